@@ -1,0 +1,24 @@
+#pragma once
+
+#include "CorroCore/asincronia/Cancelacion.h"
+
+#include <QCoroTask>
+
+#include <chrono>
+
+namespace corro {
+
+// Waits of back-off and polling go through a Dormidor, so that tests replace it and never wait.
+class Dormidor {
+public:
+    virtual ~Dormidor() = default;
+    // Suspends for `espera`, then throws TareaCancelada if `cancelacion` was cancelled meanwhile.
+    virtual QCoro::Task<void> dormir(std::chrono::milliseconds espera, Cancelacion cancelacion) = 0;
+};
+
+class DormidorReal final : public Dormidor {
+public:
+    QCoro::Task<void> dormir(std::chrono::milliseconds espera, Cancelacion cancelacion) override;
+};
+
+}  // namespace corro

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace plataforma {
+
+// Tertulio's folders under the XDG base directories. Each getter reads the environment at
+// the call, so tests point them at a temporary home.
+class CarpetasXdg {
+public:
+    static QString datos();          // $XDG_DATA_HOME/Tertulio
+    static QString estado();         // $XDG_STATE_HOME/Tertulio
+    static QString configuracion();  // $XDG_CONFIG_HOME/Tertulio
+    static QString inicio();         // $HOME
+
+    static QString trozos() { return datos() + QStringLiteral("/Trozos"); }
+    static QString nube() { return datos() + QStringLiteral("/nube"); }
+    static QString cerebro() { return datos() + QStringLiteral("/Cerebro"); }
+    static QString diagnostico() { return estado() + QStringLiteral("/diagnostico.log"); }
+    static QString preferencias() { return configuracion() + QStringLiteral("/preferencias.json"); }
+
+    // Creates `ruta` and its missing parents; a folder this creates is private (0700).
+    static bool crearPrivada(const QString& ruta);
+};
+
+}  // namespace plataforma

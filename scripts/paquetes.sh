@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The Debian packages Tertulio needs, by use. Sourced by run, test and instalar.
+
+PAQUETES_COMPILAR=(
+  cmake ninja-build g++ pkg-config git
+  qt6-base-dev qt6-declarative-dev qt6-shadertools-dev qt6-svg-dev qt6-httpserver-dev
+  qt6-networkauth-dev qt6-l10n-tools libxkbcommon-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev
+  libpulse-dev libavcodec-dev libavformat-dev libavutil-dev libswresample-dev
+  libxcb1-dev libxcb-keysyms1-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+PAQUETES_EJECUTAR=(
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
+  qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects
+  libsecret-1-0 zsh nodejs
+)
+
+PAQUETES_PRUEBAS=(
+  xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick trayer dunst
+  dbus dbus-daemon gnome-keyring libsecret-tools
+  pulseaudio pulseaudio-utils sox ffmpeg
+)

@@ -1,0 +1,58 @@
+# Sourced by scripts/test: starts in a private temporary folder what the tests need, and stops
+# exactly what it started.  servicios_arrancar; ...; servicios_parar
+
+servicios_esperar() {  # servicios_esperar CMD...: up to 5 s for CMD to succeed
+  local i
+  for i in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.05; done
+  echo "servicios: no arrancó a tiempo: $*" >&2
+  return 1
+}
+
+servicios_nombre_en_bus() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
+}
+
+servicios_arrancar() {
+  SERVICIOS_DIR=$(mktemp -d /tmp/tertulio-pruebas.XXXXXX)
+  SERVICIOS_PIDS=()
+  export HOME="$SERVICIOS_DIR/home"
+  export XDG_RUNTIME_DIR="$SERVICIOS_DIR/run" XDG_DATA_HOME="$SERVICIOS_DIR/data"
+  export XDG_CONFIG_HOME="$SERVICIOS_DIR/config" XDG_STATE_HOME="$SERVICIOS_DIR/state"
+  export XDG_CACHE_HOME="$SERVICIOS_DIR/cache"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
+  chmod 700 "$XDG_RUNTIME_DIR"
+
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$SERVICIOS_DIR/display" >"$SERVICIOS_DIR/xvfb.log" 2>&1 &
+  SERVICIOS_PIDS+=($!)
+  servicios_esperar test -s "$SERVICIOS_DIR/display" || return 1
+  export DISPLAY=":$(cat "$SERVICIOS_DIR/display")"
+
+  dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$SERVICIOS_DIR/bus" >"$SERVICIOS_DIR/dbus.log" 2>&1 &
+  SERVICIOS_PIDS+=($!)
+  servicios_esperar test -s "$SERVICIOS_DIR/bus" || return 1
+  export DBUS_SESSION_BUS_ADDRESS; DBUS_SESSION_BUS_ADDRESS=$(head -1 "$SERVICIOS_DIR/bus")
+
+  printf 'pruebas' | gnome-keyring-daemon --foreground --unlock --components=secrets >"$SERVICIOS_DIR/llavero.log" 2>&1 &
+  SERVICIOS_PIDS+=($!)
+  pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n -F "$SERVICIOS_PA" \
+    --log-target=file:"$SERVICIOS_DIR/pulso.log" >/dev/null 2>&1 &
+  SERVICIOS_PIDS+=($!)
+  trayer --edge top --align right --widthtype pixel --width 120 --height 24 >"$SERVICIOS_DIR/bandeja.log" 2>&1 &
+  SERVICIOS_PIDS+=($!)
+  dunst >"$SERVICIOS_DIR/avisos.log" 2>&1 &
+  SERVICIOS_PIDS+=($!)
+
+  servicios_esperar pactl info || return 1
+  servicios_esperar servicios_nombre_en_bus org.freedesktop.secrets || return 1
+  servicios_esperar servicios_nombre_en_bus org.freedesktop.Notifications || return 1
+}
+
+servicios_parar() {
+  local p
+  for p in $(printf '%s\n' "${SERVICIOS_PIDS[@]}" | tac); do kill "$p" 2>/dev/null || true; done
+  for p in "${SERVICIOS_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$SERVICIOS_DIR"
+}
+
+SERVICIOS_PA="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pulso.pa"

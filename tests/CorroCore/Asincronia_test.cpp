@@ -1,0 +1,101 @@
+#include "CorroCore/asincronia/Dormidor.h"
+#include "CorroCore/asincronia/Lanzador.h"
+#include "CorroCore/asincronia/RanuraTarea.h"
+#include "tests/fixtures/Esperar.h"
+
+#include <QCoroTimer>
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+using namespace corro;
+using namespace std::chrono_literals;
+using pruebas::esperar;
+using pruebas::esperarQue;
+
+namespace {
+
+// Counts its steps; stops at the first co_await after its token is cancelled.
+QCoro::Task<void> pasos(Cancelacion token, int* dados, int total) {
+    for (int i = 0; i < total; ++i) {
+        co_await QCoro::sleepFor(5ms);
+        token.comprobar();
+        ++*dados;
+    }
+}
+
+TEST(Asincronia, UnaTareaCanceladaSeParaTrasSuSiguienteEspera) {
+    Cancelacion token;
+    int dados = 0;
+    auto tarea = pasos(token, &dados, 1000);
+    ASSERT_TRUE(esperarQue([&] { return dados >= 2; }));
+    token.cancelar();
+    const int alCancelar = dados;
+    EXPECT_THROW(esperar(std::move(tarea)), TareaCancelada);
+    EXPECT_LE(dados, alCancelar + 1);
+}
+
+TEST(Asincronia, ElDormidorRealDespiertaYComprueba) {
+    Cancelacion token;
+    DormidorReal dormidor;
+    EXPECT_NO_THROW(esperar(dormidor.dormir(1ms, token)));
+    token.cancelar();
+    EXPECT_THROW(esperar(dormidor.dormir(1ms, token)), TareaCancelada);
+}
+
+TEST(Asincronia, ElFalloDeUnaTareaLanzadaSeInformaConSuNombre) {
+    QString nombre;
+    QString texto;
+    auto fallida = []() -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(1ms);
+        throw std::runtime_error("sin red");
+    };
+    lanzar(QStringLiteral("subida"), fallida(), [&](const QString& n, std::exception_ptr f) {
+        nombre = n;
+        texto = textoDeFallo(f);
+    });
+    ASSERT_TRUE(esperarQue([&] { return !nombre.isEmpty(); }));
+    EXPECT_EQ(nombre, QStringLiteral("subida"));
+    EXPECT_EQ(texto, QStringLiteral("sin red"));
+}
+
+TEST(Asincronia, UnaTareaLanzadaQueSeCancelaNoEsUnFallo) {
+    bool informado = false;
+    Cancelacion token;
+    int dados = 0;
+    lanzar(QStringLiteral("sondeo"), pasos(token, &dados, 1000),
+           [&](const QString&, std::exception_ptr) { informado = true; });
+    token.cancelar();
+    esperarQue([] { return false; }, 50ms);
+    EXPECT_FALSE(informado);
+    EXPECT_LE(dados, 1);
+}
+
+TEST(Asincronia, LaRanuraCancelaLaTareaAnteriorAlEmpezarOtra) {
+    RanuraTarea ranura(QStringLiteral("progreso"));
+    int primera = 0;
+    int segunda = 0;
+    ranura.iniciar([&](Cancelacion t) { return pasos(t, &primera, 1000); });
+    ASSERT_TRUE(esperarQue([&] { return primera >= 1; }));
+    ranura.iniciar([&](Cancelacion t) { return pasos(t, &segunda, 3); });
+    const int primeraAlCambiar = primera;
+    ASSERT_TRUE(esperarQue([&] { return segunda == 3; }));
+    EXPECT_LE(primera, primeraAlCambiar + 1);
+    EXPECT_TRUE(esperarQue([&] { return !ranura.activa(); }));
+}
+
+TEST(Asincronia, LaRanuraInformaDelFalloDeSuTarea) {
+    QString texto;
+    RanuraTarea ranura(QStringLiteral("creacion"),
+                       [&](const QString&, std::exception_ptr f) { texto = textoDeFallo(f); });
+    ranura.iniciar([](Cancelacion) -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(1ms);
+        throw std::runtime_error("rechazada");
+    });
+    ASSERT_TRUE(esperarQue([&] { return !texto.isEmpty(); }));
+    EXPECT_EQ(texto, QStringLiteral("rechazada"));
+    EXPECT_FALSE(ranura.activa());
+}
+
+}  // namespace
