@@ -35,6 +35,8 @@ function(tertulio_pruebas nombre)
     target_compile_definitions(${nombre} PRIVATE TERTULIO_PRUEBAS_VENTANAS)
   endif()
   set_target_properties(${nombre} PROPERTIES AUTOMOC ON)
+  # Tests that read the sources themselves (the text tables, for one) find them here.
+  target_compile_definitions(${nombre} PRIVATE TERTULIO_FUENTES="${PROJECT_SOURCE_DIR}")
   set(propiedades TIMEOUT 300)
   if(P_ETIQUETAS)
     list(APPEND propiedades LABELS "${P_ETIQUETAS}")
