@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CorroCore/Permiso.h"
+
+#include <QObject>
+
+namespace corro {
+
+// The system permissions the program needs. Used on the main thread only.
+class Permisos : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual EstadoPermiso estado(Permiso permiso) const = 0;
+    // Asks the system (its prompt or its settings); returns at once, and the outcome is read
+    // later with estado().
+    virtual void pedir(Permiso permiso) = 0;
+
+Q_SIGNALS:
+    // The state of some permission may have changed; views read estado() again.
+    void estadosCambiados();
+};
+
+}  // namespace corro
