@@ -31,6 +31,7 @@ std::optional<QString> textoOpcional(const QJsonObject& obj, const QString& clav
 bool logico(const QJsonValue& valor);
 double numero(const QJsonValue& valor);
 qint64 entero(const QJsonValue& valor);
+QJsonArray lista(const QJsonValue& valor);
 QStringList textos(const QJsonValue& valor);
 // A canonical 36-character UUID, either letter case.
 QUuid uuid(const QJsonValue& valor);
