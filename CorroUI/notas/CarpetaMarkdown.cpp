@@ -1,0 +1,63 @@
+#include "CorroUI/notas/CarpetaMarkdown.h"
+
+#include "CorroUI/notas/DestinoMarkdown.h"
+#include "CorroUI/textos/Textos.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QUrl>
+
+namespace corro {
+
+CarpetaMarkdown::CarpetaMarkdown(std::shared_ptr<plataforma::Preferencias> preferencias, QObject* parent)
+    : QObject(parent), preferencias_(std::move(preferencias)) {
+    poner(DestinoMarkdown::carpetaGuardada(*preferencias_).value_or(QString()));
+}
+
+QString CarpetaMarkdown::rutaCorta() const {
+    if (carpeta_.isEmpty()) return {};
+    const QString inicio = plataforma::CarpetasXdg::inicio();
+    if (carpeta_ == inicio) return QStringLiteral("~");
+    if (carpeta_.startsWith(inicio + u'/')) return u'~' + carpeta_.mid(inicio.size());
+    return carpeta_;
+}
+
+void CarpetaMarkdown::elegir() {
+    QFileDialog dialogo;
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOption(QFileDialog::ShowDirsOnly);
+    dialogo.setWindowTitle(loc("Elige dónde guardar cada acta en Markdown."));
+    dialogo.setLabelText(QFileDialog::Accept, loc("Guardar aquí"));
+    if (!carpeta_.isEmpty()) dialogo.setDirectory(carpeta_);
+    if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()) {
+        guardar(dialogo.selectedFiles().constFirst());
+    }
+}
+
+void CarpetaMarkdown::guardar(const QString& carpeta) {
+    const QString limpia = QDir::cleanPath(QDir(carpeta).absolutePath());
+    preferencias_->poner(QString::fromLatin1(DestinoMarkdown::claveCarpeta), limpia);
+    preferencias_->sincronizar();
+    poner(limpia);
+}
+
+void CarpetaMarkdown::quitar() {
+    preferencias_->quitar(QString::fromLatin1(DestinoMarkdown::claveCarpeta));
+    preferencias_->sincronizar();
+    poner({});
+}
+
+void CarpetaMarkdown::abrirEnGestor() const {
+    if (!carpeta_.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta_));
+}
+
+void CarpetaMarkdown::poner(const QString& carpeta) {
+    if (carpeta == carpeta_) return;
+    carpeta_ = carpeta;
+    Q_EMIT carpetaChanged();
+}
+
+}  // namespace corro
