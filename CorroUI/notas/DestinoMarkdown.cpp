@@ -16,6 +16,8 @@ namespace corro {
 namespace {
 
 constexpr qsizetype maximoTitulo = 120;
+// File names have at most 255 bytes: the date, a space, the title, " <n>" and ".md".
+constexpr qsizetype maximoBytesTitulo = 255 - 11 - 8 - 3;
 
 bool esSeparador(QChar c) {
     switch (c.category()) {
@@ -36,11 +38,16 @@ QByteArray contenido(const ActaLista& acta) {
     return datos;
 }
 
-QString primerosCaracteres(const QString& texto, qsizetype cuantos) {
+// At most `cuantos` user-perceived characters and `bytes` UTF-8 bytes, cut between characters.
+QString primerosCaracteres(const QString& texto, qsizetype cuantos, qsizetype bytes) {
     QTextBoundaryFinder grafemas(QTextBoundaryFinder::Grapheme, texto);
-    qsizetype vistos = 0;
-    while (vistos < cuantos && grafemas.toNextBoundary() != -1) ++vistos;
-    return vistos < cuantos ? texto : texto.left(grafemas.position());
+    qsizetype fin = 0;
+    for (qsizetype vistos = 0; vistos < cuantos; ++vistos) {
+        const qsizetype siguiente = grafemas.toNextBoundary();
+        if (siguiente == -1 || texto.left(siguiente).toUtf8().size() > bytes) break;
+        fin = siguiente;
+    }
+    return texto.left(fin);
 }
 
 // A table entry names a file of ours only when it is a plain ".md" name in the folder: an entry
@@ -50,8 +57,8 @@ bool esNombrePropio(const QString& nombre) {
            !nombre.startsWith(QStringLiteral(".."));
 }
 
-QJsonObject tablaDeFicheros(const plataforma::Preferencias& preferencias) {
-    const auto tabla = preferencias.objeto(QString::fromLatin1(DestinoMarkdown::claveFicheros));
+QJsonObject tablaDeTextos(const plataforma::Preferencias& preferencias, const char* clave) {
+    const auto tabla = preferencias.objeto(QString::fromLatin1(clave));
     if (!tabla) return {};
     for (auto it = tabla->begin(); it != tabla->end(); ++it) {
         if (!it.value().isString()) return {};
@@ -86,16 +93,20 @@ QCoro::Task<void> DestinoMarkdown::entregar(ActaLista acta) {
     const auto carpeta = carpeta_();
     if (!carpeta) co_return;
 
-    QJsonObject tabla = tablaDeFicheros(*preferencias_);
+    QJsonObject tabla = tablaDeTextos(*preferencias_, claveFicheros);
+    QJsonObject carpetas = tablaDeTextos(*preferencias_, claveCarpetasFicheros);
     const QString clave = acta.id.toString(QUuid::WithoutBraces).toUpper();
     const QString nombre = tabla.value(clave).toString();
-    if (esNombrePropio(nombre) && QFileInfo::exists(*carpeta + u'/' + nombre)) {
+    if (esNombrePropio(nombre) && carpetas.value(clave).toString() == *carpeta &&
+        QFileInfo::exists(*carpeta + u'/' + nombre)) {
         escribirEncima(*carpeta + u'/' + nombre, contenido(acta));
         co_return;
     }
     const QString nuevo = guardar(acta, *carpeta);
     tabla.insert(clave, QFileInfo(nuevo).fileName());
+    carpetas.insert(clave, *carpeta);
     preferencias_->poner(QString::fromLatin1(claveFicheros), tabla);
+    preferencias_->poner(QString::fromLatin1(claveCarpetasFicheros), carpetas);
     preferencias_->sincronizar();
 }
 
@@ -143,7 +154,7 @@ QString DestinoMarkdown::nombreFichero(const QString& titulo, QDate fecha) {
                                               .arg(fecha.month(), 2, 10, QLatin1Char('0'))
                                               .arg(fecha.day(), 2, 10, QLatin1Char('0'))
                                         : QStringLiteral("0000-00-00");
-    return dia + u' ' + primerosCaracteres(limpio, maximoTitulo);
+    return dia + u' ' + primerosCaracteres(limpio, maximoTitulo, maximoBytesTitulo);
 }
 
 }  // namespace corro

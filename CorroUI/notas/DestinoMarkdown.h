@@ -24,6 +24,9 @@ public:
 
     static constexpr auto claveCarpeta = "corro.markdown.carpeta";
     static constexpr auto claveFicheros = "corro.markdown.ficheros";
+    // The folder each file of claveFicheros was written in: a file is rewritten only in the folder
+    // where we wrote it, never a same-named file of the user's in another folder.
+    static constexpr auto claveCarpetasFicheros = "corro.markdown.carpetasFicheros";
 
     // The folder is the one stored under claveCarpeta in `preferencias`.
     explicit DestinoMarkdown(std::shared_ptr<plataforma::Preferencias> preferencias);

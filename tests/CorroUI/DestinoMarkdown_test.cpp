@@ -5,6 +5,7 @@
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/ImprimirQt.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +48,10 @@ TEST(DestinoMarkdown, NombreDelFichero) {
         {QStringLiteral(" . .. "), QStringLiteral("2026-03-05 ") + loc("Reunión")},
         {QStringLiteral("uno\tdos\u00a0tres\u200bcuatro\nfin"), QStringLiteral("2026-03-05 uno dos tres cuatro fin")},
         {largo, QStringLiteral("2026-03-05 ") + QString(120, u'x')},
-        // 130 flags of two code points each: 120 user-perceived characters are 240 code units.
-        {QString::fromUtf8("🇪🇸").repeated(130), QStringLiteral("2026-03-05 ") + QString::fromUtf8("🇪🇸").repeated(120)},
+        // Past 120 characters, or past what keeps the name within 255 bytes, whichever comes first.
+        {QString::fromUtf8("ñ").repeated(130), QStringLiteral("2026-03-05 ") + QString::fromUtf8("ñ").repeated(116)},
+        {QString::fromUtf8("🇪🇸").repeated(130), QStringLiteral("2026-03-05 ") + QString::fromUtf8("🇪🇸").repeated(29)},
+        {QStringLiteral("..oculto"), QStringLiteral("2026-03-05 oculto")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.titulo.toStdString());
@@ -143,6 +146,22 @@ TEST_F(Entrega, TrasDejarDeGuardarYVolverALaCarpetaSeReescribeElMismoFichero) {
     pruebas::esperar(destino.entregar(acta(QStringLiteral("Plan"), QStringLiteral("dos"), id)));
     EXPECT_THAT(ficheros(carpeta), ElementsAre(QStringLiteral("2026-03-05 Plan.md")));
     EXPECT_EQ(leer(carpeta + QStringLiteral("/2026-03-05 Plan.md")), QByteArray("dos\n"));
+}
+
+TEST_F(Entrega, EnOtraCarpetaNoSeReescribeUnFicheroDelUsuarioConElMismoNombre) {
+    elegirCarpeta();
+    const QUuid id = QUuid::createUuid();
+    pruebas::esperar(destino.entregar(acta(QStringLiteral("Plan"), QStringLiteral("uno"), id)));
+    const QString otra = hogar.ruta() + QStringLiteral("/Otra");
+    QDir().mkpath(otra);
+    QFile suyo(otra + QStringLiteral("/2026-03-05 Plan.md"));
+    ASSERT_TRUE(suyo.open(QIODevice::WriteOnly));
+    suyo.write("del usuario");
+    suyo.close();
+    CarpetaMarkdown(preferencias).guardar(otra);
+    pruebas::esperar(destino.entregar(acta(QStringLiteral("Plan"), QStringLiteral("dos"), id)));
+    EXPECT_EQ(leer(otra + QStringLiteral("/2026-03-05 Plan.md")), QByteArray("del usuario"));
+    EXPECT_EQ(leer(otra + QStringLiteral("/2026-03-05 Plan 2.md")), QByteArray("dos\n"));
 }
 
 TEST_F(Entrega, UnaCarpetaQueNoSePuedeEscribirEsUnErrorYLaTablaNoCambia) {
