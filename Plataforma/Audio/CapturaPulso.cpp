@@ -1,0 +1,165 @@
+#include "Plataforma/Audio/CapturaPulso.h"
+
+#include "Plataforma/Audio/ConexionPulso.h"
+#include "Plataforma/Audio/ErrorPulso.h"
+#include "Plataforma/Audio/RelojAudio.h"
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+
+namespace plataforma {
+
+namespace {
+
+constexpr unsigned kBitDispositivos = 1;
+constexpr unsigned kBitPerdida = 2;
+// Buffers of 50 ms: small enough for the level meter, few enough wake-ups for the CPU.
+constexpr pa_usec_t kFragmento = 50'000;
+
+const pa_sample_spec kFormato{PA_SAMPLE_FLOAT32NE, CapturaPulso::frecuencia, 1};
+
+}  // namespace
+
+CapturaPulso::CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite)
+    : origen_(origen), limite_(limite), avisos_([alCambio = std::move(alCambio)](unsigned bits) {
+          if (!alCambio) return;
+          if (bits & kBitPerdida) alCambio(Cambio::perdida);
+          if (bits & kBitDispositivos) alCambio(Cambio::dispositivos);
+      }) {}
+
+CapturaPulso::~CapturaPulso() {
+    desmontar();
+    conexion_.reset();
+}
+
+void CapturaPulso::asegurarConexion() {
+    if (conexion_) {
+        ConexionPulso::Cerrojo cerrojo(*conexion_);
+        if (conexion_->lista()) return;
+    }
+    // A dead connection takes its stream with it.
+    desmontar();
+    conexion_.reset();
+    ConexionPulso::Oyentes oyentes;
+    oyentes.alCambiarDispositivos = [this] { avisos_.avisar(kBitDispositivos); };
+    oyentes.alCaer = [this] {
+        viva_.store(false, std::memory_order_release);
+        avisos_.avisar(kBitPerdida);
+    };
+    conexion_ = std::make_unique<ConexionPulso>(limite_, std::move(oyentes));
+}
+
+void CapturaPulso::montar(AlBloque alBloque) {
+    desmontar();
+    asegurarConexion();
+    ConexionPulso::Cerrojo cerrojo(*conexion_);
+    const QString fuente = DispositivosPulso::fuente(*conexion_, origen_);
+
+    std::unique_ptr<pa_proplist, decltype(&pa_proplist_free)> propiedades(pa_proplist_new(), &pa_proplist_free);
+    pa_proplist_sets(propiedades.get(), PA_PROP_MEDIA_NAME,
+                     origen_ == OrigenCaptura::sistema ? "Tertulio: audio del sistema" : "Tertulio: micrófono");
+    pa_channel_map mapa;
+    pa_channel_map_init_mono(&mapa);
+    flujo_ = pa_stream_new_with_proplist(conexion_->contexto(), "grabación", &kFormato, &mapa, propiedades.get());
+    if (!flujo_) throw ErrorPulso(QStringLiteral("crear la grabación"), pa_context_errno(conexion_->contexto()));
+    alBloque_ = std::move(alBloque);
+    pa_stream_set_state_callback(flujo_, &CapturaPulso::alEstadoFlujo, this);
+    pa_stream_set_read_callback(flujo_, &CapturaPulso::alLeer, this);
+
+    pa_buffer_attr atributos{};
+    atributos.maxlength = static_cast<uint32_t>(-1);
+    atributos.tlength = static_cast<uint32_t>(-1);
+    atributos.prebuf = static_cast<uint32_t>(-1);
+    atributos.minreq = static_cast<uint32_t>(-1);
+    atributos.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmento, &kFormato));
+    // Never moved by the server: when the device goes, the stream dies and the source decides
+    // where to go (a moved microphone stream could land on a monitor).
+    const auto banderas = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
+                                                         PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_DONT_MOVE);
+    const QByteArray nombre = fuente.toUtf8();
+    if (pa_stream_connect_record(flujo_, nombre.constData(), &atributos, banderas) < 0) {
+        const int codigo = pa_context_errno(conexion_->contexto());
+        cerrarFlujo();
+        throw ErrorPulso(QStringLiteral("abrir la grabación"), codigo);
+    }
+    pa_stream* flujo = flujo_;
+    if (!conexion_->esperarQue([flujo] { return pa_stream_get_state(flujo) != PA_STREAM_CREATING; }) ||
+        pa_stream_get_state(flujo_) != PA_STREAM_READY) {
+        const int codigo = pa_stream_get_state(flujo_) == PA_STREAM_CREATING ? PA_ERR_TIMEOUT : conexion_->codigoDeFallo();
+        cerrarFlujo();
+        throw ErrorPulso(QStringLiteral("abrir la grabación"), codigo == PA_ERR_TIMEOUT || codigo != PA_OK ? codigo : PA_ERR_UNKNOWN);
+    }
+    dispositivo_ = fuente;
+    viva_.store(true, std::memory_order_release);
+}
+
+void CapturaPulso::desmontar() {
+    viva_.store(false, std::memory_order_release);
+    dispositivo_.reset();
+    if (!flujo_) return;
+    ConexionPulso::Cerrojo cerrojo(*conexion_);
+    cerrarFlujo();
+}
+
+void CapturaPulso::cerrarFlujo() {
+    // With the loop's lock held, so no callback runs meanwhile and none runs afterwards.
+    pa_stream_set_state_callback(flujo_, nullptr, nullptr);
+    pa_stream_set_read_callback(flujo_, nullptr, nullptr);
+    if (pa_stream_get_state(flujo_) != PA_STREAM_UNCONNECTED) pa_stream_disconnect(flujo_);
+    pa_stream_unref(flujo_);
+    flujo_ = nullptr;
+    alBloque_ = nullptr;
+}
+
+std::optional<QString> CapturaPulso::dispositivoPorDefecto() {
+    try {
+        asegurarConexion();
+        ConexionPulso::Cerrojo cerrojo(*conexion_);
+        return DispositivosPulso::fuente(*conexion_, origen_);
+    } catch (const ErrorPulso&) {
+        return std::nullopt;
+    }
+}
+
+void CapturaPulso::alEstadoFlujo(pa_stream* flujo, void* datos) {
+    auto* self = static_cast<CapturaPulso*>(datos);
+    const auto estado = pa_stream_get_state(flujo);
+    if (estado == PA_STREAM_FAILED || estado == PA_STREAM_TERMINATED) {
+        if (self->viva_.exchange(false, std::memory_order_acq_rel)) self->avisos_.avisar(kBitPerdida);
+    }
+    self->conexion_->despertar();
+}
+
+void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
+    // Real-time path: peek, hand on, drop, count. Nothing here allocates or locks.
+    auto* self = static_cast<CapturaPulso*>(datos);
+    const void* muestras = nullptr;
+    std::size_t bytes = 0;
+    while (pa_stream_peek(flujo, &muestras, &bytes) == 0 && bytes > 0) {
+        const std::size_t frames = bytes / sizeof(float);
+        if (muestras) {
+            // PulseAudio stamps no buffer: the stream's latency, read before the drop, is the age
+            // of this buffer's first frame (negative on a monitor that runs ahead of playback).
+            const std::int64_t ahora = relojAudioNs();
+            pa_usec_t latencia = 0;
+            int negativa = 0;
+            std::int64_t hora;
+            if (pa_stream_get_latency(flujo, &latencia, &negativa) == 0) {
+                const auto edad = static_cast<std::int64_t>(latencia) * 1000;
+                hora = negativa ? ahora + edad : ahora - edad;
+            } else {
+                hora = ahora - static_cast<std::int64_t>(frames) * 1'000'000'000 / frecuencia;
+            }
+            self->alBloque_(static_cast<const float*>(muestras), frames, hora);
+            self->bloques_.fetch_add(1, std::memory_order_relaxed);
+            self->frames_.fetch_add(frames, std::memory_order_relaxed);
+        } else {
+            self->perdidos_.fetch_add(frames, std::memory_order_relaxed);
+        }
+        pa_stream_drop(flujo);
+    }
+}
+
+}  // namespace plataforma

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Plataforma/Audio/DispositivosPulso.h"
+#include "Plataforma/Audio/HiloAvisos.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct pa_stream;
+
+namespace plataforma {
+
+class ConexionPulso;
+
+// One record stream on the sound server, 16000 Hz mono Float32, for the system audio or the
+// microphone (see OrigenCaptura). It is the mount of a capture source: `montar` opens it on the
+// device the server names now, `desmontar` closes it; the source decides when to remount, told
+// by `AlCambio`. A dead server or a failed connection is noticed and reported, never retried
+// here: the next `montar` builds a new connection.
+//
+// The owner serialises montar, desmontar, dispositivo and dispositivoPorDefecto; montada and
+// the counters may be read from any thread.
+class CapturaPulso {
+public:
+    static constexpr int frecuencia = 16000;
+
+    // On the loop's real-time path: the samples of one buffer (mono), their count, and the
+    // CLOCK_MONOTONIC time of the first one (relojAudioNs). It must not allocate, lock or log.
+    using AlBloque = std::function<void(const float* muestras, std::size_t frames, std::int64_t horaNs)>;
+
+    enum class Cambio {
+        dispositivos,  // the default devices or the device list changed: time to compare
+        perdida,       // the stream or the connection died (device removed, server gone)
+    };
+    // On a thread of the capture's own with no lock held; it must not destroy the capture.
+    using AlCambio = std::function<void(Cambio)>;
+
+    // `limite` bounds every wait on the server (connecting, each question, opening the stream).
+    CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite = std::chrono::seconds(5));
+    ~CapturaPulso();
+    CapturaPulso(const CapturaPulso&) = delete;
+    CapturaPulso& operator=(const CapturaPulso&) = delete;
+
+    // Closes any open stream, then opens one on the current default device and returns once it
+    // delivers (or throws ErrorPulso). `alBloque` receives every buffer until the next
+    // desmontar; it is kept by the capture meanwhile.
+    void montar(AlBloque alBloque);
+    void desmontar();
+
+    // A stream is open and neither it nor the connection has died since.
+    bool montada() const { return viva_.load(std::memory_order_acquire); }
+    // The source the open stream records from; none when nothing is open.
+    std::optional<QString> dispositivo() const { return dispositivo_; }
+    // The source `montar` would choose now; none when the server cannot say or has none.
+    std::optional<QString> dispositivoPorDefecto();
+
+    // Buffers and frames delivered to AlBloque, and frames the server reported lost (holes).
+    std::uint64_t bloques() const { return bloques_.load(std::memory_order_relaxed); }
+    std::uint64_t frames() const { return frames_.load(std::memory_order_relaxed); }
+    std::uint64_t perdidos() const { return perdidos_.load(std::memory_order_relaxed); }
+
+private:
+    void asegurarConexion();
+    void cerrarFlujo();
+    static void alLeer(pa_stream* flujo, std::size_t bytes, void* datos);
+    static void alEstadoFlujo(pa_stream* flujo, void* datos);
+
+    OrigenCaptura origen_;
+    std::chrono::milliseconds limite_;
+    HiloAvisos avisos_;  // outlives the connection, whose callbacks raise notices
+    std::unique_ptr<ConexionPulso> conexion_;
+    pa_stream* flujo_ = nullptr;
+    AlBloque alBloque_;
+    std::optional<QString> dispositivo_;
+    std::atomic<bool> viva_{false};
+    std::atomic<std::uint64_t> bloques_{0};
+    std::atomic<std::uint64_t> frames_{0};
+    std::atomic<std::uint64_t> perdidos_{0};
+};
+
+}  // namespace plataforma

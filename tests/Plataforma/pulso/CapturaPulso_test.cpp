@@ -1,0 +1,233 @@
+#include "Plataforma/Audio/CapturaPulso.h"
+#include "Plataforma/Audio/ErrorPulso.h"
+#include "Plataforma/Audio/RelojAudio.h"
+
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/SonidoPrueba.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+using plataforma::CapturaPulso;
+using plataforma::ErrorPulso;
+using plataforma::OrigenCaptura;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The notices of one capture, as they arrive on its notice thread.
+class Avisos {
+public:
+    CapturaPulso::AlCambio receptor() {
+        return [this](CapturaPulso::Cambio cambio) {
+            std::lock_guard cerrojo(mutex_);
+            recibidos_.push_back(cambio);
+        };
+    }
+    bool hubo(CapturaPulso::Cambio cambio) {
+        std::lock_guard cerrojo(mutex_);
+        return std::find(recibidos_.begin(), recibidos_.end(), cambio) != recibidos_.end();
+    }
+    void olvidar() {
+        std::lock_guard cerrojo(mutex_);
+        recibidos_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<CapturaPulso::Cambio> recibidos_;
+};
+
+CapturaPulso::AlBloque hacia(pruebas::Grabado& grabado) {
+    return [&grabado](const float* muestras, std::size_t frames, std::int64_t horaNs) {
+        grabado.anotar(muestras, frames, horaNs);
+    };
+}
+
+// Waits for `segundos` of sound after frame `desde` and analyses them, skipping the first 0.2 s
+// (the resampler's onset).
+pruebas::Analisis escuchar(const pruebas::Grabado& grabado, double segundos, std::size_t desde = 0) {
+    const auto frames = static_cast<std::size_t>(segundos * CapturaPulso::frecuencia);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return grabado.frames() >= desde + frames; }, 10s));
+    auto muestras = grabado.muestras(desde + CapturaPulso::frecuencia / 5);
+    return pruebas::analizar(muestras, CapturaPulso::frecuencia);
+}
+
+// Restores the shared server's defaults and unloads the modules a test loaded.
+class Restaurar {
+public:
+    ~Restaurar() {
+        pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("altavoz")});
+        pruebas::pactl({QStringLiteral("set-default-source"), QStringLiteral("microvirtual")});
+        for (const auto& modulo : modulos_) {
+            // Quietly: a test may have unloaded it already.
+            QProcess pactl;
+            pactl.setStandardErrorFile(QProcess::nullDevice());
+            pactl.start(QStringLiteral("pactl"), {QStringLiteral("unload-module"), modulo});
+            pactl.waitForFinished(10000);
+        }
+    }
+    // Answers the module's index.
+    QString sumideroNulo(const QString& nombre) {
+        modulos_.push_back(
+            pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=") + nombre}));
+        return modulos_.back();
+    }
+
+private:
+    std::vector<QString> modulos_;
+};
+
+struct Caso {
+    OrigenCaptura origen;
+    const char* dispositivo;
+    double frecuencia;
+    double amplitud;
+};
+
+}  // namespace
+
+// Each capture hears its own device's tone, and not the other's, at the level it was played,
+// with first-frame times on the monotonic clock that follow each other as the frames do.
+TEST(CapturaPulso, CadaOrigenOyeSuDispositivoConHorasMonotonas) {
+    pruebas::Tono sistema(QStringLiteral("altavoz"), 440, 0.5);
+    pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
+    const Caso casos[] = {
+        {OrigenCaptura::sistema, "altavoz.monitor", 440, 0.5},
+        {OrigenCaptura::microfono, "microvirtual", 1000, 0.3},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.dispositivo);
+        pruebas::Grabado grabado;
+        CapturaPulso captura(caso.origen, {});
+        const std::int64_t antes = plataforma::relojAudioNs();
+        captura.montar(hacia(grabado));
+        EXPECT_TRUE(captura.montada());
+        EXPECT_EQ(captura.dispositivo(), QString::fromUtf8(caso.dispositivo));
+        EXPECT_EQ(captura.dispositivoPorDefecto(), QString::fromUtf8(caso.dispositivo));
+
+        const auto analisis = escuchar(grabado, 1.5);
+        EXPECT_NEAR(analisis.pico, caso.amplitud, 0.05);
+        EXPECT_NEAR(analisis.frecuencia, caso.frecuencia, caso.frecuencia * 0.02);
+        captura.desmontar();
+        EXPECT_FALSE(captura.montada());
+        EXPECT_FALSE(captura.dispositivo());
+
+        const auto bloques = grabado.bloques();
+        ASSERT_GE(bloques.size(), 10u);
+        EXPECT_EQ(captura.bloques(), bloques.size());
+        EXPECT_EQ(captura.perdidos(), 0u);
+        // A new stream on a monitor starts with what the sink rendered shortly before: up to its
+        // latency earlier than the mount.
+        EXPECT_GT(bloques.front().horaNs, antes - 1'000'000'000);
+        for (std::size_t i = 0; i < bloques.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_LE(bloques[i].horaNs, bloques[i].recibidoNs + 20'000'000);
+            EXPECT_GT(bloques[i].horaNs, bloques[i].recibidoNs - 1'000'000'000);
+            if (i == 0) continue;
+            const std::int64_t esperada =
+                bloques[i - 1].horaNs + static_cast<std::int64_t>(bloques[i - 1].frames) * 1'000'000'000 / CapturaPulso::frecuencia;
+            // Within the writer's tolerance of 50 ms, so that no silence is inserted.
+            EXPECT_NEAR(static_cast<double>(bloques[i].horaNs), static_cast<double>(esperada), 25e6);
+        }
+    }
+}
+
+// A change of the default sink is announced; the capture then knows it sits on the old monitor,
+// and a remount records the new sink's monitor.
+TEST(CapturaPulso, SigueAlCambioDeSalidaPredeterminada) {
+    Restaurar restaurar;
+    restaurar.sumideroNulo(QStringLiteral("otro"));
+    Avisos avisos;
+    pruebas::Grabado grabado;
+    CapturaPulso captura(OrigenCaptura::sistema, avisos.receptor());
+    {
+        // Stopped before the switch: the server moves the streams that play on the default
+        // sink along with it.
+        pruebas::Tono antiguo(QStringLiteral("altavoz"), 440, 0.5);
+        captura.montar(hacia(grabado));
+        EXPECT_NEAR(escuchar(grabado, 0.5).frecuencia, 440, 10);
+    }
+    pruebas::Tono nuevo(QStringLiteral("otro"), 700, 0.4);
+    avisos.olvidar();
+
+    pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("otro")});
+    ASSERT_TRUE(pruebas::esperarQue([&] { return avisos.hubo(CapturaPulso::Cambio::dispositivos); }));
+    EXPECT_TRUE(captura.montada());
+    EXPECT_EQ(captura.dispositivo(), QStringLiteral("altavoz.monitor"));
+    EXPECT_EQ(captura.dispositivoPorDefecto(), QStringLiteral("otro.monitor"));
+
+    captura.montar(hacia(grabado));
+    EXPECT_EQ(captura.dispositivo(), QStringLiteral("otro.monitor"));
+    const auto analisis = escuchar(grabado, 1.0, grabado.frames());
+    EXPECT_NEAR(analisis.frecuencia, 700, 14);
+    EXPECT_NEAR(analisis.pico, 0.4, 0.05);
+}
+
+// The microphone never records a monitor: with a monitor as the default source there is no
+// microphone, and the server is not allowed to move a stream elsewhere when its device goes:
+// the stream dies and says so.
+TEST(CapturaPulso, MicrofonoSinMonitoresYSinTraslados) {
+    Restaurar restaurar;
+    pruebas::pactl({QStringLiteral("set-default-source"), QStringLiteral("altavoz.monitor")});
+    CapturaPulso micro(OrigenCaptura::microfono, {});
+    try {
+        micro.montar({});
+        FAIL() << "montó un monitor como micrófono";
+    } catch (const ErrorPulso& error) {
+        EXPECT_EQ(error.tipo(), ErrorPulso::Tipo::sinDispositivo);
+    }
+    EXPECT_FALSE(micro.dispositivoPorDefecto());
+
+    const QString modulo = restaurar.sumideroNulo(QStringLiteral("efimero"));
+    pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("efimero")});
+    Avisos avisos;
+    pruebas::Grabado grabado;
+    CapturaPulso sistema(OrigenCaptura::sistema, avisos.receptor());
+    sistema.montar(hacia(grabado));
+    ASSERT_EQ(sistema.dispositivo(), QStringLiteral("efimero.monitor"));
+    avisos.olvidar();
+    pruebas::pactl({QStringLiteral("unload-module"), modulo});
+    ASSERT_TRUE(pruebas::esperarQue([&] { return avisos.hubo(CapturaPulso::Cambio::perdida); }));
+    EXPECT_FALSE(sistema.montada());
+    EXPECT_TRUE(avisos.hubo(CapturaPulso::Cambio::dispositivos));
+    // The server fell back to another default sink; the next mount goes there.
+    EXPECT_EQ(sistema.dispositivoPorDefecto(), QStringLiteral("altavoz.monitor"));
+}
+
+// A sound server that dies is reported at once; mounting fails while it is away and works again
+// once it is back, on a new connection, with the sound flowing again.
+TEST(CapturaPulso, ServidorQueMuereYVuelve) {
+    pruebas::ServidorPulsoPropio servidor;
+    Avisos avisos;
+    pruebas::Grabado grabado;
+    CapturaPulso captura(OrigenCaptura::sistema, avisos.receptor(), 2s);
+    {
+        pruebas::Tono tono(QStringLiteral("altavoz"), 440, 0.5);
+        captura.montar(hacia(grabado));
+        EXPECT_NEAR(escuchar(grabado, 0.5).frecuencia, 440, 10);
+        servidor.matar();
+    }
+    ASSERT_TRUE(pruebas::esperarQue([&] { return avisos.hubo(CapturaPulso::Cambio::perdida); }));
+    EXPECT_FALSE(captura.montada());
+    EXPECT_FALSE(captura.dispositivoPorDefecto());
+    try {
+        captura.montar(hacia(grabado));
+        FAIL() << "montó sin servidor";
+    } catch (const ErrorPulso& error) {
+        EXPECT_EQ(error.tipo(), ErrorPulso::Tipo::fallo);
+        EXPECT_TRUE(error.descripcion().startsWith(QStringLiteral("conectar con el servidor de sonido: "))) << error.what();
+    }
+
+    servidor.arrancar();
+    pruebas::Tono tono(QStringLiteral("altavoz"), 880, 0.5);
+    captura.montar(hacia(grabado));
+    EXPECT_TRUE(captura.montada());
+    EXPECT_NEAR(escuchar(grabado, 0.5, grabado.frames()).frecuencia, 880, 18);
+}
