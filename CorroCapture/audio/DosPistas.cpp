@@ -1,0 +1,158 @@
+#include "CorroCapture/audio/DosPistas.h"
+
+#include "CorroCapture/ErrorCoreAudio.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace corro {
+
+namespace {
+
+constexpr double caidaMedidor = 0.8;
+
+FalloCaptura comoFallo(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const FalloCaptura& fallo) {
+        return fallo;
+    } catch (const ErrorCoreAudio& e) {
+        return FalloCaptura::Interno{e.descripcion()};
+    } catch (const std::exception& e) {
+        return FalloCaptura::Interno{QString::fromUtf8(e.what())};
+    } catch (...) {
+        return FalloCaptura::Interno{QStringLiteral("error desconocido")};
+    }
+}
+
+}  // namespace
+
+DosPistas::DosPistas(Modo modo, double periodo) : modo_(std::move(modo)), periodo_(periodo), cola_(nombreCola) {
+    if (const auto* grabar = std::get_if<Grabar>(&modo_); grabar != nullptr && !(grabar->duracionTrozo > 0))
+        throw std::invalid_argument("DosPistas: the chunk length must be positive");
+}
+
+DosPistas::~DosPistas() { cola_.pararPeriodico(); }
+
+void DosPistas::entregar(Pista pista, std::shared_ptr<Entrada> entrada) {
+    std::lock_guard lock(lock_);
+    pendientes_[pista] = std::move(entrada);
+}
+
+void DosPistas::arrancar() {
+    cola_.periodico(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(periodo_)),
+                    [this] { vuelta(); });
+}
+
+std::vector<Trozo> DosPistas::terminar() {
+    cola_.pararPeriodico();
+    std::vector<Trozo> trozos;
+    cola_.sincronico([&] {
+        vuelta();
+        for (auto& [pista, lector] : lectores_) {  // map order: mic before sistema
+            if (!lector.troceador) continue;
+            try {
+                lector.troceador->cerrar();
+            } catch (...) {
+                avisar(std::current_exception());
+            }
+            const auto& cerrados = lector.troceador->cerrados();
+            trozos.insert(trozos.end(), cerrados.begin(), cerrados.end());
+        }
+    });
+    return trozos;
+}
+
+DosPistas::Picos DosPistas::picos() {
+    Picos picos;
+    cola_.sincronico([&] {
+        if (const auto it = lectores_.find(Pista::mic); it != lectores_.end()) picos.mic = it->second.medidor.pico();
+        if (const auto it = lectores_.find(Pista::sistema); it != lectores_.end())
+            picos.sistema = it->second.medidor.pico();
+    });
+    return picos;
+}
+
+std::unique_ptr<Troceador> DosPistas::troceadorPara(Pista pista) const {
+    const auto* grabar = std::get_if<Grabar>(&modo_);
+    if (grabar == nullptr) return nullptr;
+    return std::make_unique<Troceador>(grabar->reunion, pista, grabar->carpeta, grabar->duracionTrozo,
+                                       grabar->primerIndice, grabar->alTrozo);
+}
+
+void DosPistas::vuelta() {
+    std::map<Pista, std::shared_ptr<Entrada>> nuevas;
+    {
+        std::lock_guard lock(lock_);
+        nuevas.swap(pendientes_);
+    }
+    for (auto& [pista, nueva] : nuevas) {
+        const auto it = lectores_.find(pista);
+        if (it == lectores_.end()) {
+            lectores_.emplace(pista, Lector{nueva, 0, Medidor(caidaMedidor), troceadorPara(pista), 0});
+            continue;
+        }
+        Lector& lector = it->second;
+        if (lector.entrada == nueva) continue;
+        // The old ring is drained one last time; level, peak and the open chunk carry on.
+        vaciar(lector);
+        lector.entrada = nueva;
+        lector.posicion = 0;
+        lector.sinColocarVisto = 0;
+    }
+    for (auto& [pista, lector] : lectores_) vaciar(lector);
+    if (alNivel_) {
+        NivelesPistas niveles;
+        if (const auto it = lectores_.find(Pista::mic); it != lectores_.end()) niveles.mic = it->second.medidor.nivel();
+        if (const auto it = lectores_.find(Pista::sistema); it != lectores_.end())
+            niveles.sistema = it->second.medidor.nivel();
+        alNivel_(niveles);
+    }
+}
+
+void DosPistas::vaciar(Lector& lector) {
+    const AudioRingBuffer& anillo = lector.entrada->anillo();
+    const double f = anillo.sampleRate();
+
+    // Silence the source owes for gaps it could not fill on its real-time thread. What exceeds
+    // one tick's share is carried into the following ticks, so the tracks stay in step.
+    const std::int64_t visto = lector.entrada->sinColocar();
+    const std::int64_t n = std::min(visto - lector.sinColocarVisto, static_cast<std::int64_t>(f * segundosSilencioPorVuelta));
+    if (n >= 1) {
+        lector.sinColocarVisto += n;
+        if (lector.troceador && !fallado_) {
+            const std::vector<float> segundo(static_cast<std::size_t>(std::max(static_cast<std::int64_t>(f), std::int64_t{1})), 0.0F);
+            for (std::int64_t hecho = 0; hecho < n && !fallado_;) {
+                const auto pieza = std::min(static_cast<std::int64_t>(segundo.size()), n - hecho);
+                escribir(lector, std::span<const float>(segundo.data(), static_cast<std::size_t>(pieza)), f);
+                hecho += pieza;
+            }
+        }
+    }
+
+    auto lectura = anillo.read(lector.posicion, anillo.readableCapacity());
+    std::vector<float> muestras = lectura.channels.empty() ? std::vector<float>{} : std::move(lectura.channels.front());
+    if (lectura.dropped >= 1) {
+        // Frames lost because the reader fell a whole ring behind become silence in their place.
+        muestras.insert(muestras.begin(), static_cast<std::size_t>(lectura.dropped), 0.0F);
+    }
+    lector.medidor.medir(muestras);
+    if (lector.troceador && !fallado_) escribir(lector, muestras, f);
+}
+
+void DosPistas::escribir(Lector& lector, std::span<const float> muestras, double frecuencia) {
+    try {
+        lector.troceador->escribir(muestras, frecuencia);
+    } catch (...) {
+        avisar(std::current_exception());
+    }
+}
+
+void DosPistas::avisar(std::exception_ptr error) {
+    if (fallado_) return;
+    fallado_ = true;
+    if (alFallo_) alFallo_(comoFallo(error));
+}
+
+}  // namespace corro
