@@ -50,6 +50,8 @@ std::vector<Trozo> DosPistas::terminar() {
     std::vector<Trozo> trozos;
     cola_.sincronico([&] {
         vuelta();
+        // Silence still owed past one tick's share is written now, so both tracks end in step.
+        while (!fallado_ && silencioDebido()) vuelta();
         for (auto& [pista, lector] : lectores_) {  // map order: mic before sistema
             if (!lector.troceador) continue;
             try {
@@ -72,6 +74,13 @@ DosPistas::Picos DosPistas::picos() {
             picos.sistema = it->second.medidor.pico();
     });
     return picos;
+}
+
+bool DosPistas::silencioDebido() const {
+    return std::any_of(lectores_.begin(), lectores_.end(), [](const auto& par) {
+        const Lector& lector = par.second;
+        return lector.troceador && lector.entrada->sinColocar() > lector.sinColocarVisto;
+    });
 }
 
 std::unique_ptr<Troceador> DosPistas::troceadorPara(Pista pista) const {

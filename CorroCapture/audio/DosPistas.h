@@ -83,6 +83,7 @@ private:
     void vaciar(Lector& lector);
     void escribir(Lector& lector, std::span<const float> muestras, double frecuencia);
     void avisar(std::exception_ptr error);
+    bool silencioDebido() const;
     std::unique_ptr<Troceador> troceadorPara(Pista pista) const;
 
     const Modo modo_;

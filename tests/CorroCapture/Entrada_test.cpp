@@ -1,0 +1,152 @@
+#include "CorroCapture/audio/Entrada.h"
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+#include <variant>
+
+using namespace corro;
+
+namespace {
+
+constexpr std::int64_t origenNs = 5'000'000'000'000;  // an arbitrary CLOCK_MONOTONIC moment
+
+std::int64_t enNs(double segundos) { return origenNs + static_cast<std::int64_t>(segundos * 1e9); }
+
+std::vector<float> leerTodo(const Entrada& entrada, std::int64_t& posicion) {
+    auto lectura = entrada.anillo().read(posicion, entrada.anillo().readableCapacity());
+    return std::move(lectura.channels[0]);
+}
+
+TEST(Alineador, PlacesBuffersOnTheSharedTimeline) {
+    struct Caso {
+        const char* nombre;
+        double frecuencia;
+        std::int64_t colocadosAntes;
+        double hora;  // seconds after the origin
+        std::int64_t frames;
+        Alineador::Ajuste ajuste;
+        std::int64_t colocadosDespues;
+    };
+    const Caso casos[] = {
+        {"late first buffer", 48000, 0, 0.8, 480, Alineador::Relleno{38400}, 38400 + 480},
+        {"on time", 48000, 48000, 1.0, 480, Alineador::Nada{}, 48480},
+        {"tolerance early", 48000, 50400, 1.0, 512, Alineador::Nada{}, 50912},
+        {"tolerance late", 48000, 45600, 1.0, 512, Alineador::Nada{}, 46112},
+        {"one frame too early", 48000, 50401, 1.0, 512, Alineador::Recorte{512}, 50401},
+        {"partly repeated", 48000, 50500, 1.0, 3000, Alineador::Recorte{2500}, 51000},
+        {"tolerance at 44.1 kHz", 44100, 44100 - 2206, 1.0, 10, Alineador::Relleno{2206}, 44110},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Alineador alineador(100.0, caso.frecuencia, 0.05);
+        if (caso.colocadosAntes > 0) alineador.colocar(100.0, caso.colocadosAntes);
+        EXPECT_EQ(alineador.colocar(100.0 + caso.hora, caso.frames), caso.ajuste);
+        EXPECT_EQ(alineador.colocados(), caso.colocadosDespues);
+    }
+}
+
+TEST(Alineador, ARateChangeKeepsTheTimelinePositionInSeconds) {
+    Alineador alineador(0, 48000, 0.05);
+    alineador.colocar(0, 480000);
+    alineador.colocar(12.0, 100);  // 2 s late
+    alineador.cambiar(44100);
+    EXPECT_EQ(alineador.colocados(), 529292);  // 576100 × 44100 / 48000, rounded
+    EXPECT_EQ(alineador.rellenoTotal(), 88200);
+    EXPECT_DOUBLE_EQ(alineador.frecuencia(), 44100);
+    EXPECT_DOUBLE_EQ(alineador.origen(), 0);
+}
+
+TEST(Entrada, ALateBufferIsPrecededBySilence) {
+    Entrada entrada(origenNs, 48000, Entrada::Mezcla::media);
+    const std::vector<float> bloque(480, 0.25F);
+    entrada.recibirEntrelazado(bloque.data(), 1, 480, enNs(0.8));
+    std::int64_t posicion = 0;
+    const auto muestras = leerTodo(entrada, posicion);
+    ASSERT_EQ(muestras.size(), 38400U + 480U);
+    EXPECT_EQ(muestras[38399], 0.0F);
+    EXPECT_EQ(muestras[38400], 0.25F);
+    EXPECT_EQ(entrada.rellenados(), 38400);
+    EXPECT_EQ(entrada.bloques(), 1);
+    EXPECT_TRUE(entrada.algoNoCero());
+}
+
+TEST(Entrada, AGapBeyondFiveSecondsLeavesTheRestToTheWriter) {
+    Entrada entrada(origenNs, 48000, Entrada::Mezcla::media);
+    const std::vector<float> bloque(480, 0.5F);
+    entrada.recibirEntrelazado(bloque.data(), 1, 480, enNs(0));
+    entrada.recibirEntrelazado(bloque.data(), 1, 480, enNs(12.01));  // 12 s after the timeline position
+    EXPECT_EQ(entrada.rellenados(), 240000);
+    EXPECT_EQ(entrada.sinColocar(), 336000);
+    EXPECT_EQ(entrada.anillo().framesWritten(), 480 + 240000 + 480);
+}
+
+TEST(Entrada, EarlyOrRepeatedSamplesAreTrimmed) {
+    Entrada entrada(origenNs, 48000, Entrada::Mezcla::media);
+    std::vector<float> bloque(3000);
+    std::iota(bloque.begin(), bloque.end(), 1.0F);
+    entrada.recibirEntrelazado(bloque.data(), 1, 1000, enNs(0));
+    std::int64_t posicion = 0;
+    ASSERT_EQ(leerTodo(entrada, posicion).size(), 1000U);
+
+    // Stamped 2,500 frames before the timeline's end: its first 2,500 frames were already placed.
+    entrada.recibirEntrelazado(bloque.data(), 1, 3000, enNs(-1500.0 / 48000));
+    EXPECT_EQ(entrada.recortados(), 2500);
+    const auto resto = leerTodo(entrada, posicion);
+    ASSERT_EQ(resto.size(), 500U);
+    EXPECT_EQ(resto.front(), 2501.0F);
+
+    // Exactly the tolerance early (2,400 frames) is appended unchanged.
+    entrada.recibirEntrelazado(bloque.data(), 1, 100, enNs(1100.0 / 48000));
+    EXPECT_EQ(entrada.recortados(), 2500);
+    EXPECT_EQ(leerTodo(entrada, posicion).size(), 100U);
+}
+
+TEST(Entrada, MixesChannelsAsTheSourceAsks) {
+    const float estereo[] = {0.0F, 0.8F, 0.0F, 0.6F};  // first channel silent, second loud
+    {
+        Entrada mic(origenNs, 48000, Entrada::Mezcla::primero);
+        mic.recibirEntrelazado(estereo, 2, 2, enNs(0));
+        std::int64_t posicion = 0;
+        EXPECT_THAT(leerTodo(mic, posicion), ::testing::ElementsAre(0.0F, 0.0F));
+        EXPECT_FALSE(mic.algoNoCero());
+    }
+    {
+        Entrada sistema(origenNs, 48000, Entrada::Mezcla::media);
+        const float izquierda[] = {0.2F, 0.4F};
+        const float derecha[] = {0.6F, 0.0F};
+        const float* canales[] = {izquierda, derecha};
+        sistema.recibirCanales(canales, 2, 2, enNs(0));
+        std::int64_t posicion = 0;
+        EXPECT_THAT(leerTodo(sistema, posicion), ::testing::ElementsAre(0.4F, 0.2F));
+        EXPECT_TRUE(sistema.algoNoCero());
+    }
+}
+
+TEST(Entrada, EmptyBuffersAreNotCounted) {
+    Entrada entrada(origenNs, 48000, Entrada::Mezcla::media);
+    const float x = 1;
+    entrada.recibirEntrelazado(&x, 1, 0, enNs(0));
+    entrada.recibirEntrelazado(&x, 0, 1, enNs(0));
+    EXPECT_EQ(entrada.bloques(), 0);
+    EXPECT_EQ(entrada.anillo().framesWritten(), 0);
+}
+
+TEST(Entrada, AContinuationKeepsTheTimelineAtTheNewRate) {
+    Entrada vieja(origenNs, 48000, Entrada::Mezcla::primero);
+    const std::vector<float> bloque(480000, 0.1F);
+    vieja.recibirEntrelazado(bloque.data(), 1, 480000, enNs(0));
+    const auto nueva = Entrada::continuando(vieja, 44100);
+    EXPECT_EQ(nueva->alineador().colocados(), 441000);
+    EXPECT_DOUBLE_EQ(nueva->anillo().sampleRate(), 44100);
+    EXPECT_EQ(nueva->mezcla(), Entrada::Mezcla::primero);
+    EXPECT_EQ(nueva->bloques(), 0);
+    EXPECT_EQ(nueva->anillo().framesWritten(), 0);
+    EXPECT_FALSE(nueva->algoNoCero());
+    // Three seconds away: the next buffer at the new rate comes after three seconds of silence.
+    nueva->recibirEntrelazado(bloque.data(), 1, 441, enNs(13.0));
+    EXPECT_EQ(nueva->rellenados(), 3 * 44100);
+}
+
+}  // namespace
