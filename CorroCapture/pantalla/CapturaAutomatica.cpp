@@ -19,7 +19,7 @@ namespace corro {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPantalla, "tertulio.captura.pantalla")
+Q_LOGGING_CATEGORY(lcPantalla, "tertulio.captura.pantalla", QtInfoMsg)
 
 const QString extensionPng = QStringLiteral(".png");
 

@@ -6,15 +6,15 @@
 #include "Plataforma/Pantalla/Pantalla.h"
 
 #include <QBuffer>
-#include <QCoroThread>
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
-#include <memory>
 
 namespace corro {
 
@@ -23,18 +23,18 @@ namespace {
 const QString prefijoManual = QStringLiteral("capturas.manual-");
 const QString prefijoAutomatica = QStringLiteral("capturas.shot-");
 
-// A picture is encoded away from the main thread; a few seconds is far more than it takes.
-constexpr std::chrono::seconds limiteCodificacion{30};
-
+// A picture is encoded away from the main thread, which goes on meanwhile.
 QCoro::Task<std::optional<ControlesCaptura::DatosCaptura>> codificarAparte(QImage imagen) {
-    auto resultado = std::make_shared<std::optional<ControlesCaptura::DatosCaptura>>();
-    QThread* hilo = QThread::create([imagen = std::move(imagen), resultado] {
-        *resultado = ControlesCaptura::datosCaptura(imagen);
+    QPromise<std::optional<ControlesCaptura::DatosCaptura>> promesa;
+    QFuture<std::optional<ControlesCaptura::DatosCaptura>> resultado = promesa.future();
+    QThread* hilo = QThread::create([imagen = std::move(imagen), promesa = std::move(promesa)]() mutable {
+        promesa.start();
+        promesa.addResult(ControlesCaptura::datosCaptura(imagen));
+        promesa.finish();
     });
     QObject::connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
     hilo->start();
-    if (!co_await qCoro(hilo).waitForFinished(limiteCodificacion)) co_return std::nullopt;
-    co_return *resultado;
+    co_return co_await qCoro(resultado).waitForFinished();
 }
 
 // Highest number of the manual screenshots already in a meeting folder (0 when none).
