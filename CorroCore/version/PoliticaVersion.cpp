@@ -1,5 +1,7 @@
 #include "CorroCore/version/PoliticaVersion.h"
 
+#include "CorroCore/json/ErrorJson.h"
+
 #include "CorroCore/version/VersionMinima.h"
 
 #include <QJsonDocument>
@@ -12,8 +14,8 @@ namespace {
 QJsonObject objetoDe(const QByteArray& json) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError) throw ErrorLecturaPolitica(error.errorString());
-    if (!doc.isObject()) throw ErrorLecturaPolitica(QStringLiteral("no es un objeto JSON"));
+    if (error.error != QJsonParseError::NoError) throw ErrorJson(error.errorString());
+    if (!doc.isObject()) throw ErrorJson(QStringLiteral("no es un objeto JSON"));
     return doc.object();
 }
 
@@ -21,19 +23,19 @@ QJsonObject objetoDe(const QByteArray& json) {
 std::optional<QString> textoOpcional(const QJsonObject& o, const QString& clave) {
     const QJsonValue v = o.value(clave);
     if (v.isUndefined() || v.isNull()) return std::nullopt;
-    if (!v.isString()) throw ErrorLecturaPolitica(clave + QStringLiteral(": no es texto"));
+    if (!v.isString()) throw ErrorJson(clave + QStringLiteral(": no es texto"));
     return v.toString();
 }
 
 std::optional<PoliticaVersion::Mensaje> mensajeOpcional(const QJsonObject& o, const QString& clave) {
     const QJsonValue v = o.value(clave);
     if (v.isUndefined() || v.isNull()) return std::nullopt;
-    if (!v.isObject()) throw ErrorLecturaPolitica(clave + QStringLiteral(": no es un objeto"));
+    if (!v.isObject()) throw ErrorJson(clave + QStringLiteral(": no es un objeto"));
     const QJsonObject m = v.toObject();
     const QJsonValue es = m.value(QStringLiteral("es"));
     const QJsonValue en = m.value(QStringLiteral("en"));
     if (!es.isString() || !en.isString())
-        throw ErrorLecturaPolitica(clave + QStringLiteral(": faltan los textos es y en"));
+        throw ErrorJson(clave + QStringLiteral(": faltan los textos es y en"));
     return PoliticaVersion::Mensaje{es.toString(), en.toString()};
 }
 
@@ -75,7 +77,7 @@ PoliticaVersion PoliticaVersion::desdeJson(const QByteArray& json) {
     p.mensaje = mensajeOpcional(o, QStringLiteral("mensaje"));
     if (const auto tienda = textoOpcional(o, QStringLiteral("urlTienda"))) {
         const QUrl url(*tienda, QUrl::StrictMode);
-        if (!url.isValid()) throw ErrorLecturaPolitica(QStringLiteral("urlTienda: no es una dirección"));
+        if (!url.isValid()) throw ErrorJson(QStringLiteral("urlTienda: no es una dirección"));
         p.urlTienda = url;
     }
     return p;

@@ -4,22 +4,9 @@
 #include <QString>
 #include <QUrl>
 
-#include <exception>
 #include <optional>
-#include <string>
 
 namespace corro {
-
-// A version-policy document, or its cached form, that cannot be read: not JSON, not an
-// object, or a known key holding the wrong type.
-class ErrorLecturaPolitica : public std::exception {
-public:
-    explicit ErrorLecturaPolitica(const QString& detalle) : detalle_(detalle.toStdString()) {}
-    const char* what() const noexcept override { return detalle_.c_str(); }
-
-private:
-    std::string detalle_;
-};
 
 // What the server says about versions: the lowest still allowed, the latest, the store page and
 // a message for the gate window.
@@ -38,7 +25,8 @@ struct PoliticaVersion {
     bool operator==(const PoliticaVersion&) const = default;
 
     // The server's document ("min_version", "latest_version", "store_url", "message").
-    // Throws ErrorLecturaPolitica; a rejected minimum or store address is dropped silently.
+    // Throws ErrorJson (not JSON, not an object, a known key of the wrong type, a message without
+    // both texts); a rejected minimum or store address is dropped silently.
     static PoliticaVersion leer(const QByteArray& json);
 
     // The cached form kept by the version gate: "minima", "ultima", "urlTienda", "mensaje",

@@ -1,3 +1,4 @@
+#include "CorroCore/json/ErrorJson.h"
 #include "CorroCore/version/PoliticaVersion.h"
 #include "CorroCore/version/VersionMinima.h"
 
@@ -8,7 +9,7 @@
 
 #include <optional>
 
-using corro::ErrorLecturaPolitica;
+using corro::ErrorJson;
 using corro::PoliticaVersion;
 using corro::TrioVersion;
 using corro::VersionMinima;
@@ -122,7 +123,7 @@ TEST(PoliticaVersion, DocumentosQueNoSeLeen) {
     };
     for (const char* c : casos) {
         SCOPED_TRACE(c);
-        EXPECT_THROW(PoliticaVersion::leer(c), ErrorLecturaPolitica);
+        EXPECT_THROW(PoliticaVersion::leer(c), ErrorJson);
     }
 }
 
@@ -137,8 +138,8 @@ TEST(PoliticaVersion, FormaGuardadaIdaYVuelta) {
     EXPECT_EQ(PoliticaVersion{}.aJson(), QByteArray("{}"));
     const QJsonObject o = QJsonDocument::fromJson(llena.aJson()).object();
     EXPECT_EQ(o.keys(), (QStringList{"mensaje", "minima", "ultima", "urlTienda"}));
-    EXPECT_THROW(PoliticaVersion::desdeJson(R"({"mensaje": {"es": "x"}})"), ErrorLecturaPolitica);
-    EXPECT_THROW(PoliticaVersion::desdeJson(R"({"urlTienda": 5})"), ErrorLecturaPolitica);
+    EXPECT_THROW(PoliticaVersion::desdeJson(R"({"mensaje": {"es": "x"}})"), ErrorJson);
+    EXPECT_THROW(PoliticaVersion::desdeJson(R"({"urlTienda": 5})"), ErrorJson);
 }
 
 }  // namespace
