@@ -34,16 +34,19 @@ QStringList nombresEn(const QString& carpeta) {
 }
 
 QCoro::Task<EstadoCerebro> actaListaDe(std::shared_ptr<ArchivadoCerebro> archivo, QUuid id) {
-    co_return co_await archivo->actaLista(id);
+    const EstadoCerebro estado = co_await archivo->actaLista(id);
+    co_return estado;
 }
 
 QCoro::Task<std::map<QUuid, EstadoCerebro>> reintentarDe(std::shared_ptr<ArchivadoCerebro> archivo) {
-    co_return co_await archivo->reintentar();
+    std::map<QUuid, EstadoCerebro> estados = co_await archivo->reintentar();
+    co_return estados;
 }
 
 QCoro::Task<EstadoCerebro> guardarDe(std::shared_ptr<ArchivadoCerebro> archivo, QUuid id,
                                      std::optional<QString> entidad, bool confirmada) {
-    co_return co_await archivo->guardar(id, std::move(entidad), confirmada);
+    const EstadoCerebro estado = co_await archivo->guardar(id, std::move(entidad), confirmada);
+    co_return estado;
 }
 
 QCoro::Task<void> olvidarDe(std::shared_ptr<ArchivadoCerebro> archivo, QUuid id) {
@@ -56,17 +59,24 @@ QCoro::Task<void> olvidarDe(std::shared_ptr<ArchivadoCerebro> archivo, QUuid id)
 ArchivadoCerebro::ArchivadoCerebro(DestinoCerebro destino) : destino_(std::move(destino)), config_(destino_.config) {}
 
 QCoro::Task<EstadoCerebro> ArchivadoCerebro::actaLista(QUuid id) {
-    if (!co_await destino_.activo()) co_return EstadoCerebro::Apagado{};
+    // Awaited apart: g++ 12 miscompiles a co_await in a condition next to a later co_await.
+    const bool activo = co_await destino_.activo();
+    if (!activo) co_return EstadoCerebro::Apagado{};
     apuntar(id);
-    co_return co_await intentar(id);
+    const EstadoCerebro resultado = co_await intentar(id);
+    co_return resultado;
 }
 
 QCoro::Task<std::map<QUuid, EstadoCerebro>> ArchivadoCerebro::reintentar() {
     std::map<QUuid, EstadoCerebro> estados;
     const QList<QUuid> ids = pendientes();
     if (ids.isEmpty()) co_return estados;
-    if (!co_await destino_.activo()) co_return estados;
-    for (const QUuid& id : ids) estados.insert_or_assign(id, co_await intentar(id));
+    const bool activo = co_await destino_.activo();
+    if (!activo) co_return estados;
+    for (const QUuid& id : ids) {
+        EstadoCerebro estadoDe = co_await intentar(id);
+        estados.insert_or_assign(id, std::move(estadoDe));
+    }
     co_return estados;
 }
 

@@ -89,7 +89,9 @@ QList<Entity> DestinoCerebro::entidadesOFallo() const {
 }
 
 QCoro::Task<std::optional<SugerenciaCerebro>> DestinoCerebro::preparar(QUuid id, Olvidada olvidada) {
-    if (!co_await activo()) co_return std::nullopt;
+    // Awaited apart: g++ 12 miscompiles a co_await in a condition next to a later co_await.
+    const bool encendido = co_await activo();
+    if (!encendido) co_return std::nullopt;
     comprobar(olvidada);
     entidadesOFallo();
     const auto [acta, material] = co_await traer(id);
@@ -148,7 +150,8 @@ QCoro::Task<DestinoCerebro::Entrega> DestinoCerebro::encolar(QUuid id, std::opti
     // serves. A prepared copy that is gone (the meeting was deleted) is never brought back.
     std::optional<ActaLista> actual;
     try {
-        actual = (co_await traer(id)).first;
+        auto respuesta = co_await traer(id);
+        actual = std::move(respuesta.first);
     } catch (...) {
     }
     comprobar(olvidada);
@@ -244,7 +247,8 @@ QCoro::Task<bool> DestinoCerebro::enrutarConNode(Config config, QString base, Ma
     // The command text is fixed; the script and every value reach node as arguments of their own.
     QStringList argumentos{QStringLiteral("-lc"), QStringLiteral("exec node \"$0\" \"$@\""), guion};
     argumentos += argumentosEnrutado(config, base, material);
-    co_return co_await GuionUsuario::ejecutar(QStringLiteral("/bin/zsh"), argumentos, limite);
+    const bool bien = co_await GuionUsuario::ejecutar(QStringLiteral("/bin/zsh"), argumentos, limite);
+    co_return bien;
 }
 
 DestinoCerebro::Enrutar DestinoCerebro::enrutarPorDefecto() {

@@ -32,7 +32,9 @@ QCoro::Task<bool> GuionUsuario::ejecutar(QString programa, QStringList argumento
     proceso.setChildProcessModifier([] { ::setpgid(0, 0); });
 
     auto corutina = qCoro(proceso);
-    if (!co_await corutina.start()) co_return false;
+    // Awaited apart: g++ 12 miscompiles a co_await in a condition next to a later co_await.
+    const bool arrancado = co_await corutina.start();
+    if (!arrancado) co_return false;
     const qint64 grupo = proceso.processId();
     const bool acabado = co_await corutina.waitForFinished(limite);
     if (!acabado && proceso.state() != QProcess::NotRunning) {
