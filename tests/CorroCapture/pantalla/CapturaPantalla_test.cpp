@@ -62,6 +62,20 @@ QStringList nombresEn(const QString& carpeta) {
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The real X11 grabs, with the faults a session may bring: access withdrawn, a grab that fails.
+class PantallaConFallos final : public plataforma::Pantalla {
+public:
+    bool accesoConcedido() const override { return conAcceso && real.accesoConcedido(); }
+    std::uint32_t displayDelRaton() const override { return real.displayDelRaton(); }
+    std::optional<QImage> fotografiar(std::uint32_t display) const override {
+        return fotoFalla ? std::nullopt : real.fotografiar(display);
+    }
+
+    plataforma::PantallaX11 real;
+    bool conAcceso = true;
+    bool fotoFalla = false;
+};
+
 class CapturaEnPantalla : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,7 +94,7 @@ protected:
     qint64 hechas() const { return controles.numeroCapturas(); }
 
     pruebas::HogarTemporal hogar;
-    plataforma::PantallaX11 pantalla;
+    PantallaConFallos pantalla;
     pruebas::RelojManual reloj;
     pruebas::DormidorManual dormidor{reloj};
     const QUuid reunion = QUuid::createUuid();
@@ -272,6 +286,39 @@ TEST_F(CapturaEnPantalla, UnaReunionReanudadaSigueLaNumeracionDeLaCuarentena) {
     EXPECT_EQ(leer(carpeta() + "/capturas.shot-02-1.png"), "de la parte cortada");
     EXPECT_FALSE(QImage(carpeta() + "/capturas.shot-03-1.png").isNull());
     EXPECT_FALSE(QFileInfo::exists(cuarentena));
+}
+
+TEST_F(CapturaEnPantalla, SinAccesoNoArrancaYParaElBucleQueCorria) {
+    ponerFondo(quieta);
+    servicio.empezar(reunion);
+    ASSERT_TRUE(controles.automatica().enMarcha());
+
+    // A grab that fails is skipped: nothing is counted, the loop goes on.
+    pantalla.fotoFalla = true;
+    ASSERT_TRUE(dormidor.paso());
+    ASSERT_TRUE(dormidor.paso());
+    EXPECT_EQ(hechas(), 0);
+    pantalla.fotoFalla = false;
+    ASSERT_TRUE(dormidor.paso());
+    ASSERT_TRUE(dormidor.paso());
+    EXPECT_EQ(hechas(), 1);
+
+    pantalla.conAcceso = false;
+    EXPECT_FALSE(servicio.disponibles()) << "access withdrawn while the loop reports nothing";
+    controles.arrancarCapturas(carpeta());
+    EXPECT_EQ(controles.sinCapturas(), MotivoSinCapturas(MotivoSinCapturas::SinPermiso{}));
+    EXPECT_FALSE(controles.automatica().enMarcha());
+    EXPECT_EQ(hechas(), 0);
+    EXPECT_EQ(pruebas::esperar(controles.capturarAhora()), Resultado(Resultado::SinPermiso{}));
+}
+
+TEST_F(CapturaEnPantalla, UnaManualCuyaGrabacionCambiaMientrasSeCodificaFalla) {
+    ponerFondo(quieta);
+    auto tarea = controles.capturarAhora();
+    grabando = QUuid::createUuid();
+    EXPECT_EQ(pruebas::esperar(std::move(tarea)), Resultado(Resultado::Fallida{}));
+    EXPECT_EQ(controles.capturasManuales(), 0);
+    EXPECT_THAT(nombresEn(carpeta()), ::testing::IsEmpty());
 }
 
 }  // namespace
