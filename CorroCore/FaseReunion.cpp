@@ -14,4 +14,9 @@ QList<FaseReunion::Tipo> FaseReunion::siguientesPosibles(Tipo desde) {
     return {};
 }
 
+size_t qHash(const FaseReunion& f, size_t semilla) noexcept {
+    const auto* fallida = f.como<FaseReunion::Fallida>();
+    return qHashMulti(semilla, f.indice(), fallida ? qHash(fallida->motivo) : 0);
+}
+
 }  // namespace corro

@@ -62,6 +62,9 @@ struct NombresEnum<FaseReunion::Tipo> {
         ParNombre<T>{T::lista, u"lista"},         ParNombre<T>{T::fallida, u"fallida"}};
 };
 
+// With the payload: two failed phases hash alike only with equal reasons.
+size_t qHash(const FaseReunion& f, size_t semilla = 0) noexcept;
+
 inline size_t qHash(FaseReunion::Tipo t, size_t semilla = 0) noexcept {
     return ::qHash(static_cast<int>(t), semilla);
 }

@@ -51,4 +51,6 @@ public:
     bool operator==(const MotivoFallo&) const = default;
 };
 
+size_t qHash(const MotivoFallo& m, size_t semilla = 0) noexcept;
+
 }  // namespace corro

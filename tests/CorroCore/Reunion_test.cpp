@@ -2,6 +2,8 @@
 
 #include "tests/CorroCore/Impresion.h"
 
+#include <QSet>
+
 #include <gmock/gmock.h>
 
 using namespace corro;
@@ -90,6 +92,10 @@ TEST(Reunion, ElMotivoViajaConLaFaseYNoSeReemplaza) {
     r.pasar(FaseReunion::Fallida{MotivoFallo::Rescatada{true}});
     EXPECT_EQ(r.fase(), FaseReunion(FaseReunion::Fallida{MotivoFallo::Rescatada{true}}));
     EXPECT_NE(r.fase(), FaseReunion(FaseReunion::Fallida{MotivoFallo::Rescatada{false}}));
+    const QSet<FaseReunion> fases{FaseReunion::Fallida{MotivoFallo::Rescatada{true}},
+                                  FaseReunion::Fallida{MotivoFallo::Rescatada{false}},
+                                  FaseReunion::Fallida{MotivoFallo::Rescatada{true}}, FaseReunion::Lista{}};
+    EXPECT_EQ(fases.size(), 3);
 
     Reunion sinRed = reunionEn(FaseReunion::Fallida{MotivoFallo::SinRed{}});
     EXPECT_THROW(sinRed.pasar(FaseReunion::Fallida{MotivoFallo::Servidor{QStringLiteral("caído")}}),
