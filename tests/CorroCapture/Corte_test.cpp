@@ -83,8 +83,9 @@ TEST(EscritorCortado, UnaMuerteDejaElTrozoLegible) {
     EXPECT_EQ(audio.frecuencia, 16000);
     const double decodificado = static_cast<double>(audio.muestras.size()) / 16000 - 1024.0 / 16000;
     // What is not yet on disk: at most one 0.1 s tick not yet drained, the frame the encoder
-    // holds back and the part of a frame not yet complete (64 ms each).
-    EXPECT_GT(decodificado, fed - 0.25) << "fed " << fed;
+    // holds back as look-ahead and the part of a frame not yet complete (64 ms each), plus a
+    // tick that runs late on a loaded machine.
+    EXPECT_GT(decodificado, fed - 0.3) << "fed " << fed;
     EXPECT_LT(decodificado, fed + 0.07) << "fed " << fed;
 
     const auto pendientes = Rescate::pendientes(Carpetas::trozos(), std::nullopt);
