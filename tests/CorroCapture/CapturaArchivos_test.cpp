@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -82,6 +83,26 @@ TEST(CapturaArchivos, PngReducidoAlLadoMaximoSinAgrandar) {
         EXPECT_EQ(QImage::fromData(*png, "PNG").pixelColor(0, 0), QColor(Qt::darkCyan));
     }
     EXPECT_FALSE(CapturaAutomatica::png(QImage(), CapturaAutomatica::ladoMaximo));
+}
+
+TEST(CapturaArchivos, FirmaDeUnaImagen) {
+    // Left half black, right half white, on a screen-sized picture: every cell is one or the other.
+    QImage mitades(1280, 720, QImage::Format_RGB32);
+    mitades.fill(Qt::white);
+    QPainter(&mitades).fillRect(0, 0, 640, 720, Qt::black);
+    const FirmaPantalla firma = CapturaAutomatica::firma(mitades);
+    ASSERT_EQ(firma.valores.size(), 576u);
+    for (int fila = 0; fila < FirmaPantalla::alto; ++fila) {
+        for (int columna = 0; columna < FirmaPantalla::ancho; ++columna) {
+            SCOPED_TRACE(testing::Message() << fila << "," << columna);
+            EXPECT_EQ(firma.valores[static_cast<std::size_t>(fila * 32 + columna)], columna < 16 ? 0 : 255);
+        }
+    }
+    // Grey levels come through, whatever the picture's shape.
+    QImage gris(50, 2000, QImage::Format_RGB32);
+    gris.fill(QColor(128, 128, 128));
+    EXPECT_EQ(CapturaAutomatica::firma(gris), FirmaPantalla{std::vector<std::uint8_t>(576, 128)});
+    EXPECT_EQ(CapturaAutomatica::firma(QImage()), FirmaPantalla{std::vector<std::uint8_t>(576, 0)});
 }
 
 TEST(CapturaArchivos, HastaTresMiBEsPngYUnByteMasJpeg) {
