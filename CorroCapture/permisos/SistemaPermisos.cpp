@@ -1,0 +1,139 @@
+#include "CorroCapture/permisos/SistemaPermisos.h"
+
+#include "CorroCore/asincronia/Lanzador.h"
+#include "Plataforma/Pantalla/Pantalla.h"
+#include "Plataforma/Permisos/ServicioAvisos.h"
+
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <chrono>
+
+namespace corro {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A system-audio state read less than this long ago is answered again without asking.
+constexpr qint64 kRecuerdoAudioMs = 2000;
+// How long the screen request waits before looking again.
+constexpr auto kEsperaPantalla = 1200ms;
+
+EstadoPermiso comoEstado(PermissionStatus estado) {
+    switch (estado) {
+    case PermissionStatus::granted: return EstadoPermiso::concedido;
+    case PermissionStatus::denied: return EstadoPermiso::falta;
+    case PermissionStatus::unknown: break;
+    }
+    return EstadoPermiso::sePideAlUsar;
+}
+
+}  // namespace
+
+SistemaPermisos::SistemaPermisos(bool enSandbox, const plataforma::Pantalla& pantalla, const Reloj& reloj, Dormidor& dormidor,
+                                 AbrirAjustes abrir, QObject* parent)
+    : Permisos(parent), usaTCC_(!enSandbox), pantalla_(pantalla), reloj_(reloj), dormidor_(dormidor), abrir_(std::move(abrir)) {
+    lanzar(QStringLiteral("leer el servicio de avisos"), refrescarNotificaciones());
+}
+
+EstadoPermiso SistemaPermisos::estado(Permiso permiso) const {
+    switch (permiso) {
+    case Permiso::microfono:
+        return comoEstado(AudioCapturePermission::observar(consulta_, plataforma::OrigenCaptura::microfono));
+    case Permiso::audioSistema: return estadoAudioSistema();
+    case Permiso::pantalla: return pantalla_.accesoConcedido() ? EstadoPermiso::concedido : EstadoPermiso::falta;
+    case Permiso::notificaciones: return notificaciones_;
+    }
+    return EstadoPermiso::sePideAlUsar;
+}
+
+EstadoPermiso SistemaPermisos::estadoAudioSistema() const {
+    if (!usaTCC_) return EstadoPermiso::sePideAlUsar;
+    const QDateTime ahora = reloj_.ahora();
+    if (audioRecordado_ && audioRecordado_->second.msecsTo(ahora) < kRecuerdoAudioMs) return audioRecordado_->first;
+    const EstadoPermiso leido = comoEstado(audioSistema_.status());
+    audioRecordado_ = std::pair{leido, ahora};
+    return leido;
+}
+
+void SistemaPermisos::pedir(Permiso permiso) {
+    const bool yaPedido = pedidos_.contains(permiso);
+    pedidos_.insert(permiso);
+    switch (permiso) {
+    case Permiso::microfono:
+        // No prompt exists: only a refusal has somewhere to be changed.
+        if (estado(Permiso::microfono) == EstadoPermiso::falta) abrir_(Permiso::microfono);
+        Q_EMIT estadosCambiados();
+        return;
+    case Permiso::audioSistema:
+        audioRecordado_.reset();
+        if (!usaTCC_) {
+            if (yaPedido) abrir_(Permiso::audioSistema);
+        } else if (audioSistema_.status() == PermissionStatus::denied) {
+            abrir_(Permiso::audioSistema);
+        } else {
+            lanzar(QStringLiteral("pedir el audio del sistema"), [](AudioCapturePermission& audio) -> QCoro::Task<void> {
+                co_await audio.request();
+            }(audioSistema_));
+        }
+        Q_EMIT estadosCambiados();
+        return;
+    case Permiso::pantalla: lanzar(QStringLiteral("pedir la pantalla"), pedirPantalla()); return;
+    case Permiso::notificaciones:
+        if (notificaciones_ == EstadoPermiso::falta) {
+            abrir_(Permiso::notificaciones);
+        } else {
+            lanzar(QStringLiteral("pedir los avisos"), refrescarNotificaciones());
+        }
+        return;
+    }
+}
+
+QCoro::Task<void> SistemaPermisos::pedirPantalla() {
+    QPointer<SistemaPermisos> yo(this);
+    co_await dormidor_.dormir(kEsperaPantalla, Cancelacion{});
+    if (!yo) co_return;
+    if (!pantalla_.accesoConcedido()) abrir_(Permiso::pantalla);
+    Q_EMIT estadosCambiados();
+}
+
+QCoro::Task<void> SistemaPermisos::refrescarNotificaciones() {
+    QPointer<SistemaPermisos> yo(this);
+    const bool presente = co_await plataforma::ServicioAvisos::presente();
+    if (!yo) co_return;
+    cambiarNotificaciones(presente ? EstadoPermiso::concedido : EstadoPermiso::falta);
+}
+
+void SistemaPermisos::cambiarNotificaciones(EstadoPermiso estado) {
+    if (notificaciones_ == estado) return;
+    notificaciones_ = estado;
+    Q_EMIT estadosCambiados();
+}
+
+QList<QStringList> SistemaPermisos::ajustes(Permiso permiso) {
+    switch (permiso) {
+    case Permiso::microfono:
+    case Permiso::audioSistema:
+        return {{QStringLiteral("pavucontrol")},
+                {QStringLiteral("gnome-control-center"), QStringLiteral("sound")},
+                {QStringLiteral("systemsettings"), QStringLiteral("kcm_pulseaudio")}};
+    case Permiso::notificaciones:
+        return {{QStringLiteral("gnome-control-center"), QStringLiteral("notifications")},
+                {QStringLiteral("systemsettings"), QStringLiteral("kcm_notifications")}};
+    case Permiso::pantalla: break;
+    }
+    return {};
+}
+
+void SistemaPermisos::abrirAjustes(Permiso permiso) {
+    for (QStringList orden : ajustes(permiso)) {
+        const QString programa = QStandardPaths::findExecutable(orden.takeFirst());
+        if (programa.isEmpty()) continue;
+        QProcess::startDetached(programa, orden);
+        return;
+    }
+}
+
+}  // namespace corro
