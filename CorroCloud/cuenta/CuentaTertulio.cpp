@@ -1,0 +1,354 @@
+#include "CorroCloud/cuenta/CuentaTertulio.h"
+
+#include "CorroCloud/ClienteAPI.h"
+#include "CorroCloud/ErrorNube.h"
+#include "CorroCloud/cuenta/LlaveroLicencia.h"
+#include "CorroCloud/cuenta/ProveedorApple.h"
+#include "CorroCloud/cuenta/ProveedorGoogle.h"
+#include "CorroCore/CorroLanguage.h"
+#include "CorroCore/asincronia/Cancelacion.h"
+#include "CorroCore/asincronia/Lanzador.h"
+#include "CorroCore/json/ErrorJson.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+
+#include <QCoreApplication>
+#include <QTextBoundaryFinder>
+
+namespace corro {
+
+namespace {
+
+[[noreturn]] void relanzarTraducido(std::exception_ptr fallo) { std::rethrow_exception(ClienteAPI::traducir(fallo)); }
+
+// The first `maximo` user-perceived characters of `texto`.
+QString primerosGrafemas(const QString& texto, int maximo) {
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
+    int contados = 0;
+    while (contados < maximo && limites.toNextBoundary() != -1) ++contados;
+    return contados < maximo ? texto : texto.left(limites.position());
+}
+
+// Ends the dropped session on the server; nobody waits for it and its outcome does not matter.
+QCoro::Task<void> revocarSesion(std::shared_ptr<ClienteAPI> cliente, QString token) {
+    // (literals stay out of co_await expressions: GCC 12 miscompiles them there)
+    const QString accion = QStringLiteral("licencia_revocar");
+    try {
+        co_await cliente->llamarEnBruto(accion, {}, true, token);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+CuentaTertulio::CuentaTertulio(std::shared_ptr<ClienteAPI> cliente, std::shared_ptr<AlmacenLicencia> almacen,
+                               std::shared_ptr<ProveedorApple> apple, std::shared_ptr<ProveedorGoogle> google,
+                               plataforma::Preferencias& preferencias, bool refrescarAlEmpezar, QObject* padre)
+    : Cuenta(padre), cliente_(std::move(cliente)), almacen_(std::move(almacen)), apple_(std::move(apple)),
+      google_(std::move(google)), preferencias_(preferencias) {
+    // The client may call this from any thread; the account is forgotten on the main thread.
+    cliente_->alPerderLicencia([vivo = std::weak_ptr<int>(vivo_), this] {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app, [vivo, this] {
+                    if (!vivo.expired()) olvidar(true);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+
+    if (!almacen_->leer()) {
+        preferencias_.quitar(claveUltimoYo);
+        preferencias_.sincronizar();
+        return;
+    }
+    std::optional<RespuestaYo> guardado;
+    if (const auto texto = preferencias_.texto(claveUltimoYo)) {
+        try {
+            guardado = desdeJson<RespuestaYo>(ClienteAPI::cuerpoJson(texto->toUtf8()));
+        } catch (const std::exception&) {
+            // An unreadable copy is ignored: the refresh brings a fresh one.
+        }
+    }
+    if (guardado) {
+        aplicar(*guardado);
+    } else {
+        ponerEstado(EstadoCuenta::Entrando{});
+    }
+    if (refrescarAlEmpezar) lanzar(QStringLiteral("cuenta: refrescar al empezar"), refrescarDerecho());
+}
+
+CuentaTertulio::~CuentaTertulio() = default;
+
+bool CuentaTertulio::guardaTranscripcion() const {
+    return !usuarioServidor_ || usuarioServidor_->guardarTranscripcion.value_or(true);
+}
+
+QString CuentaTertulio::descripcionDe(std::exception_ptr fallo) {
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const ErrorNube& e) {
+        return e.descripcion();
+    } catch (const LlaveroLicencia::ErrorLlavero& e) {
+        return e.descripcion();
+    } catch (const ErrorJson& e) {
+        return e.descripcion();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return {};
+}
+
+QJsonObject CuentaTertulio::camposAparato() const {
+    const IdentidadApp& id = cliente_->identidad();
+    return {{QStringLiteral("aparato"), id.aparato},
+            {QStringLiteral("variante"), id.variante},
+            {QStringLiteral("build"), id.build},
+            {QStringLiteral("idioma"), CorroLanguage::code()}};
+}
+
+bool CuentaTertulio::sigueSiendo(quint64 sesion, const std::optional<QString>& token) const {
+    return sesion == sesion_ && almacen_->leer() == token;
+}
+
+QCoro::Task<void> CuentaTertulio::entrarConApple() {
+    return entrarCon(apple_ != nullptr, [this]() -> QCoro::Task<QJsonObject> {
+        const CredencialApple credencial = co_await apple_->pedirCredencial();
+        QJsonObject campos{{QStringLiteral("accion"), QStringLiteral("apple_entrar")},
+                           {QStringLiteral("identityToken"), credencial.identityToken},
+                           {QStringLiteral("nonce"), credencial.nonce}};
+        if (credencial.nombre && !credencial.nombre->isEmpty()) campos.insert(QStringLiteral("nombre"), *credencial.nombre);
+        co_return campos;
+    });
+}
+
+QCoro::Task<void> CuentaTertulio::entrarConGoogle() {
+    return entrarCon(google_ != nullptr, [this]() -> QCoro::Task<QJsonObject> {
+        QJsonObject campos{{QStringLiteral("accion"), QStringLiteral("google_entrar")}};
+        campos.insert(QStringLiteral("idToken"), co_await google_->pedirIdToken());
+        co_return campos;
+    });
+}
+
+QCoro::Task<void> CuentaTertulio::entrarCon(bool conProveedor, std::function<QCoro::Task<QJsonObject>()> credencial) {
+    if (!conProveedor) {
+        ponerEstado(EstadoCuenta::Fallo{ErrorNube(ErrorNube::SinHacer{}).descripcion()});
+        co_return;
+    }
+    const std::weak_ptr<int> vivo = vivo_;
+    ponerEstado(EstadoCuenta::Entrando{});
+    std::exception_ptr error;
+    try {
+        QJsonObject campos = co_await credencial();
+        if (vivo.expired()) co_return;
+        const QString accion = campos.take(QStringLiteral("accion")).toString();
+        QJsonObject parametros = camposAparato();
+        for (auto it = campos.begin(); it != campos.end(); ++it) parametros.insert(it.key(), it.value());
+        co_await entrar(accion, parametros);
+    } catch (const TareaCancelada&) {
+        throw;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && !vivo.expired()) fallo(error);
+}
+
+QCoro::Task<void> CuentaTertulio::pedirCodigo(QString correo) {
+    const QString accion = QStringLiteral("codigo_pedir");
+    const QJsonObject parametros{{QStringLiteral("correo"), correo}, {QStringLiteral("idioma"), CorroLanguage::code()}};
+    try {
+        co_await cliente_->llamarEnBruto(accion, parametros, false);
+    } catch (...) {
+        relanzarTraducido(std::current_exception());
+    }
+}
+
+QCoro::Task<void> CuentaTertulio::entrarConCodigo(QString correo, QString codigo) {
+    QJsonObject parametros = camposAparato();
+    parametros.insert(QStringLiteral("correo"), correo);
+    parametros.insert(QStringLiteral("codigo"), codigo);
+    const QString accion = QStringLiteral("codigo_entrar");
+    try {
+        co_await entrar(accion, parametros);
+    } catch (...) {
+        relanzarTraducido(std::current_exception());
+    }
+}
+
+QCoro::Task<void> CuentaTertulio::entrar(QString accion, QJsonObject parametros) {
+    const std::weak_ptr<int> vivo = vivo_;
+    const RespuestaEntrar respuesta = co_await cliente_->llamar<RespuestaEntrar>(accion, parametros, false);
+    if (vivo.expired()) co_return;
+    almacen_->guardar(respuesta.licencia);
+    ++sesion_;
+    ponerUsuarioServidor(respuesta.usuario);
+    ponerEstado(EstadoCuenta::Dentro{respuesta.usuario.usuario()});
+    co_await refrescarDerecho();
+}
+
+QCoro::Task<void> CuentaTertulio::refrescarDerecho() {
+    const std::optional<QString> token = almacen_->leer();
+    if (!token) co_return;
+    const std::weak_ptr<int> vivo = vivo_;
+    const quint64 sesion = sesion_;
+    QByteArray cuerpo;
+    std::optional<RespuestaYo> yo;
+    std::exception_ptr error;
+    const QString accion = QStringLiteral("yo");
+    try {
+        cuerpo = co_await cliente_->llamarEnBruto(accion, {}, true);
+        yo = desdeJson<RespuestaYo>(ClienteAPI::cuerpoJson(cuerpo));
+    } catch (const TareaCancelada&) {
+        throw;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // Signed out, or signed in again, while the answer was on its way: it is not ours to apply.
+    if (vivo.expired() || !sigueSiendo(sesion, token)) co_return;
+    if (yo) {
+        preferencias_.poner(claveUltimoYo, QString::fromUtf8(cuerpo));
+        preferencias_.sincronizar();
+        aplicar(*yo);
+        co_return;
+    }
+    error = ClienteAPI::traducir(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const ErrorNube& e) {
+        if (e.es<ErrorNube::Licencia>()) {
+            olvidar(true);
+            co_return;
+        }
+    } catch (...) {
+    }
+    if (estado_.es<EstadoCuenta::Entrando>()) ponerEstado(EstadoCuenta::Fallo{descripcionDe(error)});
+}
+
+void CuentaTertulio::salir() {
+    if (const std::optional<QString> token = almacen_->leer())
+        lanzar(QStringLiteral("cuenta: cerrar la sesión en el servidor"), revocarSesion(cliente_, *token));
+    olvidar(true);
+}
+
+QCoro::Task<void> CuentaTertulio::borrarCuenta() {
+    const std::weak_ptr<int> vivo = vivo_;
+    const quint64 sesion = sesion_;
+    const std::optional<QString> token = almacen_->leer();
+    const QString accion = QStringLiteral("cuenta_borrar");
+    const QJsonObject parametros{{QStringLiteral("confirmar"), true}};
+    try {
+        co_await cliente_->llamarEnBruto(accion, parametros, true);
+    } catch (...) {
+        relanzarTraducido(std::current_exception());
+    }
+    if (!vivo.expired() && sigueSiendo(sesion, token)) olvidar(true);
+}
+
+QCoro::Task<CodigoWeb> CuentaTertulio::codigoWeb() {
+    const QString accion = QStringLiteral("codigo_web");
+    try {
+        co_return co_await cliente_->llamar<CodigoWeb>(accion, {}, true);
+    } catch (...) {
+        relanzarTraducido(std::current_exception());
+    }
+}
+
+QCoro::Task<void> CuentaTertulio::cambiarAjustes(std::optional<bool> guardarTranscripcion,
+                                                 std::optional<QString> idioma, std::optional<QString> nombre) {
+    QJsonObject parametros;
+    if (guardarTranscripcion) parametros.insert(QStringLiteral("guardarTranscripcion"), *guardarTranscripcion);
+    if (idioma) parametros.insert(QStringLiteral("idioma"), *idioma);
+    if (nombre) parametros.insert(QStringLiteral("nombre"), primerosGrafemas(nombre->trimmed(), kNombreMaximo));
+    const std::weak_ptr<int> vivo = vivo_;
+    const quint64 sesion = sesion_;
+    const std::optional<QString> token = almacen_->leer();
+    std::optional<RespuestaAjustes> respuesta;
+    const QString accion = QStringLiteral("ajustes_cambiar");
+    try {
+        respuesta = co_await cliente_->llamar<RespuestaAjustes>(accion, parametros, true);
+    } catch (...) {
+        relanzarTraducido(std::current_exception());
+    }
+    if (vivo.expired() || !sigueSiendo(sesion, token)) co_return;
+    ponerUsuarioServidor(respuesta->usuario);
+    ponerEstado(EstadoCuenta::Dentro{respuesta->usuario.usuario()});
+}
+
+QCoro::Task<void> CuentaTertulio::revocar(QString aparato) {
+    const std::weak_ptr<int> vivo = vivo_;
+    const QString accion = QStringLiteral("licencia_revocar");
+    const QJsonObject parametros{{QStringLiteral("licenciaId"), aparato}};
+    try {
+        co_await cliente_->llamarEnBruto(accion, parametros, true);
+    } catch (...) {
+        relanzarTraducido(std::current_exception());
+    }
+    if (vivo.expired()) co_return;
+    QList<AparatoCuenta> quedan = aparatos_;
+    quedan.removeIf([&aparato](const AparatoCuenta& a) { return a.id == aparato; });
+    ponerAparatos(std::move(quedan));
+}
+
+void CuentaTertulio::aplicar(const RespuestaYo& yo) {
+    ponerUsuarioServidor(yo.usuario);
+    ponerLicenciaId(yo.licenciaId);
+    ponerAparatos(yo.aparatos.value_or(QList<AparatoCuenta>{}));
+    ponerEstado(EstadoCuenta::Dentro{yo.usuario.usuario()});
+}
+
+void CuentaTertulio::olvidar(bool borrarLicencia) {
+    if (borrarLicencia) {
+        try {
+            almacen_->borrar();
+        } catch (const std::exception&) {
+            // Forgetting the account never fails; a token the keyring keeps is refused by the server.
+        }
+    }
+    preferencias_.quitar(claveUltimoYo);
+    preferencias_.sincronizar();
+    ++sesion_;
+    ponerEstado(EstadoCuenta::SinEntrar{});
+    ponerUsuarioServidor(std::nullopt);
+    ponerAparatos({});
+    ponerLicenciaId(std::nullopt);
+}
+
+void CuentaTertulio::fallo(std::exception_ptr error) {
+    error = ClienteAPI::traducir(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const ErrorNube& e) {
+        if (e.es<ErrorNube::Cancelado>()) {
+            ponerEstado(EstadoCuenta::SinEntrar{});
+            return;
+        }
+    } catch (...) {
+    }
+    ponerEstado(EstadoCuenta::Fallo{descripcionDe(error)});
+}
+
+void CuentaTertulio::ponerEstado(EstadoCuenta nuevo) {
+    if (nuevo == estado_) return;
+    estado_ = std::move(nuevo);
+    Q_EMIT estadoCambiado();
+}
+
+void CuentaTertulio::ponerUsuarioServidor(std::optional<UsuarioServidor> nuevo) {
+    if (nuevo == usuarioServidor_) return;
+    usuarioServidor_ = std::move(nuevo);
+    Q_EMIT usuarioServidorCambiado();
+}
+
+void CuentaTertulio::ponerAparatos(QList<AparatoCuenta> nuevos) {
+    if (nuevos == aparatos_) return;
+    aparatos_ = std::move(nuevos);
+    Q_EMIT aparatosCambiados();
+}
+
+void CuentaTertulio::ponerLicenciaId(std::optional<QString> nuevo) {
+    if (nuevo == licenciaId_) return;
+    licenciaId_ = std::move(nuevo);
+    Q_EMIT licenciaIdCambiada();
+}
+
+}  // namespace corro
