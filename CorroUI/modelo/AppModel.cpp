@@ -1,0 +1,163 @@
+#include "CorroUI/modelo/AppModel.h"
+
+#include "CorroCore/asincronia/Lanzador.h"
+#include "CorroCore/json/FormasJson.h"
+#include "CorroUI/modelo/CreacionReunion.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace corro {
+
+namespace {
+
+template <class T>
+bool cambiar(T& campo, T nuevo) {
+    if (campo == nuevo) return false;
+    campo = std::move(nuevo);
+    return true;
+}
+
+}  // namespace
+
+AppModel::AppModel(Dependencias dependencias, std::shared_ptr<plataforma::Preferencias> defaults,
+                   std::shared_ptr<Dormidor> dormidor, std::shared_ptr<Reloj> reloj, QObject* parent)
+    : QObject(parent),
+      dependencias_(std::move(dependencias)),
+      defaults_(std::move(defaults)),
+      dormidor_(std::move(dormidor)),
+      reloj_(std::move(reloj)) {
+    // Read without writing it back.
+    conCapturas_ = defaults_->booleano(QLatin1String(claveCapturas)).value_or(false);
+    if (const auto& grabadora = dependencias_.grabadora) {
+        connect(grabadora.get(), &Grabadora::estadoCambiado, this, &AppModel::derivadoChanged);
+        connect(grabadora.get(), &Grabadora::estadoCambiado, this, &AppModel::orbLevelChanged);
+        connect(grabadora.get(), &Grabadora::nivelesCambiados, this, &AppModel::orbLevelChanged);
+    }
+    if (const auto& permisos = dependencias_.permisos) {
+        connect(permisos.get(), &Permisos::estadosCambiados, this, &AppModel::derivadoChanged);
+    }
+}
+
+AppModel::~AppModel() = default;
+
+void AppModel::setReuniones(QList<Reunion> reuniones) {
+    if (cambiar(reuniones_, std::move(reuniones))) {
+        Q_EMIT reunionesChanged();
+        Q_EMIT derivadoChanged();
+    }
+    if (recordarReuniones_) guardarReuniones();
+}
+
+void AppModel::setEnCurso(OptReunion reunion) {
+    if (cambiar(enCurso_, std::move(reunion))) {
+        Q_EMIT enCursoChanged();
+        Q_EMIT derivadoChanged();
+    }
+}
+
+void AppModel::setParando(bool parando) {
+    if (cambiar(parando_, parando)) Q_EMIT parandoChanged();
+}
+
+void AppModel::setProgreso(ProgresoProcesado progreso) {
+    if (cambiar(progreso_, std::move(progreso))) Q_EMIT progresoChanged();
+}
+
+void AppModel::setAviso(const QString& aviso) {
+    if (cambiar(aviso_, aviso)) Q_EMIT avisoChanged();
+}
+
+void AppModel::setConCapturas(bool con) {
+    if (cambiar(conCapturas_, con)) Q_EMIT conCapturasChanged();
+    defaults_->poner(QLatin1String(claveCapturas), con);
+}
+
+void AppModel::setPistaMuda(OptPista pista) {
+    if (cambiar(pistaMuda_, pista)) Q_EMIT pistaMudaChanged();
+}
+
+void AppModel::setOtrosCallados(bool callados) {
+    if (cambiar(otrosCallados_, callados)) Q_EMIT otrosCalladosChanged();
+}
+
+void AppModel::setLlamadaFaceTime(bool llamada) {
+    if (cambiar(llamadaFaceTime_, llamada)) Q_EMIT llamadaFaceTimeChanged();
+}
+
+void AppModel::setPreguntaFin(OptMotivoFin motivo) {
+    if (cambiar(preguntaFin_, motivo)) Q_EMIT preguntaFinChanged();
+}
+
+void AppModel::setCapturasAMano(int n) {
+    if (cambiar(capturasAMano_, n)) Q_EMIT capturasAManoChanged();
+}
+
+void AppModel::setActaDelante(QUuid id) {
+    if (cambiar(actaDelante_, id)) Q_EMIT actaDelanteChanged();
+}
+
+void AppModel::setCerebro(QUuid id, const EstadoCerebro& estado) {
+    cerebro_.insert_or_assign(id, estado);
+    Q_EMIT cerebroChanged();
+}
+
+void AppModel::setNotificador(std::shared_ptr<Notificador> notificador) { notificador_ = std::move(notificador); }
+
+void AppModel::guardarReuniones() {
+    QJsonArray lista;
+    for (const Reunion& r : reuniones_.first(std::min<qsizetype>(maximoGuardadas, reuniones_.size()))) {
+        // Chunk lists are never saved: they are read again from disk when needed.
+        lista.append(aJson(Reunion(r.id(), r.titulo, r.inicio, r.duracion, r.fase(), {}, r.borrarAudio)));
+    }
+    defaults_->poner(QLatin1String(claveReuniones), lista);
+}
+
+void AppModel::recordarReunionesDeEsteOrdenador() {
+    const QJsonValue guardado = defaults_->valor(QLatin1String(claveReuniones));
+    QList<Reunion> leidas;
+    bool ilegible = !guardado.isUndefined() && !guardado.isArray();
+    for (const QJsonValue& valor : guardado.toArray()) {
+        // One record that cannot be read is dropped alone.
+        try {
+            const Reunion r = desdeJson<Reunion>(valor);
+            leidas << Reunion(r.id(), r.titulo, r.inicio, r.duracion, r.fase(), {}, r.borrarAudio);
+        } catch (const ErrorJson&) {
+            ilegible = true;
+        }
+    }
+    // What could not be read is kept aside before the merged list is saved over it.
+    if (ilegible) defaults_->poner(QLatin1String(claveReunionesIlegibles), guardado);
+
+    QList<Reunion> lista = reuniones_;
+    for (const Reunion& r : leidas) {
+        const bool enMemoria = std::any_of(lista.cbegin(), lista.cend(), [&](const Reunion& o) { return o.id() == r.id(); });
+        if (!enMemoria) lista << r;
+    }
+    recordarReuniones_ = true;
+    std::stable_sort(lista.begin(), lista.end(), [](const Reunion& a, const Reunion& b) { return a.inicio > b.inicio; });
+    setReuniones(std::move(lista));
+}
+
+void AppModel::notificar(const std::optional<AvisoSistema>& aviso) {
+    if (!aviso || avisados_.contains(aviso->id)) return;
+    // Counted as sent even when nobody sends it, so it is never sent later in this run.
+    avisados_.insert(aviso->id);
+    if (notificador_) notificador_->enviar(*aviso);
+}
+
+void AppModel::archivarEnCerebro(QUuid id) {
+    if (!dependencias_.cerebro) return;
+    setCerebro(id, EstadoCerebro::Preparando{});
+    lanzar(QStringLiteral("archivar el acta"), archivar(QPointer<AppModel>(this), dependencias_.cerebro->actaLista, id));
+}
+
+QCoro::Task<void> AppModel::archivar(QPointer<AppModel> yo,
+                                     std::function<QCoro::Task<EstadoCerebro>(QUuid)> actaLista, QUuid reunion) {
+    const EstadoCerebro estado = co_await actaLista(reunion);
+    if (yo) yo->setCerebro(reunion, estado);
+}
+
+}  // namespace corro

@@ -1,0 +1,271 @@
+#pragma once
+
+#include "CorroCore/ActaLista.h"
+#include "CorroCore/ProgresoProcesado.h"
+#include "CorroCore/Reunion.h"
+#include "CorroCore/VigiaFinReunion.h"
+#include "CorroCore/asincronia/Dormidor.h"
+#include "CorroCore/asincronia/RanuraTarea.h"
+#include "CorroCore/asincronia/Reloj.h"
+#include "CorroUI/modelo/Dependencias.h"
+#include "CorroUI/modelo/Notificador.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace plataforma {
+class Preferencias;
+}
+
+namespace corro {
+
+class CreacionReunion;
+struct EstadoVigiaPistas;
+
+// Which main screen the expanded panel shows.
+enum class PantallaPanel { inicio, grabando, procesando };
+// What the orb shows.
+enum class OrbPhase { idle, recording, uploading, processing, ready };
+
+using MapaActas = std::map<QUuid, ActaLista>;
+using MapaCerebro = std::map<QUuid, EstadoCerebro>;
+using OptReunion = std::optional<Reunion>;
+using OptPista = std::optional<Pista>;
+using OptMotivoFin = std::optional<VigiaFinReunion::Motivo>;
+
+// The upload progress of the meeting under way: chunks confirmed of all its chunks.
+struct Subida {
+    qint64 hechos = 0;
+    qint64 total = 0;
+    bool operator==(const Subida&) const = default;
+};
+
+// The application model: takes a meeting from the first click through recording, chunk
+// upload, closing and the server's processing to the finished notes, watching the tracks and
+// sending notifications on the way. Main thread only. Observed fields signal only when an
+// assignment changes them; the side effects tied to a field run on every assignment.
+class AppModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<corro::Reunion> reuniones READ reuniones NOTIFY reunionesChanged)
+    Q_PROPERTY(corro::OptReunion enCurso READ enCurso NOTIFY enCursoChanged)
+    Q_PROPERTY(bool parando READ parando NOTIFY parandoChanged)
+    Q_PROPERTY(corro::ProgresoProcesado progreso READ progreso NOTIFY progresoChanged)
+    Q_PROPERTY(corro::MapaActas actas READ actas NOTIFY actasChanged)
+    Q_PROPERTY(QString aviso READ aviso WRITE setAviso NOTIFY avisoChanged)
+    Q_PROPERTY(corro::MapaCerebro cerebro READ cerebro NOTIFY cerebroChanged)
+    Q_PROPERTY(bool conCapturas READ conCapturas WRITE setConCapturas NOTIFY conCapturasChanged)
+    Q_PROPERTY(corro::OptPista pistaMuda READ pistaMuda NOTIFY pistaMudaChanged)
+    Q_PROPERTY(bool otrosCallados READ otrosCallados NOTIFY otrosCalladosChanged)
+    Q_PROPERTY(bool llamadaFaceTime READ llamadaFaceTime NOTIFY llamadaFaceTimeChanged)
+    Q_PROPERTY(corro::OptMotivoFin preguntaFin READ preguntaFin NOTIFY preguntaFinChanged)
+    Q_PROPERTY(int capturasAMano READ capturasAMano NOTIFY capturasAManoChanged)
+    Q_PROPERTY(QUuid actaDelante READ actaDelante NOTIFY actaDelanteChanged)
+    // Derived, recomputed on every read.
+    Q_PROPERTY(bool grabando READ grabando NOTIFY derivadoChanged)
+    Q_PROPERTY(QDateTime grabandoDesde READ grabandoDesde NOTIFY derivadoChanged)
+    Q_PROPERTY(corro::PantallaPanel pantalla READ pantalla NOTIFY derivadoChanged)
+    Q_PROPERTY(bool abrirAlTerminar READ abrirAlTerminar NOTIFY derivadoChanged)
+    Q_PROPERTY(bool puedeGrabar READ puedeGrabar NOTIFY derivadoChanged)
+    Q_PROPERTY(QList<corro::Reunion> recientes READ recientes NOTIFY derivadoChanged)
+    Q_PROPERTY(corro::OrbPhase orbPhase READ orbPhase NOTIFY derivadoChanged)
+    Q_PROPERTY(double orbLevel READ orbLevel NOTIFY orbLevelChanged)
+    Q_PROPERTY(bool necesitaAlgo READ necesitaAlgo NOTIFY derivadoChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY derivadoChanged)
+
+public:
+    static constexpr auto claveReuniones = "corro.reuniones";
+    // Where a saved list that could not be read whole is kept before it is saved over.
+    static constexpr auto claveReunionesIlegibles = "corro.reuniones.ilegibles";
+    static constexpr auto claveCapturas = "corro.withScreenshots";
+    static constexpr auto claveBorrarAudio = "corro.borrarAudio";
+    static constexpr int maximoGuardadas = 30;
+
+    // `dormidor` and `reloj` carry every wait and every reading of the time.
+    AppModel(Dependencias dependencias, std::shared_ptr<plataforma::Preferencias> defaults,
+             std::shared_ptr<Dormidor> dormidor = std::make_shared<DormidorReal>(),
+             std::shared_ptr<Reloj> reloj = std::make_shared<RelojSistema>(), QObject* parent = nullptr);
+    ~AppModel() override;
+
+    const Dependencias& dependencias() const { return dependencias_; }
+
+    // --- Observed state ---
+    const QList<Reunion>& reuniones() const { return reuniones_; }
+    void setReuniones(QList<Reunion> reuniones);
+    const OptReunion& enCurso() const { return enCurso_; }
+    void setEnCurso(OptReunion reunion);
+    bool parando() const { return parando_; }
+    const ProgresoProcesado& progreso() const { return progreso_; }
+    void setProgreso(ProgresoProcesado progreso);
+    const MapaActas& actas() const { return actas_; }
+    // The one-line banner; empty when there is none.
+    QString aviso() const { return aviso_; }
+    void setAviso(const QString& aviso);
+    const MapaCerebro& cerebro() const { return cerebro_; }
+    bool conCapturas() const { return conCapturas_; }
+    void setConCapturas(bool con);
+    OptPista pistaMuda() const { return pistaMuda_; }
+    bool otrosCallados() const { return otrosCallados_; }
+    bool llamadaFaceTime() const { return llamadaFaceTime_; }
+    OptMotivoFin preguntaFin() const { return preguntaFin_; }
+    int capturasAMano() const { return capturasAMano_; }
+    QUuid actaDelante() const { return actaDelante_; }
+
+    // --- Settings of the watches and the polling, set when the model is made ---
+    double segundosAntesDelCorte = 0;
+    double esperaOtrosCallados = 45;
+    std::chrono::milliseconds esperaPistaMuda{45'000};
+    VigiaFinReunion::Plazos plazosFin{180, 20};
+    double intervaloLlamada = 2;
+    std::chrono::milliseconds intervaloProcesado{3'000};
+    std::chrono::milliseconds esperaMaximaSinRed{60'000};
+    // Shows the notes window with these notes and their meeting, when there is a window.
+    std::function<void(const ActaLista&, const OptReunion&)> enseñarActa;
+    // The onboarding is due or being repeated.
+    bool configurando = false;
+
+    std::shared_ptr<Notificador> notificador() const { return notificador_; }
+    void setNotificador(std::shared_ptr<Notificador> notificador);
+    // Identifiers of the notifications sent in this run.
+    const QSet<QString>& avisados() const { return avisados_; }
+    int vecesPreguntado() const { return vecesPreguntado_; }
+    // Meetings known to exist on the server.
+    const QSet<QUuid>& creadas() const { return creadas_; }
+
+    // --- Saved meetings ---
+    void guardarReuniones();
+    // Merges the saved meetings into `reuniones` and turns saving on. Called once at launch.
+    void recordarReunionesDeEsteOrdenador();
+
+    // --- The road of a meeting ---
+    QCoro::Task<void> grabar();
+    void trozoListo(const Trozo& trozo);
+    QCoro::Task<bool> subir(Trozo trozo);
+    QCoro::Task<void> asegurarCreada(Reunion reunion);
+    QCoro::Task<void> terminar();
+    QCoro::Task<void> subirYProcesar();
+    QCoro::Task<void> subirCapturas(Reunion reunion);
+    QCoro::Task<void> abrirActa(QUuid id);
+    void entregar(const ActaLista& acta);
+    void archivarEnCerebro(QUuid id);
+    void notificar(const std::optional<AvisoSistema>& aviso);
+
+    // --- Failure reasons and texts ---
+    static MotivoFallo motivo(std::exception_ptr error);
+    static QString texto(const MotivoFallo& motivo);
+    static std::optional<QString> textoPistasCaidas(const QSet<Pista>& caidas);
+    static double duracionGrabada(const Reunion& reunion);
+    static QString tituloPorDefecto(const QDateTime& fecha);
+    QString textoFin(VigiaFinReunion::Motivo motivo) const;
+
+    // --- Derived state for the views ---
+    bool grabando() const;
+    QDateTime grabandoDesde() const;
+    PantallaPanel pantalla() const;
+    bool abrirAlTerminar() const;
+    bool puedeGrabar() const;
+    QList<Reunion> recientes() const;
+    std::optional<Subida> subida() const;
+    OrbPhase orbPhase() const;
+    double orbLevel() const;
+    bool necesitaAlgo() const;
+    QString statusText() const;
+    // True while a recording or a meeting on its way to notes must not be interrupted by an update.
+    bool ocupadoParaActualizar() const;
+
+    // One pass of the track watch (also driven directly by tests).
+    void pasadaPistas(EstadoVigiaPistas& estado, const QDateTime& ahora);
+    void revisarFin(VigiaFinReunion& fin, QUuid reunion, std::optional<bool> llamada, const QDateTime& en);
+
+Q_SIGNALS:
+    void reunionesChanged();
+    void enCursoChanged();
+    void parandoChanged();
+    void progresoChanged();
+    void actasChanged();
+    void avisoChanged();
+    void cerebroChanged();
+    void conCapturasChanged();
+    void pistaMudaChanged();
+    void otrosCalladosChanged();
+    void llamadaFaceTimeChanged();
+    void preguntaFinChanged();
+    void capturasAManoChanged();
+    void actaDelanteChanged();
+    void derivadoChanged();
+    void orbLevelChanged();
+
+private:
+    // The reason of an error on the road of a meeting: the server parts' own rule first.
+    MotivoFallo motivoDeError(std::exception_ptr error) const;
+    void fallar(const MotivoFallo& motivo);
+    void fallarCon(std::exception_ptr error) { fallar(motivoDeError(error)); }
+    void setParando(bool parando);
+    void setPistaMuda(OptPista pista);
+    void setOtrosCallados(bool callados);
+    void setLlamadaFaceTime(bool llamada);
+    void setPreguntaFin(OptMotivoFin motivo);
+    void setCapturasAMano(int n);
+    void setActaDelante(QUuid id);
+    void setCerebro(QUuid id, const EstadoCerebro& estado);
+    static QCoro::Task<void> archivar(QPointer<AppModel> yo,
+                                      std::function<QCoro::Task<EstadoCerebro>(QUuid)> actaLista, QUuid reunion);
+    // Records the chunk in the meeting under way when it is that chunk's meeting.
+    void apuntarEnCurso(const Trozo& trozo);
+    bool esEnCurso(QUuid id) const { return enCurso_ && enCurso_->id() == id; }
+
+    void vigilarGrabadora(QUuid id);
+    void revisarGrabadora(QUuid id);
+    void vigilarPistas(QUuid id);
+    QCoro::Task<void> bucleVigiaPistas(QUuid id, qint64 generacion, Cancelacion cancelacion);
+    void limpiarVigiaPistas();
+
+    void seguirProcesado(QUuid id);
+    QCoro::Task<void> bucleProcesado(QUuid id, Cancelacion cancelacion);
+    void terminado(const ActaLista& acta);
+    QCoro::Task<void> entregarA(QList<std::shared_ptr<DestinoActa>> destinos, ActaLista acta);
+    QCoro::Task<void> abrirAlLlegar(QUuid id);
+
+    Dependencias dependencias_;
+    std::shared_ptr<plataforma::Preferencias> defaults_;
+    std::shared_ptr<Dormidor> dormidor_;
+    std::shared_ptr<Reloj> reloj_;
+
+    QList<Reunion> reuniones_;
+    bool recordarReuniones_ = false;
+    OptReunion enCurso_;
+    bool parando_ = false;
+    ProgresoProcesado progreso_;
+    MapaActas actas_;
+    QString aviso_;
+    MapaCerebro cerebro_;
+    std::shared_ptr<Notificador> notificador_;
+    QSet<QString> avisados_;
+    bool conCapturas_ = false;
+    std::shared_ptr<CreacionReunion> tareaCrear_;
+    RanuraTarea tareaProcesado_{QStringLiteral("seguir el procesado")};
+    QSet<QUuid> creadas_;
+    OptPista pistaMuda_;
+    bool otrosCallados_ = false;
+    bool llamadaFaceTime_ = false;
+    RanuraTarea tareaPistas_{QStringLiteral("vigilar las pistas")};
+    // Which watch is the current one, so that an older watch never clears what a newer one set.
+    qint64 generacionPistas_ = 0;
+    OptMotivoFin preguntaFin_;
+    int vecesPreguntado_ = 0;
+    int capturasAMano_ = 0;
+    QUuid actaDelante_;
+    QMetaObject::Connection vigiaGrabadora_;
+};
+
+}  // namespace corro

@@ -1,0 +1,58 @@
+#include "CorroUI/modelo/AvisoSistema.h"
+
+#include "CorroCore/TextoEnum.h"
+#include "CorroUI/textos/Textos.h"
+
+namespace corro {
+
+QString textoId(QUuid id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+namespace {
+
+QString conVez(const char* prefijo, QUuid reunion, qint64 vez) {
+    return QLatin1String(prefijo) + textoId(reunion) + u'-' + QString::number(vez);
+}
+
+}  // namespace
+
+AvisoSistema AvisoSistema::reanudada(QUuid reunion, qint64 segundosDesde1970) {
+    return {conVez("reanudada-", reunion, segundosDesde1970), loc("Sigo grabando"),
+            loc("Tertulio se cerró y ha vuelto. La reunión sigue siendo la misma."), std::nullopt, false};
+}
+
+AvisoSistema AvisoSistema::actaLista(QUuid reunion, const QString& titulo) {
+    return {QStringLiteral("acta-") + textoId(reunion), locf("El acta de «%@» está lista", {titulo}),
+            loc("Pulsa para abrirla."), reunion, false};
+}
+
+AvisoSistema AvisoSistema::cambioDeMicro(QUuid reunion, qint64 vez) {
+    return {conVez("micro-", reunion, vez), loc("Sigo grabando: cambiaste de micro"),
+            loc("No hace falta que hagas nada."), std::nullopt, false};
+}
+
+AvisoSistema AvisoSistema::otrosCallados(QUuid reunion, qint64 vez) {
+    return {conVez("callados-", reunion, vez), loc("No oigo a los demás"),
+            loc("Si te están hablando, lo que dicen no se está grabando. Tu voz sí."), std::nullopt, false};
+}
+
+AvisoSistema AvisoSistema::pistaCaida(Pista pista, QUuid reunion, qint64 vez) {
+    const QString id = QStringLiteral("caida-") + textoId(reunion) + u'-' + texto(pista) + u'-' +
+                       QString::number(vez);
+    if (pista == Pista::mic) {
+        return {id, loc("Grabo solo el audio del ordenador"),
+                loc("Tu micro ha dejado de llegar. Sigo grabando y lo vuelvo a conectar solo."), std::nullopt,
+                false};
+    }
+    return {id, loc("Grabo solo tu voz"),
+            loc("El audio del ordenador ha dejado de llegar. Sigo grabando y lo vuelvo a conectar solo."),
+            std::nullopt, false};
+}
+
+std::optional<QUuid> AvisoSistema::reunionDeFin(const QString& id) {
+    if (!id.startsWith(prefijoFin)) return std::nullopt;
+    const QUuid uuid = QUuid::fromString(id.mid(prefijoFin.size(), 36));
+    if (uuid.isNull()) return std::nullopt;
+    return uuid;
+}
+
+}  // namespace corro
