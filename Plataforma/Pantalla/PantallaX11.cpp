@@ -27,7 +27,7 @@ void taparVentanasPropias(QImage& imagen, const QScreen& pantalla) {
     const qreal escala = imagen.devicePixelRatio();
     QPainter pintor(&imagen);
     for (const QWindow* ventana : QGuiApplication::topLevelWindows()) {
-        if (!ventana->isVisible() || ventana->windowState() == Qt::WindowMinimized) continue;
+        if (!ventana->isVisible() || ventana->windowStates().testFlag(Qt::WindowMinimized)) continue;
         const QRect tapada = ventana->frameGeometry().intersected(zona);
         if (tapada.isEmpty()) continue;
         const QRectF enImagen(QPointF(tapada.topLeft() - zona.topLeft()) * escala, QSizeF(tapada.size()) * escala);
