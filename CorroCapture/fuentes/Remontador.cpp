@@ -1,0 +1,84 @@
+#include "CorroCapture/fuentes/Remontador.h"
+
+#include <optional>
+
+namespace corro {
+
+namespace {
+
+FalloCaptura comoFallo(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const FalloCaptura& fallo) {
+        return fallo;
+    } catch (const std::exception& e) {
+        return FalloCaptura::Interno{QString::fromUtf8(e.what())};
+    } catch (...) {
+        return FalloCaptura::Interno{QStringLiteral("error desconocido")};
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Remontador> Remontador::crear(Intentar intentar, AlAviso alAviso, Temporizador::Programar programar) {
+    return std::shared_ptr<Remontador>(new Remontador(std::move(intentar), std::move(alAviso), std::move(programar)));
+}
+
+Remontador::Remontador(Intentar intentar, AlAviso alAviso, Temporizador::Programar programar)
+    : intentar_(std::move(intentar)), alAviso_(std::move(alAviso)), programar_(std::move(programar)) {}
+
+void Remontador::nuevaRonda() {
+    std::int64_t ronda = 0;
+    {
+        std::lock_guard lock(lock_);
+        if (parado_) return;
+        ronda = ++ronda_;
+    }
+    paso(ronda);
+}
+
+void Remontador::parar() {
+    std::lock_guard lock(lock_);
+    parado_ = true;
+    ++ronda_;
+}
+
+void Remontador::paso(std::int64_t ronda) {
+    {
+        std::lock_guard lock(lock_);
+        if (parado_ || ronda_ != ronda) return;
+    }
+    // The attempt runs without our lock: the source takes its own inside.
+    std::optional<FalloCaptura> fallo;
+    try {
+        intentar_();
+    } catch (...) {
+        fallo = comoFallo(std::current_exception());
+    }
+    std::optional<AvisoFuente> aviso;
+    double espera = 0;
+    {
+        std::lock_guard lock(lock_);
+        if (parado_ || ronda_ != ronda) return;
+        if (!fallo) {
+            fallos_ = 0;
+            aviso = caida_ ? AvisoFuente(aviso_fuente::Vuelta{}) : AvisoFuente(aviso_fuente::Remontada{});
+            caida_ = false;
+        } else {
+            ++fallos_;
+            if (fallos_ == fallosParaCaida && !caida_) {
+                caida_ = true;
+                aviso = aviso_fuente::Caida{*fallo};
+            }
+            espera = fallos_ < fallosParaCaida ? esperaCorta : esperaLarga;
+        }
+    }
+    if (aviso && alAviso_) alAviso_(*aviso);
+    if (fallo) {
+        programar_(espera, [debil = weak_from_this(), ronda] {
+            if (const auto remontador = debil.lock()) remontador->paso(ronda);
+        });
+    }
+}
+
+}  // namespace corro
