@@ -1,0 +1,99 @@
+#include "CorroCloud/NubeTertulio.h"
+
+#include "CorroCore/json/FechaISO.h"
+#include "CorroCore/json/FormasJson.h"
+#include "CorroCore/json/Primitivas.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+
+namespace corro {
+
+namespace {
+
+QJsonObject conReunion(const QUuid& reunion, QJsonObject parametros = {}) {
+    parametros.insert(QStringLiteral("reunionId"), json::textoUuid(reunion));
+    return parametros;
+}
+
+}  // namespace
+
+NubeTertulio::NubeTertulio(ClienteAPI& cliente, QString carpetaDiario, QString raizTrozos)
+    : cliente_(cliente),
+      diario_(carpetaDiario.isEmpty() ? DiarioSubidas::carpetaPorDefecto() : std::move(carpetaDiario),
+              raizTrozos.isEmpty() ? plataforma::CarpetasXdg::trozos() : std::move(raizTrozos)) {}
+
+QString NubeTertulio::sha256(const QByteArray& datos) {
+    return QString::fromLatin1(QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex());
+}
+
+QCoro::Task<void> NubeTertulio::crearReunion(Reunion reunion) {
+    const QJsonObject parametros = conReunion(reunion.id(), {{QStringLiteral("titulo"), reunion.titulo},
+                                                             {QStringLiteral("inicio"), json::textoFechaISO(reunion.inicio)},
+                                                             {QStringLiteral("borrarAudio"), reunion.borrarAudio},
+                                                             {QStringLiteral("variante"), cliente_.identidad().variante}});
+    co_await ClienteAPI::traducido(cliente_.llamarEnBruto(QStringLiteral("reunion_crear"), parametros, true));
+}
+
+QCoro::Task<ActaLista> NubeTertulio::acta(QUuid reunion) {
+    const RespuestaActa respuesta = co_await llamar<RespuestaActa>(QStringLiteral("acta"), conReunion(reunion));
+    co_return respuesta.acta;
+}
+
+QCoro::Task<std::pair<ActaLista, MaterialCerebro>> NubeTertulio::actaConMaterial(QUuid reunion) {
+    // (Parameters are built outside the co_await: GCC 12 miscompiles initializer lists there.)
+    const QJsonObject parametros = conReunion(reunion, {{QStringLiteral("material"), true}});
+    const RespuestaActaMaterial respuesta = co_await llamar<RespuestaActaMaterial>(QStringLiteral("acta"), parametros);
+    co_return std::pair(respuesta.acta, respuesta.material.cerebro());
+}
+
+QCoro::Task<void> NubeTertulio::guardarActa(ActaLista notas) {
+    // The notes' own JSON form, dates in ISO 8601 without fractions, sent as an object.
+    const QJsonObject forma = aJson(notas);
+    const QJsonObject parametros{{QStringLiteral("acta"), forma}};
+    co_await llamar<RespuestaActa>(QStringLiteral("acta_guardar"), parametros);
+}
+
+QCoro::Task<ActaLista> NubeTertulio::responder(qint64 pregunta, QUuid reunion, QString respuesta) {
+    const QJsonObject parametros =
+        conReunion(reunion, {{QStringLiteral("indice"), pregunta}, {QStringLiteral("respuesta"), respuesta}});
+    const RespuestaActa refinada = co_await llamar<RespuestaActa>(QStringLiteral("pregunta_responder"), parametros);
+    co_return refinada.acta;
+}
+
+QCoro::Task<std::optional<QString>> NubeTertulio::transcripcion(QUuid reunion) {
+    QString texto;
+    qint64 desde = 0;
+    for (;;) {
+        const QJsonObject parametros = conReunion(reunion, {{QStringLiteral("desde"), desde}});
+        const Tramo tramo = co_await llamar<Tramo>(QStringLiteral("transcripcion"), parametros);
+        if (!tramo.texto) co_return std::nullopt;
+        texto += *tramo.texto;
+        // A page that does not move forward ends the paging, so a server stuck on one page
+        // cannot keep the client asking forever.
+        if (!(desde < tramo.hasta && tramo.hasta < tramo.total)) co_return texto;
+        desde = tramo.hasta;
+    }
+}
+
+QCoro::Task<void> NubeTertulio::borrarReunion(QUuid reunion) {
+    co_await ClienteAPI::traducido(cliente_.llamarEnBruto(QStringLiteral("reunion_borrar"), conReunion(reunion), true));
+    diario_.olvidar(reunion);
+}
+
+QCoro::Task<void> NubeTertulio::reintentar(QUuid reunion) {
+    co_await llamar<RespuestaEstado>(QStringLiteral("reunion_reintentar"), conReunion(reunion));
+}
+
+bool NubeTertulio::pasoDelTope(const QUuid& reunion) const {
+    const auto rechazados = diario_.leer(reunion).fueraDelTope;
+    return rechazados && !rechazados->isEmpty();
+}
+
+bool NubeTertulio::fueraDelTope(const Trozo& trozo) const {
+    const auto rechazados = diario_.leer(trozo.reunion).fueraDelTope;
+    return rechazados && rechazados->contains(trozo.id());
+}
+
+}  // namespace corro

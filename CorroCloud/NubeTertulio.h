@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CorroCloud/ClienteAPI.h"
+#include "CorroCloud/DiarioSubidas.h"
+#include "CorroCloud/RespuestasNube.h"
+#include "CorroCore/MaterialCerebro.h"
+#include "CorroCore/servicios/Nube.h"
+
+#include <QList>
+#include <QMap>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+
+namespace corro {
+
+// The server side of a meeting on the JSON action API: creates it, uploads its chunks and
+// screenshots (ask for an address, send the file, confirm), closes it, follows its processing,
+// and fetches, saves and refines its notes. What must survive a restart lives in the upload
+// journal. Runs on the client's thread; its operations interleave at their network waits. The
+// cap queries read the journal and may be called from any thread.
+//
+// Every failure is an ErrorNube (translated from the server's answer), a TareaCancelada, or,
+// for guardarActa, the notes' encoding failure.
+class NubeTertulio final : public Nube {
+public:
+    static constexpr qint64 trozoMaximo = 5'242'880;    // bytes
+    static constexpr qint64 capturaMaxima = 3'145'728;  // bytes
+    static constexpr int ciclosSubida = 3;
+    static constexpr int intentosCierre = 3;
+
+    // The journal lives in `carpetaDiario` (the user's journal folder when empty); chunk files are
+    // sent only from the meeting folders under `raizTrozos` (the user's recordings when empty).
+    explicit NubeTertulio(ClienteAPI& cliente, QString carpetaDiario = {}, QString raizTrozos = {});
+
+    QCoro::Task<void> crearReunion(Reunion reunion) override;
+    QCoro::Task<void> subir(Trozo trozo) override;
+    QCoro::Task<void> cerrarReunion(QUuid reunion, double segundos) override;
+    QCoro::Task<ProgresoProcesado> progreso(QUuid reunion) override;
+    QCoro::Task<ActaLista> acta(QUuid reunion) override;
+    QCoro::Task<void> guardarActa(ActaLista acta) override;
+    QCoro::Task<void> borrarReunion(QUuid reunion) override;
+
+    QCoro::Task<void> subirCaptura(QUrl archivo, QUuid reunion, qint64 indice, double segundo);
+    // The whole transcript, page by page; none when the server has none.
+    QCoro::Task<std::optional<QString>> transcripcion(QUuid reunion);
+    QCoro::Task<std::pair<ActaLista, MaterialCerebro>> actaConMaterial(QUuid reunion);
+    // Answers open question number `pregunta` of the notes; returns the refined notes.
+    QCoro::Task<ActaLista> responder(qint64 pregunta, QUuid reunion, QString respuesta);
+    // Asks the server to process the meeting again.
+    QCoro::Task<void> reintentar(QUuid reunion);
+
+    // The per-meeting cap refused a chunk of this meeting that was not uploaded since.
+    bool pasoDelTope(const QUuid& reunion) const;
+    // The per-meeting cap refused this chunk and it was not uploaded since.
+    bool fueraDelTope(const Trozo& trozo) const;
+
+    // SHA-256 of the bytes as 64 lower-case hexadecimal digits.
+    static QString sha256(const QByteArray& datos);
+    // The chunks a 409 "faltan" answer names, in order; malformed elements are skipped.
+    static QList<std::pair<Pista, qint64>> faltan(const RespuestaError& respuesta);
+
+    const DiarioSubidas& diario() const { return diario_; }
+
+private:
+    QCoro::Task<void> subirFichero(QByteArray datos, QString pedir, QJsonObject campos, QString confirmar,
+                                   QJsonObject listo);
+    QCoro::Task<void> put(QByteArray datos, QUrl direccion, QString metodo, QMap<QString, QString> cabeceras);
+    // One authenticated typed call, its failure translated.
+    template <typename T>
+    QCoro::Task<T> llamar(QString accion, QJsonObject parametros) {
+        return ClienteAPI::traducido(cliente_.llamar<T>(std::move(accion), std::move(parametros), true));
+    }
+
+    ClienteAPI& cliente_;
+    DiarioSubidas diario_;
+};
+
+}  // namespace corro

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CorroCloud/ClienteAPI.h"
+#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/DormidorAnotado.h"
+#include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/ServidorPrueba.h"
+
+#include <QNetworkAccessManager>
+
+#include <memory>
+
+namespace pruebas {
+
+inline const QString licenciaPrueba = QStringLiteral("licencia-de-prueba");
+
+// A client on the stand-in server, signed in, in a temporary home, with a sleeper that never
+// sleeps and short time-outs.
+struct EntornoNube {
+    static corro::PoliticaReintentos politica(std::shared_ptr<DormidorAnotado> dormidor) {
+        corro::PoliticaReintentos p;
+        p.dormir = std::move(dormidor);
+        p.limitePeticion = std::chrono::milliseconds(400);
+        p.limiteTransferencia = std::chrono::milliseconds(400);
+        return p;
+    }
+
+    HogarTemporal hogar;
+    ServidorPrueba servidor;
+    QNetworkAccessManager red;
+    std::shared_ptr<DormidorAnotado> dormidor = std::make_shared<DormidorAnotado>();
+    std::shared_ptr<corro::LicenciaEnMemoria> almacen = std::make_shared<corro::LicenciaEnMemoria>(licenciaPrueba);
+    corro::IdentidadApp identidad{QStringLiteral("web"), QStringLiteral("1.4"), QStringLiteral("212"),
+                                  QStringLiteral("portatil")};
+    corro::ClienteAPI cliente{servidor.api(), identidad, almacen, &red, politica(dormidor)};
+
+    EntornoNube() {
+        servidor.exigirLicencia(licenciaPrueba);
+        // "eco": an action the client tests use, answered {"ok": true} unless scripted.
+        servidor.manejar(QStringLiteral("eco"),
+                         [](const PeticionRecibida&) { return RespuestaGuion::json(200, {{QStringLiteral("ok"), true}}); });
+    }
+};
+
+}  // namespace pruebas
