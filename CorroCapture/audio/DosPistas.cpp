@@ -143,6 +143,7 @@ void DosPistas::vaciar(Lector& lector) {
     auto lectura = anillo.read(lector.posicion, anillo.readableCapacity());
     std::vector<float> muestras = lectura.channels.empty() ? std::vector<float>{} : std::move(lectura.channels.front());
     if (lectura.dropped >= 1) {
+        perdidos_.fetch_add(lectura.dropped, std::memory_order_relaxed);
         // Frames lost because the reader fell a whole ring behind become silence in their place.
         muestras.insert(muestras.begin(), static_cast<std::size_t>(lectura.dropped), 0.0F);
     }

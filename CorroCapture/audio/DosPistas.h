@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <map>
@@ -69,6 +70,8 @@ public:
     // the recording: all of `mic`, then all of `sistema`, each in closing order.
     std::vector<Trozo> terminar();
     Picos picos();
+    // Frames the writer lost because it fell a whole ring behind (written as silence instead).
+    std::int64_t framesPerdidos() const { return perdidos_.load(std::memory_order_relaxed); }
 
 private:
     struct Lector {
@@ -94,6 +97,7 @@ private:
     std::map<Pista, std::shared_ptr<Entrada>> pendientes_;
     std::map<Pista, Lector> lectores_;                 // only on the writer's thread
     bool fallado_ = false;                             // only on the writer's thread
+    std::atomic<std::int64_t> perdidos_{0};
     ColaSerie cola_;                                   // last: its thread stops before the rest goes
 };
 

@@ -154,6 +154,7 @@ TEST_F(DosPistasTest, KnownSignalsComeOutOnTheRightTracksAlignedAndExactlyCut) {
                   carpeta + QLatin1Char('/') + NombreTrozo::archivo(trozos[i].pista, trozos[i].indice));
     }
     EXPECT_EQ(sistema.recortados(), 4800);
+    EXPECT_EQ(escritor.framesPerdidos(), 0);
     EXPECT_EQ(sistema.sinColocar(), 0);
     {
         std::lock_guard lock(testigo.mutex);
@@ -217,6 +218,20 @@ TEST_F(DosPistasTest, SilenceOwedBeyondOneTickIsCarriedNotDropped) {
     EXPECT_DOUBLE_EQ(trozos[0].segundos, 600.0);
     EXPECT_DOUBLE_EQ(trozos[1].segundos, 100.0 + 160.0 / 16000);
     EXPECT_NEAR(*Rescate::duracion(trozos[1].archivo.toLocalFile()), trozos[1].segundos, 1024.0 / salida);
+}
+
+TEST_F(DosPistasTest, FramesLostByAStalledWriterBecomeSilenceInPlace) {
+    DosPistas escritor(grabar(5.0));
+    auto mic = std::make_shared<Entrada>(origenNs, 16000, Entrada::Mezcla::primero);
+    escritor.entregar(Pista::mic, mic);
+    Fuente{*mic, 1, 440, 0, 12.0}.alimentar();  // two seconds more than the ring holds
+    const auto trozos = escritor.terminar();
+    EXPECT_EQ(escritor.framesPerdidos(), 2 * 16000);
+    ASSERT_THAT(trozos, SizeIs(3));
+    EXPECT_DOUBLE_EQ(trozos[2].segundos, 2.0);
+    const auto audio = pruebas::decodificar(trozos[0].archivo.toLocalFile());
+    EXPECT_LT(rms(tramo(audio, 0.1, 1.9)), 0.001);
+    EXPECT_GT(rms(tramo(audio, 2.1, 4.9)), 0.05);
 }
 
 TEST_F(DosPistasTest, AWriteFailureIsReportedOnceAndTheChunksBeforeItStay) {
