@@ -183,6 +183,8 @@ public:
     // True while a recording or a meeting on its way to notes must not be interrupted by an update.
     bool ocupadoParaActualizar() const;
 
+    // Starts the track watch of the meeting being recorded, replacing the one running.
+    void vigilarPistas(QUuid id);
     // One pass of the track watch (also driven directly by tests).
     void pasadaPistas(EstadoVigiaPistas& estado, const QDateTime& ahora);
     void revisarFin(VigiaFinReunion& fin, QUuid reunion, std::optional<bool> llamada, const QDateTime& en);
@@ -226,7 +228,6 @@ private:
 
     void vigilarGrabadora(QUuid id);
     void revisarGrabadora(QUuid id);
-    void vigilarPistas(QUuid id);
     QCoro::Task<void> bucleVigiaPistas(QUuid id, qint64 generacion, Cancelacion cancelacion);
     void limpiarVigiaPistas();
 
