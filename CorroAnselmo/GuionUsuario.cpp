@@ -2,6 +2,7 @@
 
 #include <QCoroProcess>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 
@@ -22,6 +23,8 @@ bool GuionUsuario::esSeguro(const QString& ruta) {
 }
 
 QCoro::Task<bool> GuionUsuario::ejecutar(QString programa, QStringList argumentos, std::chrono::milliseconds limite) {
+    // A program that cannot start would otherwise be noticed only when the start times out.
+    if (!QFileInfo(programa).isExecutable()) co_return false;
     QProcess proceso;
     proceso.setProgram(programa);
     proceso.setArguments(argumentos);
@@ -33,7 +36,7 @@ QCoro::Task<bool> GuionUsuario::ejecutar(QString programa, QStringList argumento
 
     auto corutina = qCoro(proceso);
     // Awaited apart: g++ 12 miscompiles a co_await in a condition next to a later co_await.
-    const bool arrancado = co_await corutina.start();
+    const bool arrancado = co_await corutina.start(QIODevice::ReadWrite, std::chrono::seconds(10));
     if (!arrancado) co_return false;
     const qint64 grupo = proceso.processId();
     const bool acabado = co_await corutina.waitForFinished(limite);

@@ -1,5 +1,6 @@
 #include "CorroAnselmo/DestinoCerebro.h"
 #include "CorroAnselmo/ErrorDestinoCerebro.h"
+#include "CorroAnselmo/GuionUsuario.h"
 #include "tests/CorroAnselmo/BancoCerebro.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/Modo.h"
@@ -291,6 +292,28 @@ TEST(DestinoCerebro, UnGuionQueNoAcabaSeParaEnSuLimiteConLoQueLanzo) {
     for (const QByteArray& pid : pids) {
         SCOPED_TRACE(pid.toStdString());
         EXPECT_TRUE(pruebas::esperarQue([&] { return procesoAcabado(pid.toInt()); }, 5s));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuionUsuario, SoloUnaSalidaConCeroEsExito) {
+    struct Caso {
+        const char* nombre;
+        QString programa;
+        QStringList argumentos;
+        bool exito;
+    } casos[] = {
+        {"sale con 0", QStringLiteral("/bin/zsh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}, true},
+        {"sale con 3", QStringLiteral("/bin/zsh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}, false},
+        {"muere por una señal", QStringLiteral("/bin/zsh"), {QStringLiteral("-c"), QStringLiteral("kill -9 $$")}, false},
+        {"no existe", QStringLiteral("/no/existe/zsh"), {}, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EXPECT_EQ(esperar(GuionUsuario::ejecutar(caso.programa, caso.argumentos, 10s)), caso.exito);
     }
 }
 
