@@ -36,8 +36,9 @@ public:
         esperas.push_back(espera);
         cancelacion.comprobar();
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        reloj_.avanzar(espera);
+        // A cancelled sleeper may wake after the test's clock is gone.
         cancelacion.comprobar();
+        reloj_.avanzar(espera);
     }
     std::vector<std::chrono::milliseconds> esperas;
 
