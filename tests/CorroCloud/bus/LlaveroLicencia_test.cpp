@@ -1,0 +1,99 @@
+#include "CorroCloud/cuenta/LlaveroLicencia.h"
+#include "Plataforma/Llavero/Llavero.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using corro::LlaveroLicencia;
+
+namespace {
+
+// Each test uses an account of its own, so that items left by another test never count.
+class LlaveroReal : public ::testing::Test {
+protected:
+    const QString servicio = QStringLiteral("ai.brumaria.tertulio.pruebas");
+    const QString cuenta = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+    LlaveroLicencia almacen() const { return LlaveroLicencia(servicio, cuenta); }
+
+    // How many items the keyring holds for this service and account.
+    int items() const {
+        QProcess p;
+        p.start(QStringLiteral("secret-tool"),
+                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("server"), servicio,
+                 QStringLiteral("user"), cuenta});
+        EXPECT_TRUE(p.waitForFinished(10000));
+        const QByteArray salida = p.readAllStandardOutput() + p.readAllStandardError();
+        return int(salida.count("\nlabel = ") + (salida.startsWith("label = ") ? 1 : 0));
+    }
+
+    void TearDown() override { almacen().borrar(); }
+};
+
+TEST_F(LlaveroReal, GuardaReemplazaLeeDesdeOtraInstanciaYBorra) {
+    EXPECT_EQ(almacen().leer(), std::nullopt);
+
+    almacen().guardar(QStringLiteral("  primera\n"));
+    EXPECT_EQ(almacen().leer(), QStringLiteral("primera"));
+    EXPECT_EQ(items(), 1);
+
+    LlaveroLicencia otra = almacen();
+    otra.guardar(QStringLiteral("segunda"));
+    EXPECT_EQ(almacen().leer(), QStringLiteral("segunda"));
+    EXPECT_EQ(items(), 1);
+
+    almacen().borrar();
+    EXPECT_EQ(almacen().leer(), std::nullopt);
+    EXPECT_EQ(items(), 0);
+    EXPECT_NO_THROW(almacen().borrar());
+}
+
+TEST_F(LlaveroReal, UnaLicenciaEnBlancoNoTocaLaGuardada) {
+    almacen().guardar(QStringLiteral("buena"));
+    for (const QString& blanca : {QString(), QStringLiteral("  \n\t ")}) {
+        try {
+            almacen().guardar(blanca);
+            ADD_FAILURE() << "una licencia en blanco se ha guardado";
+        } catch (const LlaveroLicencia::ErrorLlavero& e) {
+            EXPECT_EQ(e.tipo(), LlaveroLicencia::ErrorLlavero::Tipo::vacia);
+        }
+    }
+    EXPECT_EQ(almacen().leer(), QStringLiteral("buena"));
+}
+
+TEST_F(LlaveroReal, UnElementoVacioOEnBlancoSeLeeComoNada) {
+    const plataforma::Llavero crudo(servicio, cuenta);
+    for (const QByteArray& datos : {QByteArray(), QByteArray(" \n ")}) {
+        crudo.guardar(datos);
+        EXPECT_EQ(almacen().leer(), std::nullopt);
+    }
+}
+
+TEST_F(LlaveroReal, LaLicenciaSoloEstaEnElLlavero) {
+    const QString token = QStringLiteral("secreto-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    almacen().guardar(token);
+    ASSERT_EQ(almacen().leer(), token);
+    // The keyring's own files are encrypted: no file under the home may hold the token's text.
+    QDirIterator it(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile archivo(it.next());
+        if (archivo.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(archivo.readAll().contains(token.toUtf8())) << it.filePath().toStdString();
+        }
+    }
+}
+
+TEST(LlaveroTertulio, UsaElServicioYLaCuentaDelPrograma) {
+    LlaveroLicencia llavero = LlaveroLicencia::deTertulio();
+    llavero.guardar(QStringLiteral("de-tertulio"));
+    EXPECT_EQ(plataforma::Llavero(QStringLiteral("ai.brumaria.tertulio"), QStringLiteral("licencia")).leer(),
+              QByteArray("de-tertulio"));
+    llavero.borrar();
+    EXPECT_EQ(LlaveroLicencia::deTertulio().leer(), std::nullopt);
+}
+
+}  // namespace
