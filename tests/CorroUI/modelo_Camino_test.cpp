@@ -380,6 +380,20 @@ TEST_F(Camino, UnDestinoQueFallaNoImpideLosDemas) {
     EXPECT_EQ(guarda->recibidas.size(), 1);
 }
 
+TEST_F(Camino, UnaReunionTerminadaNoSeListaDosVeces) {
+    auto m = crear(conTodo());
+    const Reunion yaListada = pruebas::reunionEn(FaseReunion::Lista{});
+    const Reunion otra = pruebas::reunionEn(FaseReunion::Lista{});
+    m->setReuniones({otra, yaListada});
+    m->setEnCurso(pruebas::reunionEn(FaseReunion::Subiendo{}, yaListada.id()));
+    nube->creadas.insert(yaListada.id());
+    pruebas::esperar(m->subirYProcesar());
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !m->enCurso(); }));
+    ASSERT_EQ(m->reuniones().size(), 2);
+    EXPECT_EQ(m->reuniones()[0].id(), yaListada.id());
+    EXPECT_EQ(m->reuniones()[1].id(), otra.id());
+}
+
 TEST_F(Camino, ActaAbiertaSinPedirlaDeNuevo) {
     auto m = crear(conTodo());
     std::optional<OptReunion> enseñada;
