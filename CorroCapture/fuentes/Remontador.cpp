@@ -55,25 +55,33 @@ void Remontador::paso(std::int64_t ronda) {
     } catch (...) {
         fallo = comoFallo(std::current_exception());
     }
-    std::optional<AvisoFuente> aviso;
+    enum class Nota { ninguna, caida, vuelta, remontada };
+    Nota nota = Nota::ninguna;
     double espera = 0;
     {
         std::lock_guard lock(lock_);
         if (parado_ || ronda_ != ronda) return;
         if (!fallo) {
             fallos_ = 0;
-            aviso = caida_ ? AvisoFuente(aviso_fuente::Vuelta{}) : AvisoFuente(aviso_fuente::Remontada{});
+            nota = caida_ ? Nota::vuelta : Nota::remontada;
             caida_ = false;
         } else {
             ++fallos_;
             if (fallos_ == fallosParaCaida && !caida_) {
                 caida_ = true;
-                aviso = aviso_fuente::Caida{*fallo};
+                nota = Nota::caida;
             }
             espera = fallos_ < fallosParaCaida ? esperaCorta : esperaLarga;
         }
     }
-    if (aviso && alAviso_) alAviso_(*aviso);
+    if (alAviso_) {
+        switch (nota) {
+            case Nota::ninguna: break;
+            case Nota::caida: alAviso_(aviso_fuente::Caida{*fallo}); break;
+            case Nota::vuelta: alAviso_(aviso_fuente::Vuelta{}); break;
+            case Nota::remontada: alAviso_(aviso_fuente::Remontada{}); break;
+        }
+    }
     if (fallo) {
         programar_(espera, [debil = weak_from_this(), ronda] {
             if (const auto remontador = debil.lock()) remontador->paso(ronda);

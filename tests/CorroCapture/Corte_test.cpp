@@ -49,6 +49,11 @@ TEST(EscritorCortado, Hijo) {
 }
 
 TEST(EscritorCortado, UnaMuerteDejaElTrozoLegible) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer loses track of the process after it forks a child and then reports races
+    // in every later test; this test is about the file on disk, not about threads.
+    GTEST_SKIP() << "forks a child";
+#endif
     pruebas::HogarTemporal hogar;
     const QUuid reunion = QUuid::createUuid();
     QProcess hijo;
