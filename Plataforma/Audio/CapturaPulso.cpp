@@ -30,6 +30,8 @@ CapturaPulso::CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono:
       }) {}
 
 CapturaPulso::~CapturaPulso() {
+    // First the notices, so that no receiver is still inside this capture while it goes.
+    avisos_.parar();
     desmontar();
     conexion_.reset();
 }
@@ -65,6 +67,7 @@ void CapturaPulso::montar(AlBloque alBloque) {
     flujo_ = pa_stream_new_with_proplist(conexion_->contexto(), "grabación", &kFormato, &mapa, propiedades.get());
     if (!flujo_) throw ErrorPulso(QStringLiteral("crear la grabación"), pa_context_errno(conexion_->contexto()));
     alBloque_ = std::move(alBloque);
+    sello_.reiniciar();
     pa_stream_set_state_callback(flujo_, &CapturaPulso::alEstadoFlujo, this);
     pa_stream_set_read_callback(flujo_, &CapturaPulso::alLeer, this);
 
@@ -152,10 +155,11 @@ void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
             } else {
                 hora = ahora - static_cast<std::int64_t>(frames) * 1'000'000'000 / frecuencia;
             }
-            self->alBloque_(static_cast<const float*>(muestras), frames, hora);
+            self->alBloque_(static_cast<const float*>(muestras), frames, self->sello_.sellar(hora, frames));
             self->bloques_.fetch_add(1, std::memory_order_relaxed);
             self->frames_.fetch_add(frames, std::memory_order_relaxed);
         } else {
+            self->sello_.saltar(frames);
             self->perdidos_.fetch_add(frames, std::memory_order_relaxed);
         }
         pa_stream_drop(flujo);

@@ -2,6 +2,7 @@
 
 #include "Plataforma/Audio/DispositivosPulso.h"
 #include "Plataforma/Audio/HiloAvisos.h"
+#include "Plataforma/Audio/SelloDeBloques.h"
 
 #include <QString>
 
@@ -27,12 +28,21 @@ class ConexionPulso;
 //
 // The owner serialises montar, desmontar, dispositivo and dispositivoPorDefecto; montada and
 // the counters may be read from any thread.
+//
+// A capture source maps onto it as follows: its mount is `montar` with a block function that
+// hands each buffer to the track's Entrada (mono, `frecuencia`, first-frame time in ns); its
+// unmount is `desmontar`; its device listeners are `AlCambio` (debounce there, then compare
+// `dispositivoPorDefecto()` with `dispositivo()`); a `perdida` or `montada()` false is a dead
+// device; an ErrorPulso of type sinDispositivo is a missing device, sinAcceso a refused
+// permission, any other a failed step whose descripcion() is the failure's text. The rate is
+// always `frecuencia`: the server converts, so the Entrada never changes across remounts.
 class CapturaPulso {
 public:
     static constexpr int frecuencia = 16000;
 
     // On the loop's real-time path: the samples of one buffer (mono), their count, and the
-    // CLOCK_MONOTONIC time of the first one (relojAudioNs). It must not allocate, lock or log.
+    // CLOCK_MONOTONIC time of the first one (relojAudioNs): now minus the stream's latency,
+    // smoothed along the frames (SelloDeBloques). It must not allocate, lock or log.
     using AlBloque = std::function<void(const float* muestras, std::size_t frames, std::int64_t horaNs)>;
 
     enum class Cambio {
@@ -78,6 +88,7 @@ private:
     std::unique_ptr<ConexionPulso> conexion_;
     pa_stream* flujo_ = nullptr;
     AlBloque alBloque_;
+    SelloDeBloques sello_{frecuencia};  // touched only on the loop's thread, or with its lock
     std::optional<QString> dispositivo_;
     std::atomic<bool> viva_{false};
     std::atomic<std::uint64_t> bloques_{0};

@@ -132,7 +132,9 @@ void ConexionPulso::completar(pa_operation* op, const char* operacion) {
     if (!op) throw ErrorPulso(QString::fromUtf8(operacion), pa_context_errno(contexto_));
     pa_operation_set_state_callback(
         op, [](pa_operation*, void* datos) { static_cast<ConexionPulso*>(datos)->despertar(); }, this);
-    const bool hecha = esperarQue([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; });
+    esperarQue([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; });
+    // Cancelled by a dying connection or still running at the time limit: no answer came.
+    const bool hecha = pa_operation_get_state(op) == PA_OPERATION_DONE;
     if (!hecha) pa_operation_cancel(op);
     pa_operation_unref(op);
     if (!hecha) throw ErrorPulso(QString::fromUtf8(operacion), codigoDeFallo());

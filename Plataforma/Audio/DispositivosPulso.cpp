@@ -64,10 +64,16 @@ QMap<QString, QString> propiedadesDe(const pa_proplist* lista) {
     return propiedades;
 }
 
+struct Lista {
+    std::vector<FlujoDeApp> flujos;
+    bool fallida = false;  // the server ended the list with an error
+};
+
 template <typename Info>
 void anotarFlujo(pa_context*, const Info* info, int fin, void* datos) {
-    if (fin == 0 && info)
-        static_cast<std::vector<FlujoDeApp>*>(datos)->push_back(FlujoDeApp{propiedadesDe(info->proplist), info->corked != 0});
+    auto& lista = *static_cast<Lista*>(datos);
+    if (fin < 0) lista.fallida = true;
+    if (fin == 0 && info) lista.flujos.push_back(FlujoDeApp{propiedadesDe(info->proplist), info->corked != 0});
 }
 
 }  // namespace
@@ -87,18 +93,20 @@ QString DispositivosPulso::fuente(ConexionPulso& conexion, OrigenCaptura origen)
 }
 
 std::vector<FlujoDeApp> DispositivosPulso::grabando(ConexionPulso& conexion) {
-    std::vector<FlujoDeApp> flujos;
+    Lista lista;
     conexion.completar(
-        pa_context_get_source_output_info_list(conexion.contexto(), &anotarFlujo<pa_source_output_info>, &flujos),
+        pa_context_get_source_output_info_list(conexion.contexto(), &anotarFlujo<pa_source_output_info>, &lista),
         "leer las grabaciones");
-    return flujos;
+    if (lista.fallida) throw ErrorPulso(QStringLiteral("leer las grabaciones"), pa_context_errno(conexion.contexto()));
+    return std::move(lista.flujos);
 }
 
 std::vector<FlujoDeApp> DispositivosPulso::sonando(ConexionPulso& conexion) {
-    std::vector<FlujoDeApp> flujos;
-    conexion.completar(pa_context_get_sink_input_info_list(conexion.contexto(), &anotarFlujo<pa_sink_input_info>, &flujos),
+    Lista lista;
+    conexion.completar(pa_context_get_sink_input_info_list(conexion.contexto(), &anotarFlujo<pa_sink_input_info>, &lista),
                        "leer las reproducciones");
-    return flujos;
+    if (lista.fallida) throw ErrorPulso(QStringLiteral("leer las reproducciones"), pa_context_errno(conexion.contexto()));
+    return std::move(lista.flujos);
 }
 
 }  // namespace plataforma

@@ -7,10 +7,13 @@ namespace plataforma {
 HiloAvisos::HiloAvisos(std::function<void(unsigned)> entregar)
     : entregar_(std::move(entregar)), hilo_([this] { correr(); }) {}
 
-HiloAvisos::~HiloAvisos() {
+HiloAvisos::~HiloAvisos() { parar(); }
+
+void HiloAvisos::parar() {
     {
         std::lock_guard cerrojo(mutex_);
-        fin_ = true;
+        if (parado_) return;
+        fin_ = parado_ = true;
     }
     cambio_.notify_one();
     hilo_.join();

@@ -13,8 +13,10 @@ namespace plataforma {
 class HiloAvisos {
 public:
     explicit HiloAvisos(std::function<void(unsigned bits)> entregar);
-    // Stops the thread; must not run on it (from within `entregar`).
+    // Both stop the thread after any delivery under way; they must not run on it (from within
+    // `entregar`). Notices raised afterwards are dropped.
     ~HiloAvisos();
+    void parar();
     HiloAvisos(const HiloAvisos&) = delete;
     HiloAvisos& operator=(const HiloAvisos&) = delete;
 
@@ -28,6 +30,7 @@ private:
     std::condition_variable cambio_;
     unsigned pendientes_ = 0;
     bool fin_ = false;
+    bool parado_ = false;
     std::thread hilo_;
 };
 

@@ -112,7 +112,7 @@ TEST(CapturaPulso, CadaOrigenOyeSuDispositivoConHorasMonotonas) {
         EXPECT_EQ(captura.dispositivo(), QString::fromUtf8(caso.dispositivo));
         EXPECT_EQ(captura.dispositivoPorDefecto(), QString::fromUtf8(caso.dispositivo));
 
-        const auto analisis = escuchar(grabado, 1.5);
+        const auto analisis = escuchar(grabado, 3.0);
         EXPECT_NEAR(analisis.pico, caso.amplitud, 0.05);
         EXPECT_NEAR(analisis.frecuencia, caso.frecuencia, caso.frecuencia * 0.02);
         captura.desmontar();
@@ -130,11 +130,14 @@ TEST(CapturaPulso, CadaOrigenOyeSuDispositivoConHorasMonotonas) {
             SCOPED_TRACE(i);
             EXPECT_LE(bloques[i].horaNs, bloques[i].recibidoNs + 20'000'000);
             EXPECT_GT(bloques[i].horaNs, bloques[i].recibidoNs - 1'000'000'000);
-            if (i == 0) continue;
+            // The server's latency reading settles during the first second of a stream; until
+            // then the stamps may jump to follow it.
+            if (i == 0 || bloques[i].recibidoNs < bloques.front().recibidoNs + 1'500'000'000) continue;
             const std::int64_t esperada =
                 bloques[i - 1].horaNs + static_cast<std::int64_t>(bloques[i - 1].frames) * 1'000'000'000 / CapturaPulso::frecuencia;
-            // Within the writer's tolerance of 50 ms, so that no silence is inserted.
-            EXPECT_NEAR(static_cast<double>(bloques[i].horaNs), static_cast<double>(esperada), 25e6);
+            // Buffers follow each other as their frames do, far within the writer's tolerance of
+            // 50 ms, so that no silence is inserted and nothing trimmed.
+            EXPECT_NEAR(static_cast<double>(bloques[i].horaNs), static_cast<double>(esperada), 10e6);
         }
     }
 }
@@ -152,7 +155,7 @@ TEST(CapturaPulso, SigueAlCambioDeSalidaPredeterminada) {
         // sink along with it.
         pruebas::Tono antiguo(QStringLiteral("altavoz"), 440, 0.5);
         captura.montar(hacia(grabado));
-        EXPECT_NEAR(escuchar(grabado, 0.5).frecuencia, 440, 10);
+        EXPECT_NEAR(escuchar(grabado, 1.0).frecuencia, 440, 10);
     }
     pruebas::Tono nuevo(QStringLiteral("otro"), 700, 0.4);
     avisos.olvidar();
@@ -211,7 +214,7 @@ TEST(CapturaPulso, ServidorQueMuereYVuelve) {
     {
         pruebas::Tono tono(QStringLiteral("altavoz"), 440, 0.5);
         captura.montar(hacia(grabado));
-        EXPECT_NEAR(escuchar(grabado, 0.5).frecuencia, 440, 10);
+        EXPECT_NEAR(escuchar(grabado, 1.0).frecuencia, 440, 10);
         servidor.matar();
     }
     ASSERT_TRUE(pruebas::esperarQue([&] { return avisos.hubo(CapturaPulso::Cambio::perdida); }));
@@ -229,5 +232,5 @@ TEST(CapturaPulso, ServidorQueMuereYVuelve) {
     pruebas::Tono tono(QStringLiteral("altavoz"), 880, 0.5);
     captura.montar(hacia(grabado));
     EXPECT_TRUE(captura.montada());
-    EXPECT_NEAR(escuchar(grabado, 0.5, grabado.frames()).frecuencia, 880, 18);
+    EXPECT_NEAR(escuchar(grabado, 1.0, grabado.frames()).frecuencia, 880, 18);
 }
