@@ -1,15 +1,13 @@
 #pragma once
 
+#include "Plataforma/Audio/RelojAudio.h"
+
 #include <cstdint>
-#include <ctime>
 
 namespace corro {
 
-// The host clock that capture times its buffers against: CLOCK_MONOTONIC in nanoseconds.
-inline std::int64_t relojAnfitrionNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
+// The host clock that capture times its buffers against (CLOCK_MONOTONIC, in nanoseconds): the
+// same clock the sound server's streams are timed with, so origins and buffer times compare.
+inline std::int64_t relojAnfitrionNs() { return plataforma::relojAudioNs(); }
 
 }  // namespace corro
