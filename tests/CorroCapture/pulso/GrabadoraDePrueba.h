@@ -1,0 +1,76 @@
+#pragma once
+
+#include "CorroCapture/grabadora/GrabadoraNativa.h"
+#include "CorroCore/asincronia/Dormidor.h"
+#include "CorroCore/asincronia/Reloj.h"
+#include "Plataforma/Pantalla/Pantalla.h"
+
+#include "tests/fixtures/HogarTemporal.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace pruebas {
+
+// A session without screen access: screenshots stay out of the recorder's tests.
+class SinPantalla final : public plataforma::Pantalla {
+public:
+    bool accesoConcedido() const override { return false; }
+    std::uint32_t displayDelRaton() const override { return displayPrincipal; }
+    std::optional<QImage> fotografiar(std::uint32_t) const override { return std::nullopt; }
+};
+
+// Retries of the sources' remount loop 40 times sooner, so that a track is reported down
+// within a second instead of twenty.
+inline void programarDeprisa(double segundos, std::function<void()> accion) {
+    corro::Temporizador::programar(segundos / 40, std::move(accion));
+}
+
+// A recorder over a temporary home, with the real sound server and the real writer.
+struct Banco {
+    explicit Banco(double duracionTrozo = 1.0, corro::OpcionesGrabadora opciones = {})
+        : grabadora(hogar.datos() + QStringLiteral("/Tertulio/Trozos"), duracionTrozo, pantalla, dormidor, reloj,
+                    std::move(opciones)) {
+        grabadora.alTrozoListo = [this](const corro::Trozo& trozo) {
+            EXPECT_EQ(QThread::currentThread(), grabadora.thread());
+            llegados.push_back(trozo);
+        };
+    }
+
+    HogarTemporal hogar;
+    SinPantalla pantalla;
+    corro::DormidorReal dormidor;
+    corro::RelojSistema reloj;
+    corro::GrabadoraNativa grabadora;
+    std::vector<corro::Trozo> llegados;  // through alTrozoListo, in arrival order
+};
+
+// A chunk file decoded by the ffmpeg program, as a player would: mono Float32 at 16 kHz.
+inline std::vector<float> decodificarConFfmpeg(const QString& ruta) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), ruta,
+                                            QStringLiteral("-f"), QStringLiteral("f32le"), QStringLiteral("-ac"),
+                                            QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("16000"),
+                                            QStringLiteral("-")});
+    EXPECT_TRUE(ffmpeg.waitForFinished(10000));
+    EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    const QByteArray datos = ffmpeg.readAllStandardOutput();
+    std::vector<float> muestras(static_cast<std::size_t>(datos.size()) / sizeof(float));
+    std::memcpy(muestras.data(), datos.constData(), muestras.size() * sizeof(float));
+    return muestras;
+}
+
+// Our record streams on the sound server (the virtual microphone has one of its own).
+inline int grabacionesAbiertas() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("source-outputs")});
+    EXPECT_TRUE(pactl.waitForFinished(5000));
+    return static_cast<int>(pactl.readAllStandardOutput().count("application.name = \"Tertulio\""));
+}
+
+}  // namespace pruebas
