@@ -3,6 +3,7 @@
 #include "CorroCloud/LicenciaEnMemoria.h"
 #include "CorroCloud/cuenta/CuentaTertulio.h"
 #include "CorroCloud/cuenta/LlaveroLicencia.h"
+#include "CorroCloud/cuenta/ProveedorApple.h"
 #include "CorroCloud/cuenta/ProveedorGoogle.h"
 #include "CorroCore/CorroLanguage.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -48,6 +49,13 @@ public:
     QCoro::Task<QString> pedirIdToken() override { co_return respuesta(); }
 };
 
+// An Apple provider that hands over the credential the test gives it.
+class AppleGuion final : public corro::ProveedorApple {
+public:
+    corro::CredencialApple credencial;
+    QCoro::Task<corro::CredencialApple> pedirCredencial() override { co_return credencial; }
+};
+
 // A token store that refuses to store.
 class AlmacenQueRechaza final : public corro::AlmacenLicencia {
 public:
@@ -77,7 +85,7 @@ protected:
         reintentos.dormir = std::make_shared<pruebas::DormidorAnotado>();
         cliente = std::make_shared<corro::ClienteAPI>(servidor.api(), corro::IdentidadApp{"web", "1.4", "212", "portatil"},
                                                       almacen, &red, reintentos);
-        servidor.exigirLicencia(QStringLiteral("lic-1"), {"codigo_pedir", "codigo_entrar", "google_entrar"});
+        servidor.exigirLicencia(QStringLiteral("lic-1"), {"codigo_pedir", "codigo_entrar", "google_entrar", "apple_entrar"});
         const auto entrar = [](const pruebas::PeticionRecibida&) {
             return RespuestaGuion::json(200, {{"licencia", "lic-1"}, {"usuario", kUsuario}});
         };
@@ -297,6 +305,26 @@ TEST_F(CuentaContraServidor, EntrarConGoogle) {
     EXPECT_EQ(enviado.value("idToken"), "id-de-google");
     EXPECT_EQ(enviado.value("aparato"), "portatil");
     EXPECT_EQ(almacen->leer(), "lic-1");
+}
+
+TEST_F(CuentaContraServidor, EntrarConAppleSoloMandaUnNombreQueHaya) {
+    auto apple = std::make_shared<AppleGuion>();
+    servidor.manejar("apple_entrar", [](const pruebas::PeticionRecibida&) {
+        return RespuestaGuion::json(200, {{"licencia", "lic-1"}, {"usuario", kUsuario}});
+    });
+    auto c = std::make_unique<CuentaTertulio>(cliente, almacen, apple, nullptr, *preferencias, false);
+    for (const std::optional<QString>& nombre : {std::optional<QString>(), std::optional<QString>(QString()),
+                                                 std::optional<QString>(QStringLiteral("Ana Pérez"))}) {
+        apple->credencial = corro::CredencialApple{QStringLiteral("tok"), QStringLiteral("nonce-crudo"), nombre};
+        pruebas::esperar(c->entrarConApple());
+        EXPECT_EQ(c->estado(), kDentro);
+        const QJsonObject enviado = servidor.peticionesDe("apple_entrar").last().json();
+        EXPECT_EQ(enviado.value("identityToken"), "tok");
+        EXPECT_EQ(enviado.value("nonce"), "nonce-crudo");
+        EXPECT_EQ(enviado.contains("nombre"), nombre && !nombre->isEmpty());
+        EXPECT_EQ(enviado.value("build"), "212");
+    }
+    EXPECT_EQ(servidor.peticionesDe("apple_entrar").last().json().value("nombre"), "Ana Pérez");
 }
 
 TEST_F(CuentaContraServidor, SinProveedorFallaSinPasarPorEntrando) {
