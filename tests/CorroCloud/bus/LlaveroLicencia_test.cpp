@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QUuid>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using corro::LlaveroLicencia;
@@ -85,6 +89,21 @@ TEST_F(LlaveroReal, LaLicenciaSoloEstaEnElLlavero) {
             EXPECT_FALSE(archivo.readAll().contains(token.toUtf8())) << it.filePath().toStdString();
         }
     }
+}
+
+TEST_F(LlaveroReal, CualquierHiloPuedeLeerlo) {
+    almacen().guardar(QStringLiteral("compartida"));
+    std::atomic<int> bien{0};
+    std::vector<std::thread> hilos;
+    for (int h = 0; h < 4; ++h) {
+        hilos.emplace_back([this, &bien] {
+            for (int i = 0; i < 10; ++i) {
+                if (almacen().leer() == QStringLiteral("compartida")) ++bien;
+            }
+        });
+    }
+    for (std::thread& hilo : hilos) hilo.join();
+    EXPECT_EQ(bien.load(), 40);
 }
 
 TEST(LlaveroTertulio, UsaElServicioYLaCuentaDelPrograma) {
