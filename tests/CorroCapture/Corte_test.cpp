@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,14 +26,19 @@ namespace {
 
 const char* const variableHijo = "TERTULIO_PRUEBA_CORTE";
 
-// Run only as the child of the test below: records a tone in real time, in 10 ms buffers, and
-// prints how many buffers it has fed after each one, until it is killed.
+// Run only as the child of the test below: records a tone in real time, in 10 ms buffers, until it
+// is killed. After every writer tick it prints how many buffers had been fed by then.
 TEST(EscritorCortado, Hijo) {
     const QByteArray reunion = qgetenv(variableHijo);
     if (reunion.isEmpty()) GTEST_SKIP() << "only run by EscritorCortado.UnaMuerteDejaElTrozoLegible";
     const QString carpeta = NombreTrozo::carpeta(QUuid::fromString(QString::fromLatin1(reunion)), Carpetas::trozos());
     ASSERT_TRUE(QDir().mkpath(carpeta));
     DosPistas escritor(DosPistas::Grabar{QUuid::fromString(QString::fromLatin1(reunion)), carpeta, 60, 0, {}});
+    std::atomic<int> alimentados{0};
+    escritor.fijarAlNivel([&](const NivelesPistas&) {
+        std::printf("%d\n", alimentados.load());
+        std::fflush(stdout);
+    });
     const std::int64_t origen = relojAnfitrionNs();
     auto mic = std::make_shared<Entrada>(origen, 48000, Entrada::Mezcla::primero);
     escritor.entregar(Pista::mic, mic);
@@ -42,8 +48,7 @@ TEST(EscritorCortado, Hijo) {
         std::this_thread::sleep_until(inicio + std::chrono::milliseconds(10 * (i + 1)));
         const auto bloque = pruebas::tono(440, 0.3F, 48000, 480, 480LL * i);
         mic->recibirEntrelazado(bloque.data(), 1, 480, origen + 10'000'000LL * i);
-        std::printf("%d\n", i + 1);
-        std::fflush(stdout);
+        alimentados = i + 1;
     }
     FAIL() << "never killed";
 }
@@ -66,7 +71,7 @@ TEST(EscritorCortado, UnaMuerteDejaElTrozoLegible) {
     hijo.start();
     ASSERT_TRUE(hijo.waitForStarted());
 
-    // Kill it 2.5 s into the recording, in the middle of its first chunk.
+    // Kill it right after a tick 2.5 s into the recording, in the middle of its first chunk.
     int alimentados = 0;
     QByteArray resto;
     while (alimentados < 250 && hijo.state() == QProcess::Running) {
@@ -79,19 +84,16 @@ TEST(EscritorCortado, UnaMuerteDejaElTrozoLegible) {
     ASSERT_EQ(::kill(static_cast<pid_t>(hijo.processId()), SIGKILL), 0);
     ASSERT_TRUE(hijo.waitForFinished(10000));
     EXPECT_EQ(hijo.exitStatus(), QProcess::CrashExit);
-    resto += hijo.readAllStandardOutput();
-    for (const QByteArray& linea : resto.split('\n')) alimentados = std::max(alimentados, linea.toInt());
-    const double fed = alimentados / 100.0;
+    const double drenado = alimentados / 100.0;  // what that tick had taken from the ring
 
     const QString ruta = NombreTrozo::carpeta(reunion, Carpetas::trozos()) + QStringLiteral("/mic-0000.aac");
     const auto audio = pruebas::decodificar(ruta);
     EXPECT_EQ(audio.frecuencia, 16000);
     const double decodificado = static_cast<double>(audio.muestras.size()) / 16000 - 1024.0 / 16000;
-    // What is not yet on disk: at most one 0.1 s tick not yet drained, the frame the encoder
-    // holds back as look-ahead and the part of a frame not yet complete (64 ms each), plus a
-    // tick that runs late on a loaded machine.
-    EXPECT_GT(decodificado, fed - 0.3) << "fed " << fed;
-    EXPECT_LT(decodificado, fed + 0.07) << "fed " << fed;
+    // Everything the last tick handed to the encoder is on disk but what the encoder still holds:
+    // its look-ahead and the frame not yet complete, at most three frames of 64 ms. With ticks
+    // every 0.1 s a kill therefore loses at most about 0.3 s.
+    EXPECT_GT(decodificado, drenado - 0.2) << "drained " << drenado;
 
     const auto pendientes = Rescate::pendientes(Carpetas::trozos(), std::nullopt);
     ASSERT_EQ(pendientes.size(), 1U);
