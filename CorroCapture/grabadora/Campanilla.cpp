@@ -55,13 +55,25 @@ bool Campanilla::sonar() {
         if (!flujo_) return false;
         pa_stream_set_state_callback(
             flujo_, [](pa_stream*, void* datos) { static_cast<ConexionPulso*>(datos)->despertar(); }, conexion_.get());
-        if (pa_stream_connect_playback(flujo_, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) return false;
+        // A short server buffer: a long one would make the output run with a second of latency,
+        // and the chime would reach the system track after the test is over.
+        pa_buffer_attr atributos{};
+        atributos.maxlength = static_cast<uint32_t>(-1);
+        atributos.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50'000, &kFormato));
+        atributos.prebuf = static_cast<uint32_t>(-1);
+        atributos.minreq = static_cast<uint32_t>(-1);
+        atributos.fragsize = static_cast<uint32_t>(-1);
+        if (pa_stream_connect_playback(flujo_, nullptr, &atributos, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+            return false;
         pa_stream* flujo = flujo_;
         if (!conexion_->esperarQue([flujo] { return pa_stream_get_state(flujo) != PA_STREAM_CREATING; }) ||
             pa_stream_get_state(flujo_) != PA_STREAM_READY)
             return false;
         const std::vector<float> s = muestras();
-        return pa_stream_write(flujo_, s.data(), s.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) == 0;
+        if (pa_stream_write(flujo_, s.data(), s.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) != 0) return false;
+        // The chime is shorter than the server's pre-buffer: start playing now, not when full.
+        conexion_->completar(pa_stream_trigger(flujo_, nullptr, nullptr), "sonar la campanilla");
+        return true;
     } catch (const plataforma::ErrorPulso&) {
         conexion_.reset();
         return false;
