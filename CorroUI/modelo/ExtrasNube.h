@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorroCloud/PiezasNube.h"
 #include "CorroCore/ActaLista.h"
 #include "CorroCore/ConexionIA.h"
 #include "CorroCore/MotivoFallo.h"
@@ -21,7 +22,7 @@ struct ExtrasNube {
     // The failure reason of a server or network error; none leaves it to the model's own rule.
     std::function<std::optional<MotivoFallo>(std::exception_ptr)> motivo;
     // Answers open question number `indice` of a meeting; the updated notes come back.
-    std::function<QCoro::Task<ActaLista>(QUuid, int, QString)> responder;
+    std::function<QCoro::Task<ActaLista>(QUuid, qint64, QString)> responder;
     // Uploads one screenshot file of a meeting with its index and its second in the meeting.
     std::function<QCoro::Task<void>(QUrl, QUuid, qint64, double)> subirCaptura;
     std::function<QCoro::Task<void>(QString)> cambiarNombre;
@@ -37,6 +38,9 @@ struct ExtrasNube {
     std::function<QCoro::Task<CodigoWeb>()> codigoWeb;
     bool conApple = false;
     bool conGoogle = false;
+
+    // Every operation of the same name of the server parts.
+    static ExtrasNube de(const PiezasNube& piezas);
 };
 
 }  // namespace corro
