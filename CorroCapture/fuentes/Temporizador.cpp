@@ -50,7 +50,8 @@ private:
             }
             auto accion = std::move(primero->second);
             pendientes_.erase(primero);
-            QThreadPool::globalInstance()->start(std::move(accion));
+            // At exit the global pool may already be gone; a late action is then dropped.
+            if (QThreadPool* pool = QThreadPool::globalInstance()) pool->start(std::move(accion));
         }
     }
 
