@@ -176,6 +176,35 @@ TEST(GrabadoraNativa, SobreviveAlServidorDeSonido) {
     comprobarNumeracion(trozos, 0);
 }
 
+// The virtual microphone goes away and comes back: its track is listed as down, then back,
+// which counts as one more change of microphone; the system track never drops.
+TEST(GrabadoraNativa, MicrofonoQueSeVaYVuelve) {
+    pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
+    pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
+    corro::OpcionesGrabadora opciones;
+    opciones.programarReintentos = &pruebas::programarDeprisa;
+    pruebas::Banco banco(1.0, opciones);
+    pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 1); }, std::chrono::seconds(10)));
+    QString modulo;
+    for (const QString& linea : pruebas::pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")}).split('\n')) {
+        if (linea.contains(QStringLiteral("source_name=microvirtual"))) modulo = linea.section('\t', 0, 0);
+    }
+    ASSERT_FALSE(modulo.isEmpty());
+    pruebas::pactl({QStringLiteral("unload-module"), modulo});
+    EXPECT_TRUE(pruebas::esperarQue([&] { return banco.grabadora.pistasCaidas() == QSet<Pista>{Pista::mic}; },
+                                    std::chrono::seconds(10)));
+    const qint64 cambios = banco.grabadora.cambiosDeMicro();
+    pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"), QStringLiteral("master=microfuente.monitor"),
+                    QStringLiteral("source_name=microvirtual")});
+    pruebas::pactl({QStringLiteral("set-default-source"), QStringLiteral("microvirtual")});
+    EXPECT_TRUE(pruebas::esperarQue([&] { return banco.grabadora.pistasCaidas().isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(banco.grabadora.cambiosDeMicro(), cambios + 1);
+    EXPECT_TRUE(banco.grabadora.estado().es<EstadoGrabadora::Grabando>());
+    const QList<Trozo> trozos = pruebas::esperar(banco.grabadora.parar());
+    EXPECT_FALSE(dePista(trozos, Pista::mic).empty());
+}
+
 // A stop asked for while the sources are still starting is carried out once the start is
 // over: nothing keeps recording, the marker is gone and the state is stopped.
 TEST(GrabadoraNativa, PararMientrasPreparaDetieneAlTerminarElArranque) {
