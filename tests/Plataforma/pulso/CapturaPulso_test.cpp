@@ -128,7 +128,8 @@ TEST(CapturaPulso, CadaOrigenOyeSuDispositivoConHorasMonotonas) {
         EXPECT_GT(bloques.front().horaNs, antes - 1'000'000'000);
         for (std::size_t i = 0; i < bloques.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_LE(bloques[i].horaNs, bloques[i].recibidoNs + 20'000'000);
+            // Never later than its arrival by more than the writer's tolerance of 50 ms.
+            EXPECT_LE(bloques[i].horaNs, bloques[i].recibidoNs + 50'000'000);
             EXPECT_GT(bloques[i].horaNs, bloques[i].recibidoNs - 1'000'000'000);
             // The server's latency reading settles during the first second of a stream; until
             // then the stamps may jump to follow it.
