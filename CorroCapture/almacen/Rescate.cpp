@@ -96,7 +96,14 @@ Rescate::PorReunion Rescate::cerradasSinActa(const QString& raiz, std::optional<
 }
 
 void Rescate::marcarSubido(const Trozo& trozo) {
-    escribirMarca(trozo.archivo.toLocalFile() + QLatin1Char('.') + NombreTrozo::marcaSubido.toString());
+    // The marker goes beside the chunk in its meeting's folder, never wherever a bad URL points.
+    const QFileInfo archivo(trozo.archivo.toLocalFile());
+    const auto leido = NombreTrozo::leer(archivo.fileName());
+    if (!trozo.archivo.isLocalFile() || !archivo.isAbsolute() || !leido || leido->pista != trozo.pista ||
+        leido->indice != trozo.indice || archivo.dir().dirName() != NombreTrozo::textoReunion(trozo.reunion)) {
+        throw ErrorAlmacen(trozo.archivo.toString(), QStringLiteral("no es un trozo de su reunión"));
+    }
+    escribirMarca(archivo.filePath() + QLatin1Char('.') + NombreTrozo::marcaSubido.toString());
 }
 
 void Rescate::marcarCerrada(const QUuid& reunion, const QString& raiz) { marcar(reunion, NombreTrozo::marcaCerrada, raiz); }

@@ -198,7 +198,21 @@ TEST_F(AlmacenTest, MarkersOfAMeetingWhoseFolderIsGoneAreSkippedButAChunksAreNot
     perdido.archivo = QUrl::fromLocalFile(NombreTrozo::carpeta(reunion, raiz) + QStringLiteral("/mic-0000.aac"));
     EXPECT_THROW(Rescate::marcarSubido(perdido), ErrorAlmacen);
 
+    // A chunk whose file is not a chunk of its meeting never leaves a marker anywhere.
     carpetaDe(reunion);
+    const QString ajena = NombreTrozo::carpeta(QUuid::createUuid(), raiz) + QStringLiteral("/mic-0000.aac");
+    const QUrl malas[] = {QUrl(), QUrl::fromLocalFile(QStringLiteral("mic-0000.aac")), QUrl::fromLocalFile(ajena),
+                          QUrl::fromLocalFile(NombreTrozo::carpeta(reunion, raiz) + QStringLiteral("/notas.txt")),
+                          QUrl::fromLocalFile(NombreTrozo::carpeta(reunion, raiz) + QStringLiteral("/sistema-0000.aac")),
+                          QUrl(QStringLiteral("https://ejemplo.org/mic-0000.aac"))};
+    for (const QUrl& mala : malas) {
+        SCOPED_TRACE(mala.toString().toStdString());
+        perdido.archivo = mala;
+        EXPECT_THROW(Rescate::marcarSubido(perdido), ErrorAlmacen);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral(".subido")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("mic-0000.aac.subido")));
+
     Rescate::marcarCerrada(reunion, raiz);
     EXPECT_EQ(pruebas::modo(NombreTrozo::carpeta(reunion, raiz) + QStringLiteral("/cerrada")), 0600U);
 }
