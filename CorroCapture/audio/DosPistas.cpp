@@ -86,8 +86,10 @@ bool DosPistas::silencioDebido() const {
 std::unique_ptr<Troceador> DosPistas::troceadorPara(Pista pista) const {
     const auto* grabar = std::get_if<Grabar>(&modo_);
     if (grabar == nullptr) return nullptr;
-    return std::make_unique<Troceador>(grabar->reunion, pista, grabar->carpeta, grabar->duracionTrozo,
-                                       grabar->primerIndice, grabar->alTrozo);
+    const auto propio = grabar->primerIndicePorPista.find(pista);
+    const qint64 indice = propio != grabar->primerIndicePorPista.end() ? propio->second : grabar->primerIndice;
+    return std::make_unique<Troceador>(grabar->reunion, pista, grabar->carpeta, grabar->duracionTrozo, indice,
+                                       grabar->alTrozo);
 }
 
 void DosPistas::vuelta() {

@@ -35,6 +35,9 @@ public:
         double duracionTrozo = 60;
         qint64 primerIndice = 0;
         Troceador::AlTrozo alTrozo;
+        // A track listed here starts from its own index instead (a resumed meeting whose tracks
+        // had reached different numbers).
+        std::map<Pista, qint64> primerIndicePorPista = {};
     };
     struct Probar {};  // the recording test: levels and peaks only, no files
     using Modo = std::variant<Grabar, Probar>;

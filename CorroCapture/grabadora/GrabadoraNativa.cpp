@@ -147,7 +147,9 @@ QCoro::Task<void> GrabadoraNativa::arrancar(QUuid reunion, qint64 primerIndice) 
     modo.reunion = reunion;
     modo.carpeta = carpetaReunion;
     modo.duracionTrozo = duracionTrozo_;
-    modo.primerIndice = primerIndiceLibre(carpetaReunion, primerIndice);
+    modo.primerIndice = primerIndice;
+    for (const Pista pista : {Pista::mic, Pista::sistema})
+        modo.primerIndicePorPista[pista] = primerIndiceLibre(carpetaReunion, primerIndice, pista);
     modo.alTrozo = [this](const Trozo& trozo) {
         // Every chunk is handed on, the last ones (closed after the stop) included.
         QMetaObject::invokeMethod(this, [this, trozo] {
@@ -224,11 +226,12 @@ void GrabadoraNativa::terminar(const SesionCaptura& sesion) {
     QFile::remove(rutaMarca(sesion.carpeta()));
 }
 
-qint64 GrabadoraNativa::primerIndiceLibre(const QString& carpetaReunion, qint64 pedido) {
+qint64 GrabadoraNativa::primerIndiceLibre(const QString& carpetaReunion, qint64 pedido, Pista pista) {
     qint64 libre = pedido;
     const QStringList nombres = QDir(carpetaReunion).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QString& nombre : nombres) {
-        if (const auto leido = NombreTrozo::leer(nombre)) libre = std::max(libre, leido->indice + 1);
+        const auto leido = NombreTrozo::leer(nombre);
+        if (leido && leido->pista == pista) libre = std::max(libre, leido->indice + 1);
     }
     return libre;
 }

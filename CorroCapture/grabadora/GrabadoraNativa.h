@@ -66,8 +66,8 @@ public:
     // probando" during the recording test; a missing permission; a folder that cannot be
     // written; sources that cannot start.
     QCoro::Task<void> empezar(QUuid reunion) override;
-    // Chunks go on after the highest index already in the meeting's folder, never below
-    // `primerIndice`.
+    // Each track's chunks go on after that track's highest index already in the meeting's
+    // folder, never below `primerIndice`.
     QCoro::Task<void> empezarDesde(QUuid reunion, qint64 primerIndice) override;
     // Every chunk of the recording, mic first. A stop asked for while the recording is still
     // starting waits for the start and then stops it.
@@ -105,8 +105,10 @@ public:
     QList<CapturaGuardada> capturasGuardadas(const QUuid& reunion) const { return controles_->capturasGuardadas(reunion); }
     int limpiarCapturasHuerfanas() { return controles_->limpiarCapturasHuerfanas(); }
 
-    // The lowest index a resumed meeting's new chunks may take: above every chunk in the folder.
-    static qint64 primerIndiceLibre(const QString& carpetaReunion, qint64 pedido);
+    // The lowest index a resumed meeting's new chunks of a track may take: above every chunk
+    // of that track in the folder, never below `pedido`. Each track goes on from its own
+    // number, so no index is ever announced that has no chunk behind it.
+    static qint64 primerIndiceLibre(const QString& carpetaReunion, qint64 pedido, Pista pista);
 
 Q_SIGNALS:
     void esperaArranqueCambiada();

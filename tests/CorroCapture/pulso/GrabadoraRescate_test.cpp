@@ -5,6 +5,7 @@
 
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ImprimirQt.h"
+#include "tests/fixtures/SonidoPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,8 +96,8 @@ TEST(GrabadoraRescate, OperacionesSobreCarpetasReales) {
     EXPECT_TRUE(banco.grabadora.pistasCaidas().isEmpty());
 }
 
-// A resumed meeting numbers its new chunks after the highest one on disk, never below the
-// index asked for.
+// A resumed meeting numbers each track's new chunks after that track's highest one on disk,
+// never below the index asked for.
 TEST(GrabadoraRescate, PrimerIndiceLibre) {
     QTemporaryDir dir;
     tocar(dir.filePath(QStringLiteral("mic-0004.aac")));
@@ -105,22 +106,31 @@ TEST(GrabadoraRescate, PrimerIndiceLibre) {
     struct Caso {
         QString carpeta;
         qint64 pedido;
+        Pista pista;
         qint64 esperado;
     };
-    for (const Caso& caso : {Caso{dir.path(), 3, 5}, Caso{dir.path(), 9, 9}, Caso{dir.filePath(QStringLiteral("no")), 3, 3}}) {
-        SCOPED_TRACE(caso.pedido);
-        EXPECT_EQ(corro::GrabadoraNativa::primerIndiceLibre(caso.carpeta, caso.pedido), caso.esperado);
+    const QString vacia = dir.filePath(QStringLiteral("no"));
+    const Caso casos[] = {{dir.path(), 3, Pista::mic, 5}, {dir.path(), 3, Pista::sistema, 3}, {dir.path(), 0, Pista::sistema, 3},
+                          {dir.path(), 9, Pista::mic, 9}, {vacia, 3, Pista::mic, 3}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.pedido) + " " + corro::texto(caso.pista).toStdString());
+        EXPECT_EQ(corro::GrabadoraNativa::primerIndiceLibre(caso.carpeta, caso.pedido, caso.pista), caso.esperado);
     }
 
+    pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
+    pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
     pruebas::Banco banco;
     const QUuid reunion = QUuid::createUuid();
     const QString carpeta = NombreTrozo::carpeta(reunion, banco.grabadora.carpeta());
     ASSERT_TRUE(QDir().mkpath(carpeta));
     escribirTrozo(carpeta + QStringLiteral("/mic-0004.aac"));
     pruebas::esperar(banco.grabadora.empezarDesde(reunion, 3));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return !banco.llegados.empty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return banco.llegados.size() >= 2; }, std::chrono::seconds(10)));
     const QList<Trozo> trozos = pruebas::esperar(banco.grabadora.parar());
     ASSERT_FALSE(trozos.isEmpty());
+    EXPECT_EQ(trozos.front().pista, Pista::mic);
     EXPECT_EQ(trozos.front().indice, 5);
+    EXPECT_EQ(trozos.back().pista, Pista::sistema);
+    EXPECT_EQ(trozos.back().indice, 3 + std::count_if(trozos.begin(), trozos.end(), [](const Trozo& t) { return t.pista == Pista::sistema; }) - 1);
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/mic-0004.aac")));
 }
