@@ -1,0 +1,38 @@
+#include "CorroUI/modelo/NotificadorSistema.h"
+
+#include "CorroUI/textos/Textos.h"
+
+namespace corro {
+
+NotificadorSistema::NotificadorSistema(QDBusConnection bus, QObject* parent)
+    : QObject(parent), avisos_(QStringLiteral("Tertulio"), std::move(bus)) {
+    connect(&avisos_, &plataforma::AvisosEscritorio::accion, this, &NotificadorSistema::alAccion);
+    connect(&avisos_, &plataforma::AvisosEscritorio::enviado, this, &NotificadorSistema::enviado);
+}
+
+void NotificadorSistema::enviar(const AvisoSistema& aviso) {
+    plataforma::AvisosEscritorio::Aviso a{aviso.id, aviso.titulo, aviso.cuerpo,
+                                          {{plataforma::AvisosEscritorio::accionPorDefecto, aviso.titulo}}, {}};
+    if (aviso.conTerminar) {
+        a.acciones.append({accionTerminar, loc("Terminar")});
+        a.categoria = categoriaFin;
+    }
+    if (aviso.reunion) reuniones_.insert(aviso.id, *aviso.reunion);
+    avisos_.enviar(a);
+}
+
+void NotificadorSistema::retirar(QUuid reunion) {
+    for (const QString& id : avisos_.mostrados()) {
+        if (AvisoSistema::reunionDeFin(id) == reunion) avisos_.cerrar(id);
+    }
+}
+
+void NotificadorSistema::alAccion(const QString& id, const QString& clave) {
+    if (clave == accionTerminar) {
+        if (alTerminar) alTerminar(AvisoSistema::reunionDeFin(id));
+        return;
+    }
+    if (alPulsar) alPulsar(reuniones_.contains(id) ? std::optional(reuniones_.value(id)) : std::nullopt);
+}
+
+}  // namespace corro

@@ -1,0 +1,117 @@
+// Notifications through the notification daemon on the session bus.
+#include "CorroUI/modelo/NotificadorSistema.h"
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/ImprimirQt.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace corro;
+
+namespace {
+
+QString dunstctl(const QStringList& argumentos) {
+    QProcess p;
+    p.start(QStringLiteral("dunstctl"), argumentos);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+int mostradas() { return dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}).toInt(); }
+
+class Avisos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QDBusConnection::sessionBus().interface()->isServiceRegistered(plataforma::AvisosEscritorio::servicio)) {
+            GTEST_SKIP() << "no notification daemon on the session bus";
+        }
+        dunstctl({QStringLiteral("close-all")});
+        ASSERT_TRUE(pruebas::esperarQue([] { return mostradas() == 0; }));
+    }
+    // Sends and waits until the daemon has taken it.
+    void enviar(NotificadorSistema& n, const AvisoSistema& aviso) {
+        bool tomado = false;
+        const auto conexion = QObject::connect(&n, &NotificadorSistema::enviado, &n,
+                                               [&](const QString& id) { tomado = tomado || id == aviso.id; });
+        n.enviar(aviso);
+        const bool ok = pruebas::esperarQue([&] { return tomado; });
+        QObject::disconnect(conexion);
+        ASSERT_TRUE(ok);
+    }
+};
+
+const QUuid a = QUuid::fromString(QStringLiteral("{6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b}"));
+const QUuid b = QUuid::fromString(QStringLiteral("{00000000-4d5e-4f60-8a7b-9c0d1e2f3a4b}"));
+
+AvisoSistema pregunta(QUuid reunion, int n) {
+    // Each different, or the daemon stacks them as duplicates.
+    return {QStringLiteral("fin-") + textoId(reunion) + u'-' + QString::number(n), QStringLiteral("¿Has terminado?"),
+            QStringLiteral("Sigo <grabando> & escuchando ") + textoId(reunion) + u' ' + QString::number(n),
+            std::nullopt, true};
+}
+
+TEST_F(Avisos, UnClicEnElActaDaSuReunion) {
+    NotificadorSistema n;
+    std::optional<std::optional<QUuid>> pulsado;
+    n.alPulsar = [&](std::optional<QUuid> r) { pulsado = r; };
+    enviar(n, AvisoSistema::actaLista(a, QStringLiteral("Plan")));
+    dunstctl({QStringLiteral("action"), QStringLiteral("0")});
+    ASSERT_TRUE(pruebas::esperarQue([&] { return pulsado.has_value(); }));
+    EXPECT_EQ(*pulsado, a);
+}
+
+TEST_F(Avisos, UnClicEnLaPreguntaNoDaReunion) {
+    NotificadorSistema n;
+    std::optional<std::optional<QUuid>> pulsado;
+    bool terminado = false;
+    n.alPulsar = [&](std::optional<QUuid> r) { pulsado = r; };
+    n.alTerminar = [&](std::optional<QUuid>) { terminado = true; };
+    enviar(n, pregunta(a, 1));
+    dunstctl({QStringLiteral("action"), QStringLiteral("0")});
+    ASSERT_TRUE(pruebas::esperarQue([&] { return pulsado.has_value(); }));
+    EXPECT_EQ(*pulsado, std::nullopt);
+    EXPECT_FALSE(terminado);
+}
+
+TEST_F(Avisos, UnaSenalQueNoEsDelServidorNoCuenta) {
+    NotificadorSistema n;
+    int llamadas = 0;
+    n.alPulsar = [&](std::optional<QUuid>) { ++llamadas; };
+    n.alTerminar = [&](std::optional<QUuid>) { ++llamadas; };
+    enviar(n, pregunta(a, 1));
+    // Another client of the bus claims the user pressed Terminar on every possible number.
+    QDBusConnection otro = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
+    for (uint numero = 0; numero < 64; ++numero) {
+        QDBusMessage senal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                        QStringLiteral("org.freedesktop.Notifications"),
+                                                        QStringLiteral("ActionInvoked"));
+        senal << numero << QStringLiteral("terminar");
+        otro.send(senal);
+    }
+    pruebas::esperarQue([] { return false; }, std::chrono::milliseconds(300));
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+    EXPECT_EQ(llamadas, 0);
+}
+
+TEST_F(Avisos, RetirarQuitaSoloLasPreguntasDeEsaReunion) {
+    NotificadorSistema n;
+    enviar(n, pregunta(a, 1));
+    enviar(n, pregunta(a, 2));
+    enviar(n, pregunta(b, 1));
+    enviar(n, AvisoSistema::actaLista(a, QStringLiteral("Plan")));
+    ASSERT_EQ(mostradas(), 4);
+    n.retirar(a);
+    EXPECT_TRUE(pruebas::esperarQue([] { return mostradas() == 2; }));
+    pruebas::esperarQue([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(mostradas(), 2);
+}
+
+TEST(AvisosTexto, ElCuerpoSeEscapa) {
+    EXPECT_EQ(plataforma::AvisosEscritorio::escapar(QStringLiteral("a <b> & \"c\"")),
+              QStringLiteral("a &lt;b&gt; &amp; &quot;c&quot;"));
+}
+
+}  // namespace
