@@ -1,0 +1,93 @@
+#include "Tertulio/Dependencias.h"
+
+#include "CorroCapture/grabadora/GrabadoraNativa.h"
+#include "CorroCapture/llamadas/LlamadaEnCurso.h"
+#include "CorroCapture/pantalla/CapturasNativas.h"
+#include "CorroCapture/permisos/SistemaPermisos.h"
+#include "CorroCloud/IdentidadApp.h"
+#include "CorroCloud/PiezasNube.h"
+#include "CorroUI/notas/DestinoMarkdown.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Pantalla/PantallaX11.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+
+#include <QDesktopServices>
+#include <QProcessEnvironment>
+
+namespace tertulio {
+
+using namespace corro;
+
+namespace {
+
+// What the recorder and the permission service lean on for the life of the process.
+struct Cimientos {
+    plataforma::PantallaX11 pantalla;
+    DormidorReal dormidor;
+    RelojSistema reloj;
+};
+
+template <class T>
+QList<T> enLista(const std::vector<T>& v) {
+    return {v.begin(), v.end()};
+}
+
+AudioGuardado::PorReunion enListas(const std::map<QUuid, std::vector<Trozo>>& porReunion) {
+    AudioGuardado::PorReunion r;
+    for (const auto& [id, trozos] : porReunion) r.emplace(id, enLista(trozos));
+    return r;
+}
+
+}  // namespace
+
+Dependencias construirDependencias(const QString& version, const QString& build, QNetworkAccessManager& red,
+                                   std::shared_ptr<plataforma::Preferencias> preferencias) {
+    auto cimientos = std::make_shared<Cimientos>();
+
+    // 1. The recorder, 60-second chunks in the data folder. It keeps its foundations alive.
+    auto* nativa = new GrabadoraNativa(plataforma::CarpetasXdg::trozos(), 60.0, cimientos->pantalla,
+                                       cimientos->dormidor, cimientos->reloj);
+    const std::shared_ptr<GrabadoraNativa> grabadora(nativa, [cimientos](GrabadoraNativa* g) { delete g; });
+
+    // 5. The server parts: the configured server, else the offline substitutes.
+    const PiezasNube piezas = PiezasNube::montar(
+        IdentidadApp::deEsteOrdenador(QStringLiteral("web"), version, build),
+        PiezasNube::apiPorDefecto(QProcessEnvironment::systemEnvironment(), *preferencias), *preferencias, &red,
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+
+    // 8. Permissions.
+    auto permisos = std::make_shared<SistemaPermisos>(false, cimientos->pantalla, cimientos->reloj, cimientos->dormidor);
+
+    // 11. Stored audio, over the recorder's store.
+    AudioGuardado audio;
+    audio.sinCerrar = [grabadora] { return enListas(grabadora->sinCerrar()); };
+    audio.marcarCerrada = [grabadora](QUuid id) { grabadora->marcarCerrada(id); };
+    audio.borrar = [grabadora](QList<Trozo> trozos) { grabadora->borrar({trozos.begin(), trozos.end()}); };
+    audio.cerradasSinActa = [grabadora] { return enListas(grabadora->cerradasSinActa()); };
+    audio.marcarLista = [grabadora](QUuid id) { grabadora->marcarLista(id); };
+    audio.capturas = [grabadora](QUuid id) { return grabadora->capturasGuardadas(id); };
+
+    // 13. The record.
+    Dependencias d;
+    d.variante = Variante::web;
+    d.permisos = permisos;
+    d.grabadora = grabadora;
+    d.cuenta = piezas.cuenta;
+    d.nube = piezas.nube;
+    d.conexiones = piezas.conexiones;
+    // 9. The one notes destination.
+    d.destinos = {std::make_shared<DestinoMarkdown>(preferencias)};
+    // 10. Screenshots over the recorder's controls.
+    d.capturas = std::shared_ptr<CapturasPantalla>(new CapturasNativas(nativa->controles()),
+                                                   [grabadora](CapturasPantalla* c) { delete c; });
+    d.audio = audio;
+    // 12. Every optional server operation of the server parts.
+    d.extras = ExtrasNube::de(piezas);
+    d.capturaManual = [grabadora] { return grabadora->capturarAhora(); };
+    auto llamadas = std::make_shared<LlamadaEnCurso>();
+    d.llamada = [llamadas] { return llamadas->ahora(); };
+    // 14. Call detection, last.
+    return d.conFaceTime([llamadas] { return llamadas->esFaceTime(); });
+}
+
+}  // namespace tertulio
