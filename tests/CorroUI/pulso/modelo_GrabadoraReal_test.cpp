@@ -1,5 +1,6 @@
 // The whole road with the real recorder on the test sound server, short chunks, the offline
 // server parts and the Markdown folder.
+#include "CorroCloud/LicenciaEnMemoria.h"
 #include "CorroCloud/PiezasNube.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
@@ -10,6 +11,7 @@
 #include "tests/CorroUI/DoblesModelo.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ImprimirQt.h"
+#include "tests/fixtures/ServidorPrueba.h"
 #include "tests/fixtures/SonidoPrueba.h"
 
 #include <QDir>
@@ -22,7 +24,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(ModeloGrabadoraReal, DeGrabarAlActaConElServidorDeSonido) {
+// With `api` the server parts talk to it; without, they are the offline substitutes.
+void caminoConGrabadoraReal(std::optional<QUrl> api) {
     pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
     pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
     pruebas::HogarTemporal hogar;
@@ -32,7 +35,8 @@ TEST(ModeloGrabadoraReal, DeGrabarAlActaConElServidorDeSonido) {
     auto grabadora = std::make_shared<GrabadoraNativa>(plataforma::CarpetasXdg::trozos(), 1.0, pantalla, dormidor, reloj);
     auto preferencias = std::make_shared<plataforma::Preferencias>(plataforma::CarpetasXdg::preferencias());
     QNetworkAccessManager red;
-    const PiezasNube piezas = PiezasNube::montar({"web", "1.0", "7", "pc"}, std::nullopt, *preferencias, &red);
+    const PiezasNube piezas = PiezasNube::montar({"web", "1.0", "7", "pc"}, api, *preferencias, &red, {},
+                                                 std::make_shared<LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
     const QString carpetaActas = hogar.ruta() + QStringLiteral("/Actas");
     QDir().mkpath(carpetaActas);
     CarpetaMarkdown(preferencias).guardar(carpetaActas);
@@ -78,5 +82,14 @@ TEST(ModeloGrabadoraReal, DeGrabarAlActaConElServidorDeSonido) {
     const QString carpetaReunion = plataforma::CarpetasXdg::trozos() + u'/' + textoId(id);
     EXPECT_TRUE(QDir(carpetaReunion).entryList({QStringLiteral("*.aac")}, QDir::Files).isEmpty());
 }
+
+TEST(ModeloGrabadoraReal, ContraElServidorDePrueba) {
+    pruebas::ServidorPrueba servidor;
+    caminoConGrabadoraReal(servidor.api());
+    EXPECT_GE(servidor.ficherosRecibidos(), 4);
+    EXPECT_FALSE(servidor.peticionesDe(QStringLiteral("reunion_cerrar")).isEmpty());
+}
+
+TEST(ModeloGrabadoraReal, ConLosSustitutosSinConexion) { caminoConGrabadoraReal(std::nullopt); }
 
 }  // namespace
