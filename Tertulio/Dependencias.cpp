@@ -1,5 +1,9 @@
 #include "Tertulio/Dependencias.h"
 
+#include "CorroAnselmo/ArchivadoCerebro.h"
+#include "CorroAnselmo/ArchivarEnCerebro.h"
+#include "CorroAnselmo/DestinoCerebro.h"
+#include "CorroAnselmo/ErrorDestinoCerebro.h"
 #include "CorroCapture/grabadora/GrabadoraNativa.h"
 #include "CorroCapture/llamadas/LlamadaEnCurso.h"
 #include "CorroCapture/pantalla/CapturasNativas.h"
@@ -38,6 +42,17 @@ AudioGuardado::PorReunion enListas(const std::map<QUuid, std::vector<Trozo>>& po
     return r;
 }
 
+QCoro::Task<bool> archivoActivo(std::shared_ptr<plataforma::Preferencias> preferencias) {
+    co_return ArchivarEnCerebro::activo(*preferencias);
+}
+
+using ActaConMaterial = std::function<QCoro::Task<std::pair<ActaLista, MaterialCerebro>>(QUuid)>;
+
+QCoro::Task<std::pair<ActaLista, MaterialCerebro>> traerConMaterial(ActaConMaterial actaConMaterial, QUuid id) {
+    if (!actaConMaterial) throw ErrorDestinoCerebro(ErrorDestinoCerebro::Tipo::servidorSinMaterial);
+    co_return co_await actaConMaterial(id);
+}
+
 }  // namespace
 
 Dependencias construirDependencias(const QString& version, const QString& build, QNetworkAccessManager& red,
@@ -54,6 +69,12 @@ Dependencias construirDependencias(const QString& version, const QString& build,
         IdentidadApp::deEsteOrdenador(QStringLiteral("web"), version, build),
         PiezasNube::apiPorDefecto(QProcessEnvironment::systemEnvironment(), *preferencias), *preferencias, &red,
         [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+
+    // 6-7. The knowledge-base archive: one queue behind every archive operation.
+    DestinoCerebro destino(
+        DestinoCerebro::Config::deAnselmo(), [preferencias] { return archivoActivo(preferencias); },
+        [traer = piezas.actaConMaterial](QUuid id) { return traerConMaterial(traer, id); });
+    const CerebroAutomatico cerebro = ArchivadoCerebro::automatico(std::make_shared<ArchivadoCerebro>(std::move(destino)));
 
     // 8. Permissions.
     auto permisos = std::make_shared<SistemaPermisos>(false, cimientos->pantalla, cimientos->reloj, cimientos->dormidor);
@@ -81,6 +102,7 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     d.capturas = std::shared_ptr<CapturasPantalla>(new CapturasNativas(nativa->controles()),
                                                    [grabadora](CapturasPantalla* c) { delete c; });
     d.audio = audio;
+    d.cerebro = cerebro;
     // 12. Every optional server operation of the server parts.
     d.extras = ExtrasNube::de(piezas);
     d.capturaManual = [grabadora] { return grabadora->capturarAhora(); };
