@@ -67,6 +67,7 @@ TEST(FuentePulso, ArranqueTardioSeDeshace) {
 // A source follows its device: the microphone moved to another default input is remounted
 // there and keeps its one input for the writer.
 TEST(FuentePulso, SigueALaEntradaPorDefecto) {
+    pruebas::SinSonidoAlTerminar sinSonido;
     // Another microphone: a source of its own (a monitor never counts as one).
     const QString sumidero = pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                                              QStringLiteral("sink_name=otromicro")}).trimmed();

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace pruebas {
@@ -65,6 +68,20 @@ inline std::vector<float> decodificarConFfmpeg(const QString& ruta) {
     return muestras;
 }
 
+// Power of the `hz` component of a signal at 16 kHz (Goertzel), per sample.
+inline double potencia(const std::vector<float>& muestras, double hz) {
+    const double w = 2 * std::numbers::pi * hz / 16000;
+    double s1 = 0;
+    double s2 = 0;
+    for (const float x : muestras) {
+        const double s0 = x + 2 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double p = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+    return muestras.empty() ? 0 : p / static_cast<double>(muestras.size() * muestras.size());
+}
+
 // Our record streams on the sound server (the virtual microphone has one of its own).
 inline int grabacionesAbiertas() {
     QProcess pactl;
@@ -72,5 +89,27 @@ inline int grabacionesAbiertas() {
     EXPECT_TRUE(pactl.waitForFinished(5000));
     return static_cast<int>(pactl.readAllStandardOutput().count("application.name = \"Tertulio\""));
 }
+
+// Declared before a test's tones: when the test ends, waits until the server has let go of
+// their streams, so that the next test does not hear a player that is already gone.
+class SinSonidoAlTerminar {
+public:
+    SinSonidoAlTerminar() : antes_(reproducciones()) {}
+    SinSonidoAlTerminar(const SinSonidoAlTerminar&) = delete;
+    SinSonidoAlTerminar& operator=(const SinSonidoAlTerminar&) = delete;
+    ~SinSonidoAlTerminar() {
+        for (int i = 0; i < 100 && reproducciones() > antes_; ++i) QThread::msleep(30);
+    }
+
+private:
+    static qsizetype reproducciones() {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+        pactl.waitForFinished(5000);
+        return pactl.readAllStandardOutput().count('\n');
+    }
+
+    qsizetype antes_;
+};
 
 }  // namespace pruebas

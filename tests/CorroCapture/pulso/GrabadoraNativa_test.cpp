@@ -35,13 +35,14 @@ bool cerradosPorPista(const pruebas::Banco& banco, std::size_t n) {
     return mic >= n && sistema >= n;
 }
 
-// Each track's chunks are numbered from `desde` without a gap, and the two tracks stay in step.
-void comprobarNumeracion(const QList<Trozo>& trozos, qint64 desde) {
+// Each track's chunks are numbered from `desde` without a gap and, with `enPaso`, the two
+// tracks stay in step.
+void comprobarNumeracion(const QList<Trozo>& trozos, qint64 desde, bool enPaso = true) {
     const auto mic = dePista(trozos, Pista::mic);
     const auto sistema = dePista(trozos, Pista::sistema);
     ASSERT_FALSE(mic.empty());
     ASSERT_FALSE(sistema.empty());
-    EXPECT_LE(std::abs(static_cast<long>(mic.size()) - static_cast<long>(sistema.size())), 1);
+    if (enPaso) EXPECT_LE(std::abs(static_cast<long>(mic.size()) - static_cast<long>(sistema.size())), 1);
     for (const auto* pista : {&mic, &sistema}) {
         for (std::size_t i = 0; i < pista->size(); ++i) {
             const Trozo& t = (*pista)[i];
@@ -70,6 +71,7 @@ QCoro::Task<void> pararYAnotar(corro::GrabadoraNativa& grabadora, std::optional<
 // each on its own track, in chunks of the chosen length, numbered in step; every chunk reaches
 // alTrozoListo on the main thread and the stop returns them all, the microphone's first.
 TEST(GrabadoraNativa, GrabaCadaPistaConSuTono) {
+    pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
     pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
     pruebas::Banco banco;
@@ -124,61 +126,73 @@ TEST(GrabadoraNativa, GrabaCadaPistaConSuTono) {
 // Moving the default output elsewhere mid-recording: the system track follows the new device
 // and goes on, and no chunk number is skipped.
 TEST(GrabadoraNativa, SigueAlCambiarLaSalidaPorDefecto) {
+    pruebas::SinSonidoAlTerminar sinSonido;
     const QString modulo = pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                                            QStringLiteral("sink_name=auriculares")}).trimmed();
-    {
-        pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
-        pruebas::Tono auriculares(QStringLiteral("auriculares"), 700, 0.5);
-        pruebas::Banco banco;
-        pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
-        ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 2); }, std::chrono::seconds(10)));
-        pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("auriculares")});
-        ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 5); }, std::chrono::seconds(15)));
-        const QList<Trozo> trozos = pruebas::esperar(banco.grabadora.parar());
+    // Put back as it was whatever happens, for the tests that follow.
+    const std::shared_ptr<void> restaurar(nullptr, [modulo](void*) {
         pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("altavoz")});
+        pruebas::pactl({QStringLiteral("unload-module"), modulo});
+    });
+    pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
+    pruebas::Tono auriculares(QStringLiteral("auriculares"), 700, 0.5);
+    pruebas::Banco banco;
+    pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 2); }, std::chrono::seconds(10)));
+    pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("auriculares")});
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 5); }, std::chrono::seconds(15)));
+    const QList<Trozo> trozos = pruebas::esperar(banco.grabadora.parar());
 
-        comprobarNumeracion(trozos, 0);
-        const auto sistema = dePista(trozos, Pista::sistema);
-        const pruebas::Analisis primero = pruebas::analizar(pruebas::decodificarConFfmpeg(sistema.at(1).archivo.toLocalFile()), 16000);
-        const pruebas::Analisis ultimo = pruebas::analizar(
-            pruebas::decodificarConFfmpeg(sistema.at(sistema.size() - 2).archivo.toLocalFile()), 16000);
-        EXPECT_NEAR(primero.frecuencia, 440, 30);
-        EXPECT_NEAR(ultimo.frecuencia, 700, 60);  // far from 440 either way
-        EXPECT_GT(ultimo.pico, 0.35);
-        EXPECT_TRUE(banco.grabadora.pistasCaidas().isEmpty());
-    }
-    pruebas::pactl({QStringLiteral("unload-module"), modulo});
+    comprobarNumeracion(trozos, 0);
+    const auto sistema = dePista(trozos, Pista::sistema);
+    const std::vector<float> antes = pruebas::decodificarConFfmpeg(sistema.at(1).archivo.toLocalFile());
+    const std::vector<float> despues = pruebas::decodificarConFfmpeg(sistema.at(sistema.size() - 2).archivo.toLocalFile());
+    EXPECT_GT(pruebas::potencia(antes, 440), 10 * pruebas::potencia(antes, 700));
+    // The server moves the speakers' player along to the new default, so both tones sound there;
+    // the headphones' own tone is what shows that the track followed.
+    EXPECT_GT(pruebas::potencia(despues, 700), 0.5 * pruebas::potencia(despues, 440));
+    EXPECT_GT(pruebas::potencia(despues, 700), 100 * pruebas::potencia(antes, 700));
+    EXPECT_TRUE(banco.grabadora.pistasCaidas().isEmpty());
 }
 
 // The sound server dies mid-recording: both tracks are listed as down while it is gone, come
 // back when it returns, and every chunk written before, during and after is kept.
 TEST(GrabadoraNativa, SobreviveAlServidorDeSonido) {
+    pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::ServidorPulsoPropio servidor;
     servidor.arrancar();
     corro::OpcionesGrabadora opciones;
     opciones.programarReintentos = &pruebas::programarDeprisa;
     pruebas::Banco banco(1.0, opciones);
+    std::optional<pruebas::Tono> altavoz(std::in_place, QStringLiteral("altavoz"), 440, 0.5);
+    std::optional<pruebas::Tono> micro(std::in_place, QStringLiteral("microfuente"), 1000, 0.3);
     pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
     ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 1); }, std::chrono::seconds(10)));
 
     servidor.matar();
+    altavoz.reset();
+    micro.reset();
     const QSet<Pista> ambas{Pista::mic, Pista::sistema};
     ASSERT_TRUE(pruebas::esperarQue([&] { return banco.grabadora.pistasCaidas() == ambas; }, std::chrono::seconds(10)));
     EXPECT_TRUE(banco.grabadora.estado().es<EstadoGrabadora::Grabando>());
     const qint64 cambiosAntes = banco.grabadora.cambiosDeMicro();
 
     servidor.arrancar();
+    altavoz.emplace(QStringLiteral("altavoz"), 440, 0.5);
+    micro.emplace(QStringLiteral("microfuente"), 1000, 0.3);
     ASSERT_TRUE(pruebas::esperarQue([&] { return banco.grabadora.pistasCaidas().isEmpty(); }, std::chrono::seconds(10)));
     EXPECT_EQ(banco.grabadora.cambiosDeMicro(), cambiosAntes + 1);  // the microphone came back once
     const std::size_t antes = banco.llegados.size();
     ASSERT_TRUE(pruebas::esperarQue([&] { return banco.llegados.size() >= antes + 2; }, std::chrono::seconds(10)));
     const QList<Trozo> trozos = pruebas::esperar(banco.grabadora.parar());
-    comprobarNumeracion(trozos, 0);
+    // Across the outage each track keeps its own length: only numbering and files are checked.
+    comprobarNumeracion(trozos, 0, false);
 }
 
 // The virtual microphone goes away and comes back: its track is listed as down, then back,
 // which counts as one more change of microphone; the system track never drops.
 TEST(GrabadoraNativa, MicrofonoQueSeVaYVuelve) {
+    pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
     pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
     corro::OpcionesGrabadora opciones;

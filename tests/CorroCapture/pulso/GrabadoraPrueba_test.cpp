@@ -26,6 +26,7 @@ QCoro::Task<void> probarYAnotar(corro::GrabadoraNativa& grabadora, std::optional
 // The test plays its chime into the speakers, so the system track hears it; the microphone
 // track carries whatever the microphone hears. Nothing is written and the state is untouched.
 TEST(GrabadoraPrueba, VeredictoConYSinVoz) {
+    pruebas::SinSonidoAlTerminar sinSonido;
     // Devices that deliver all the time, as real ones do: an idle null sink's monitor only
     // delivers in bursts seconds apart. Both murmurs stay below the threshold of sound.
     pruebas::Tono murmulloAltavoz(QStringLiteral("altavoz"), 300, 0.001);

@@ -99,6 +99,7 @@ TEST(GrabadoraRescate, OperacionesSobreCarpetasReales) {
 // A resumed meeting numbers each track's new chunks after that track's highest one on disk,
 // never below the index asked for.
 TEST(GrabadoraRescate, PrimerIndiceLibre) {
+    pruebas::SinSonidoAlTerminar sinSonido;
     QTemporaryDir dir;
     tocar(dir.filePath(QStringLiteral("mic-0004.aac")));
     tocar(dir.filePath(QStringLiteral("sistema-0002.aac")));
