@@ -42,7 +42,9 @@ void comprobarNumeracion(const QList<Trozo>& trozos, qint64 desde, bool enPaso =
     const auto sistema = dePista(trozos, Pista::sistema);
     ASSERT_FALSE(mic.empty());
     ASSERT_FALSE(sistema.empty());
-    if (enPaso) EXPECT_LE(std::abs(static_cast<long>(mic.size()) - static_cast<long>(sistema.size())), 1);
+    if (enPaso) {
+        EXPECT_LE(std::abs(static_cast<long>(mic.size()) - static_cast<long>(sistema.size())), 1);
+    }
     for (const auto* pista : {&mic, &sistema}) {
         for (std::size_t i = 0; i < pista->size(); ++i) {
             const Trozo& t = (*pista)[i];
