@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorroCapture/almacen/Rescate.h"
+
 #include "CorroCore/asincronia/Dormidor.h"
 #include "CorroCore/asincronia/Reloj.h"
 #include "CorroCore/servicios/Grabadora.h"
@@ -129,9 +131,9 @@ public:
 
     QCoro::Task<corro::ResultadoPrueba> probar(double) override { co_return corro::ResultadoPrueba{}; }
     QList<corro::Trozo> rescatables() override { return {}; }
+    // The real store's marker, as the recorder writes it.
     void marcarSubido(const corro::Trozo& trozo) override {
-        QFile f(trozo.archivo.toLocalFile() + QStringLiteral(".subido"));
-        if (!f.open(QIODevice::WriteOnly)) throw corro::FalloCaptura(corro::FalloCaptura::Interno{QStringLiteral("marca")});
+        corro::Rescate::marcarSubido(trozo);
         ++marcados;
     }
     QList<QUuid> interrumpidas() override { return {}; }
