@@ -102,18 +102,19 @@ TEST(GrabadoraNativa, GrabaCadaPistaConSuTono) {
 
     struct Caso {
         Pista pista;
-        double hz;
+        double suyo;
+        double ajeno;
     };
-    for (const Caso& caso : {Caso{Pista::mic, 1000}, Caso{Pista::sistema, 440}}) {
+    for (const Caso& caso : {Caso{Pista::mic, 1000, 440}, Caso{Pista::sistema, 440, 1000}}) {
         SCOPED_TRACE(corro::texto(caso.pista).toStdString());
         const auto pista = dePista(trozos, caso.pista);
-        // The full chunks in the middle hold the chosen length of audio and their track's tone
-        // at the level it was played.
+        // The full chunks in the middle hold the chosen length of audio: their track's tone, not
+        // the other's, at the level it was played.
         const Trozo& lleno = pista.at(1);
         EXPECT_NEAR(lleno.segundos, 1.0, 0.1);
         const std::vector<float> muestras = pruebas::decodificarConFfmpeg(lleno.archivo.toLocalFile());
+        EXPECT_GT(pruebas::potencia(muestras, caso.suyo), 100 * pruebas::potencia(muestras, caso.ajeno));
         const pruebas::Analisis a = pruebas::analizar(muestras, 16000);
-        EXPECT_NEAR(a.frecuencia, caso.hz, 30);
         EXPECT_GT(a.pico, caso.pista == Pista::mic ? 0.2 : 0.35);
         EXPECT_LT(a.pico, caso.pista == Pista::mic ? 0.4 : 0.65);
     }
