@@ -3,6 +3,7 @@
 #include "CorroCloud/LicenciaEnMemoria.h"
 #include "CorroCloud/ia/ConexionesTertulio.h"
 #include "tests/fixtures/DormidorAnotado.h"
+#include "tests/CorroCloud/FalloNube.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ServidorPrueba.h"
 
@@ -20,15 +21,7 @@ using pruebas::RespuestaGuion;
 
 namespace {
 
-ErrorNube errorDe(QCoro::Task<void> tarea) {
-    try {
-        pruebas::esperar(std::move(tarea));
-    } catch (const ErrorNube& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no ha fallado";
-    return ErrorNube(ErrorNube::Cancelado{});
-}
+using pruebas::errorDe;
 
 QJsonObject conexion(const QString& id, const QString& ia, const QString& estado) {
     return {{"id", id}, {"ia", ia}, {"estado", estado}};

@@ -8,6 +8,7 @@
 #include "CorroCore/CorroLanguage.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "tests/fixtures/DormidorAnotado.h"
+#include "tests/CorroCloud/FalloNube.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ServidorPrueba.h"
 
@@ -117,16 +118,7 @@ protected:
     std::optional<QString> cache() const { return preferencias->texto(CuentaTertulio::claveUltimoYo); }
 };
 
-template <typename T>
-ErrorNube errorDe(QCoro::Task<T> tarea) {
-    try {
-        pruebas::esperar(std::move(tarea));
-    } catch (const ErrorNube& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no ha fallado";
-    return ErrorNube(ErrorNube::Cancelado{});
-}
+using pruebas::errorDe;
 
 TEST_F(CuentaContraServidor, CodigoPorCorreoYEntrada) {
     auto c = cuenta();

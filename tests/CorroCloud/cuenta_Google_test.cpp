@@ -2,6 +2,7 @@
 #include "CorroCloud/cuenta/AppleNativo.h"
 #include "CorroCloud/cuenta/GoogleNativo.h"
 #include "Plataforma/Preferencias/Preferencias.h"
+#include "tests/CorroCloud/FalloNube.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ServidorPrueba.h"
 
@@ -25,15 +26,7 @@ namespace {
 const QString kCliente = QStringLiteral("1234-abc.apps.googleusercontent.com");
 const QRegularExpression kUrlSegura(QStringLiteral("^[A-Za-z0-9_-]+$"));
 
-ErrorNube errorDe(QCoro::Task<QString> tarea) {
-    try {
-        pruebas::esperar(std::move(tarea));
-    } catch (const ErrorNube& e) {
-        return e;
-    }
-    ADD_FAILURE() << "el inicio de sesión no ha fallado";
-    return ErrorNube(ErrorNube::SinHacer{});
-}
+using pruebas::errorDe;
 
 // Google's two endpoints on loopback, and a "browser" that follows the sign-in page by calling
 // the redirect address with whatever query the test chooses.

@@ -2,6 +2,7 @@
 #include "CorroCloud/provisional/CuentaProvisional.h"
 #include "CorroCloud/provisional/NubeProvisional.h"
 #include "Plataforma/Preferencias/Preferencias.h"
+#include "tests/CorroCloud/FalloNube.h"
 #include "tests/fixtures/Esperar.h"
 
 #include <QFile>
@@ -19,16 +20,7 @@ using corro::PasoProcesado;
 
 namespace {
 
-template <typename T>
-ErrorNube errorDe(QCoro::Task<T> tarea) {
-    try {
-        pruebas::esperar(std::move(tarea));
-    } catch (const ErrorNube& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no ha fallado";
-    return ErrorNube(ErrorNube::Cancelado{});
-}
+using pruebas::errorDe;
 
 class CuentaProvisionalPrueba : public ::testing::Test {
 protected:
