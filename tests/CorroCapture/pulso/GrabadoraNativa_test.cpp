@@ -222,6 +222,23 @@ TEST(GrabadoraNativa, MicrofonoQueSeVaYVuelve) {
     EXPECT_FALSE(dePista(trozos, Pista::mic).empty());
 }
 
+// The writer cannot go on (its meeting folder was taken away): the recording ends in a
+// failure, the sources are stopped and a later stop has nothing left to do.
+TEST(GrabadoraNativa, FalloDelEscritorTerminaLaGrabacion) {
+    pruebas::Banco banco;
+    const QUuid reunion = QUuid::createUuid();
+    pruebas::esperar(banco.grabadora.empezar(reunion));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !banco.llegados.empty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(QDir(NombreTrozo::carpeta(reunion, banco.grabadora.carpeta())).removeRecursively());
+    ASSERT_TRUE(pruebas::esperarQue([&] { return banco.grabadora.estado().es<EstadoGrabadora::Fallo>(); },
+                                    std::chrono::seconds(10)));
+    EXPECT_FALSE(banco.grabadora.reunionEnCurso());
+    EXPECT_EQ(banco.grabadora.niveles(), corro::NivelesPistas::silencio());
+    EXPECT_TRUE(pruebas::esperarQue([] { return pruebas::grabacionesAbiertas() == 0; }));
+    EXPECT_TRUE(pruebas::esperar(banco.grabadora.parar()).isEmpty());
+    EXPECT_TRUE(banco.grabadora.estado().es<EstadoGrabadora::Fallo>());
+}
+
 // A stop asked for while the sources are still starting is carried out once the start is
 // over: nothing keeps recording, the marker is gone and the state is stopped.
 TEST(GrabadoraNativa, PararMientrasPreparaDetieneAlTerminarElArranque) {
