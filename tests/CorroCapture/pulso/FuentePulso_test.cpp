@@ -6,8 +6,6 @@
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/SonidoPrueba.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -17,29 +15,13 @@
 using corro::FuentePulso;
 using plataforma::OrigenCaptura;
 
-namespace {
-
-// The pid of the private server the test started, found by its socket's folder.
-pid_t pidDe(const pruebas::ServidorPulsoPropio& servidor) {
-    const QString carpeta = QFileInfo(servidor.direccion().mid(5)).path();
-    for (const QString& entrada : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numero = false;
-        const pid_t pid = entrada.toInt(&numero);
-        if (!numero) continue;
-        QFile linea(QStringLiteral("/proc/") + entrada + QStringLiteral("/cmdline"));
-        if (linea.open(QIODevice::ReadOnly) && linea.readAll().contains(carpeta.toUtf8())) return pid;
-    }
-    return 0;
-}
-
-}  // namespace
 
 // A microphone start that is still waiting for the server when the source is stopped (after
 // its time limit ran out) undoes itself when it completes: nothing keeps recording.
 TEST(FuentePulso, ArranqueTardioSeDeshace) {
     pruebas::ServidorPulsoPropio servidor;
     servidor.arrancar();
-    const pid_t pid = pidDe(servidor);
+    const pid_t pid = pruebas::pidDe(servidor);
     ASSERT_GT(pid, 0);
     const auto micro = FuentePulso::crear(OrigenCaptura::microfono, corro::relojAnfitrionNs(), {}, {});
 

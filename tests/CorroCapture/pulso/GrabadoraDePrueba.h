@@ -6,7 +6,11 @@
 #include "Plataforma/Pantalla/Pantalla.h"
 
 #include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/SonidoPrueba.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -15,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+
+#include <sys/types.h>
 #include <numbers>
 #include <vector>
 
@@ -80,6 +86,19 @@ inline double potencia(const std::vector<float>& muestras, double hz) {
     }
     const double p = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
     return muestras.empty() ? 0 : p / static_cast<double>(muestras.size() * muestras.size());
+}
+
+// The pid of a private server the test started, found by its socket's folder.
+inline pid_t pidDe(const ServidorPulsoPropio& servidor) {
+    const QString carpeta = QFileInfo(servidor.direccion().mid(5)).path();
+    for (const QString& entrada : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numero = false;
+        const pid_t pid = entrada.toInt(&numero);
+        if (!numero) continue;
+        QFile linea(QStringLiteral("/proc/") + entrada + QStringLiteral("/cmdline"));
+        if (linea.open(QIODevice::ReadOnly) && linea.readAll().contains(carpeta.toUtf8())) return pid;
+    }
+    return 0;
 }
 
 // Our record streams on the sound server (the virtual microphone has one of its own).

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using corro::EstadoGrabadora;
 using corro::FalloCaptura;
 using corro::Permiso;
@@ -98,4 +100,22 @@ TEST(GrabadoraPrueba, SinPermisos) {
         EXPECT_EQ(pruebas::esperar(banco.grabadora.probar(5)),
                   (ResultadoPrueba{0, 0, FalloCaptura(FalloCaptura::SinPermiso{Permiso::audioSistema})}));
     }
+}
+
+// A system-audio start that does not answer within the start limit (a server that hangs):
+// the test answers at once with the system audio's permission and silent peaks.
+TEST(GrabadoraPrueba, ArranqueSinRespuesta) {
+    pruebas::ServidorPulsoPropio servidor;
+    servidor.arrancar();
+    const pid_t pid = pruebas::pidDe(servidor);
+    ASSERT_GT(pid, 0);
+    corro::OpcionesGrabadora opciones;
+    opciones.permisoMicro = [] { return corro::PermissionStatus::granted; };
+    pruebas::Banco banco(1.0, opciones);
+    banco.grabadora.setEsperaArranque(0.5);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const ResultadoPrueba r = pruebas::esperar(banco.grabadora.probar(5));
+    ::kill(pid, SIGCONT);
+    EXPECT_EQ(r, (ResultadoPrueba{0, 0, FalloCaptura(FalloCaptura::SinPermiso{Permiso::audioSistema})}));
+    EXPECT_TRUE(banco.grabadora.estado().es<EstadoGrabadora::Parada>());
 }
