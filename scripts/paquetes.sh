@@ -21,5 +21,5 @@ PAQUETES_EJECUTAR=(
 PAQUETES_PRUEBAS=(
   xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick trayer dunst
   dbus dbus-daemon gnome-keyring libsecret-tools
-  pulseaudio pulseaudio-utils sox ffmpeg
+  pulseaudio pulseaudio-utils sox ffmpeg clang libclang-rt-14-dev
 )

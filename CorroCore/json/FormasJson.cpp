@@ -13,6 +13,8 @@ template <class... F>
 struct Sobrecarga : F... {
     using F::operator()...;
 };
+template <class... F>
+Sobrecarga(F...) -> Sobrecarga<F...>;
 
 // Text-valued enumerations read strictly: letter case and all.
 template <class E>
