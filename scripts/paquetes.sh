@@ -23,3 +23,5 @@ PAQUETES_PRUEBAS=(
   dbus dbus-daemon gnome-keyring libsecret-tools
   pulseaudio pulseaudio-utils sox ffmpeg clang libclang-rt-14-dev
 )
+
+PAQUETES_BANCOS=(curl ffmpeg)
