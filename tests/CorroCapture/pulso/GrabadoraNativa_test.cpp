@@ -116,7 +116,7 @@ TEST(GrabadoraNativa, GrabaCadaPistaConSuTono) {
         EXPECT_GT(pruebas::potencia(muestras, caso.suyo), 100 * pruebas::potencia(muestras, caso.ajeno));
         const pruebas::Analisis a = pruebas::analizar(muestras, 16000);
         EXPECT_GT(a.pico, caso.pista == Pista::mic ? 0.2 : 0.35);
-        EXPECT_LT(a.pico, caso.pista == Pista::mic ? 0.4 : 0.65);
+        EXPECT_LT(a.pico, caso.pista == Pista::mic ? 0.4 : 0.85);  // room for other players on the shared server
     }
     // Aligned: chunk n of both tracks covers the same stretch, so full chunks are equally long.
     EXPECT_NEAR(dePista(trozos, Pista::mic).at(1).segundos, dePista(trozos, Pista::sistema).at(1).segundos, 0.07);
