@@ -44,10 +44,6 @@ servicios_arrancar() {
   SERVICIOS_PIDS+=($!)
 
   servicios_esperar pactl info || return 1
-  # A real output device keeps rendering while nothing plays; an idle null sink does not, so the
-  # system audio gets silence played into it, as from a sound card.
-  pacat --playback --raw --device=altavoz </dev/zero >"$SERVICIOS_DIR/silencio.log" 2>&1 &
-  SERVICIOS_PIDS+=($!)
   servicios_esperar servicios_nombre_en_bus org.freedesktop.secrets || return 1
   servicios_esperar servicios_nombre_en_bus org.freedesktop.Notifications || return 1
 }
