@@ -1,24 +1,10 @@
 #include "CorroCapture/fuentes/Remontador.h"
 
+#include "CorroCapture/FalloDe.h"
+
 #include <optional>
 
 namespace corro {
-
-namespace {
-
-FalloCaptura comoFallo(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const FalloCaptura& fallo) {
-        return fallo;
-    } catch (const std::exception& e) {
-        return FalloCaptura::Interno{QString::fromUtf8(e.what())};
-    } catch (...) {
-        return FalloCaptura::Interno{QStringLiteral("error desconocido")};
-    }
-}
-
-}  // namespace
 
 std::shared_ptr<Remontador> Remontador::crear(Intentar intentar, AlAviso alAviso, Temporizador::Programar programar) {
     return std::shared_ptr<Remontador>(new Remontador(std::move(intentar), std::move(alAviso), std::move(programar)));
@@ -53,7 +39,7 @@ void Remontador::paso(std::int64_t ronda) {
     try {
         intentar_();
     } catch (...) {
-        fallo = comoFallo(std::current_exception());
+        fallo = falloDe(std::current_exception());
     }
     enum class Nota { ninguna, caida, vuelta, remontada };
     Nota nota = Nota::ninguna;

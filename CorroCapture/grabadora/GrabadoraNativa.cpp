@@ -8,7 +8,7 @@
 #include "CorroCapture/grabadora/Aparte.h"
 #include "CorroCapture/grabadora/Campanilla.h"
 #include "CorroCapture/grabadora/DiagnosticoPrueba.h"
-#include "CorroCapture/grabadora/FalloDe.h"
+#include "CorroCapture/FalloDe.h"
 #include "CorroCapture/grabadora/SesionCaptura.h"
 #include "CorroCapture/llamadas/LlamadaEnCurso.h"
 #include "Plataforma/Audio/ConsultaPulso.h"

@@ -2,7 +2,7 @@
 
 #include "CorroCapture/audio/RelojAnfitrion.h"
 #include "CorroCapture/grabadora/ArranqueFuentes.h"
-#include "CorroCapture/grabadora/FalloDe.h"
+#include "CorroCapture/FalloDe.h"
 #include "CorroCapture/grabadora/UnaVez.h"
 
 #include <QCoroFuture>
