@@ -8,7 +8,7 @@ namespace plataforma {
 
 namespace {
 
-// The base directory spec ignores relative values: they fall back to the default under $HOME.
+// XDG base directories must be absolute: a relative value falls back to the default under $HOME.
 QString base(const char* variable, const QString& pordefecto) {
     const QString valor = qEnvironmentVariable(variable);
     if (!valor.isEmpty() && QDir::isAbsolutePath(valor)) return QDir::cleanPath(valor);
