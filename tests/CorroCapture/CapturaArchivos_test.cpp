@@ -2,6 +2,7 @@
 #include "CorroCapture/pantalla/CapturasNativas.h"
 #include "CorroCapture/pantalla/ControlesCaptura.h"
 #include "Plataforma/Pantalla/PantallaX11.h"
+#include "tests/fixtures/Archivos.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 
@@ -22,16 +23,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
-void escribir(const QString& ruta, const QByteArray& datos = "x") {
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-QStringList nombresEn(const QString& carpeta) {
-    return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-}
+using pruebas::escribir;
+using pruebas::nombresEn;
 
 QByteArray pngDe(const QImage& imagen) {
     QByteArray datos;

@@ -3,6 +3,7 @@
 #include "CorroCapture/pantalla/ControlesCaptura.h"
 #include "Plataforma/Pantalla/PantallaX11.h"
 #include "tests/CorroCapture/pantalla/RelojYDormidorManuales.h"
+#include "tests/fixtures/Archivos.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/Modo.h"
@@ -51,16 +52,8 @@ QByteArray leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void escribir(const QString& ruta, const QByteArray& datos) {
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-QStringList nombresEn(const QString& carpeta) {
-    return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-}
+using pruebas::escribir;
+using pruebas::nombresEn;
 
 // The real X11 grabs, with the faults a session may bring: access withdrawn, a grab that fails.
 class PantallaConFallos final : public plataforma::Pantalla {
