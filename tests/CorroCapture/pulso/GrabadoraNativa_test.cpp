@@ -7,6 +7,7 @@
 #include "tests/fixtures/SonidoPrueba.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -159,7 +160,8 @@ TEST(GrabadoraNativa, SigueAlCambiarLaSalidaPorDefecto) {
 }
 
 // The sound server dies mid-recording: both tracks are listed as down while it is gone, come
-// back when it returns, and every chunk written before, during and after is kept.
+// back when it returns, every chunk written before, during and after is kept, and the time it was
+// away is in both tracks as silence.
 TEST(GrabadoraNativa, SobreviveAlServidorDeSonido) {
     pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::ServidorPulsoPropio servidor;
@@ -169,6 +171,8 @@ TEST(GrabadoraNativa, SobreviveAlServidorDeSonido) {
     pruebas::Banco banco(1.0, opciones);
     std::optional<pruebas::Tono> altavoz(std::in_place, QStringLiteral("altavoz"), 440, 0.5);
     std::optional<pruebas::Tono> micro(std::in_place, QStringLiteral("microfuente"), 1000, 0.3);
+    QElapsedTimer pared;
+    pared.start();
     pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
     ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 1); }, std::chrono::seconds(10)));
 
@@ -187,9 +191,20 @@ TEST(GrabadoraNativa, SobreviveAlServidorDeSonido) {
     EXPECT_EQ(banco.grabadora.cambiosDeMicro(), cambiosAntes + 1);  // the microphone came back once
     const std::size_t antes = banco.llegados.size();
     ASSERT_TRUE(pruebas::esperarQue([&] { return banco.llegados.size() >= antes + 2; }, std::chrono::seconds(10)));
+    // A stop within the first second or so of fresh streams would leave out what the new server
+    // still holds (its idle sinks start with long blocks); give them time to settle.
+    QThread::sleep(3);
     const QList<Trozo> trozos = pruebas::esperar(banco.grabadora.parar());
-    // Across the outage each track keeps its own length: only numbering and files are checked.
+    const double segundos = static_cast<double>(pared.elapsed()) / 1000;
     comprobarNumeracion(trozos, 0, false);
+    // The outage was written as silence: each track is as long as the recording was, up to the
+    // time the start and the stop take and the audio still in flight.
+    double mic = 0;
+    double sistema = 0;
+    for (const Trozo& trozo : trozos) (trozo.pista == Pista::mic ? mic : sistema) += trozo.segundos;
+    EXPECT_NEAR(mic, sistema, 0.1);
+    EXPECT_LE(mic, segundos);
+    EXPECT_GT(mic, segundos - 0.6);
 }
 
 // The virtual microphone goes away and comes back: its track is listed as down, then back,

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -139,6 +140,43 @@ TEST(CapturaPulso, CadaOrigenOyeSuDispositivoConHorasMonotonas) {
             // Buffers follow each other as their frames do, far within the writer's tolerance of
             // 50 ms, so that no silence is inserted and nothing trimmed.
             EXPECT_NEAR(static_cast<double>(bloques[i].horaNs), static_cast<double>(esperada), 10e6);
+        }
+    }
+}
+
+// With nothing playing, both captures keep delivering silence (an idle null sink renders two-second
+// blocks until a stream asks for less, so the first buffer may take that long): no pause comes near
+// the four seconds without a buffer after which the stall watchdog remounts, so a quiet meeting is
+// never taken for a dead stream, and, once settled, nothing delivered would be trimmed.
+TEST(CapturaPulso, SinNadaQueSuenaLlegaSilencioSinPausas) {
+    for (const auto origen : {OrigenCaptura::sistema, OrigenCaptura::microfono}) {
+        SCOPED_TRACE(origen == OrigenCaptura::sistema ? "sistema" : "microfono");
+        pruebas::Grabado grabado;
+        CapturaPulso captura(origen, {});
+        const std::int64_t montada = plataforma::relojAudioNs();
+        captura.montar(hacia(grabado));
+        QThread::sleep(6);
+        captura.desmontar();
+        const std::int64_t fin = plataforma::relojAudioNs();
+
+        const auto bloques = grabado.bloques();
+        ASSERT_GE(bloques.size(), 2u);
+        std::int64_t pausaMayor = std::max(bloques.front().recibidoNs - montada, fin - bloques.back().recibidoNs);
+        for (std::size_t i = 1; i < bloques.size(); ++i)
+            pausaMayor = std::max(pausaMayor, bloques[i].recibidoNs - bloques[i - 1].recibidoNs);
+        EXPECT_LT(pausaMayor, 3'000'000'000);
+        const auto muestras = grabado.muestras();
+        EXPECT_TRUE(std::all_of(muestras.begin(), muestras.end(), [](float m) { return m == 0.0F; }));
+        // Once the latency reading has settled (an idle sink's first readings count its long
+        // block), no stamp falls behind the frames before it by the writer's tolerance: nothing
+        // delivered would be trimmed away. (Stamps running ahead only add silence to silence.)
+        const auto asentado = std::find_if(bloques.begin(), bloques.end(), [&](const auto& b) {
+            return b.recibidoNs >= bloques.front().recibidoNs + 1'500'000'000;
+        });
+        ASSERT_NE(asentado, bloques.end());
+        for (auto b = asentado; b != bloques.end(); ++b) {
+            const auto frames = static_cast<std::int64_t>(b->inicio - asentado->inicio);
+            EXPECT_GE(b->horaNs - asentado->horaNs, frames * 1'000'000'000 / CapturaPulso::frecuencia - 50'000'000);
         }
     }
 }
