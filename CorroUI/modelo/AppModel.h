@@ -30,8 +30,10 @@ class Preferencias;
 
 namespace corro {
 
+class ConfirmacionSalida;
 class CreacionReunion;
 struct EstadoVigiaPistas;
+struct TextoSalida;
 
 // Which main screen the expanded panel shows.
 enum class PantallaPanel { inicio, grabando, procesando };
@@ -183,6 +185,32 @@ public:
     // True while a recording or a meeting on its way to notes must not be interrupted by an update.
     bool ocupadoParaActualizar() const;
 
+    // --- Launch recovery ---
+    // A cut recording is resumed only when it was last written less than this many seconds ago.
+    static constexpr double plazoReanudar = 600;
+    // How often one meeting may be resumed after a cut, counted under this key and its UUID.
+    static constexpr int maximoReanudaciones = 3;
+    static constexpr auto prefijoReanudada = "corro.reanudada.";
+    // Once per launch, after the services are wired: resume, offer or take up a recording left on disk.
+    void alAbrir();
+    bool reanudar(const QDateTime& ahora);
+    void rescatar(const QDateTime& ahora);
+    void retomar(const QDateTime& ahora);
+    // The archive prepares again what it could not prepare before.
+    void reintentarCerebro();
+
+    // --- Quitting ---
+    // What to ask before quitting; none when nothing would be interrupted.
+    static std::optional<TextoSalida> textoAlSalir(bool grabando, std::optional<FaseReunion::Tipo> fase);
+    // The one quit action: asks when needed, then stops a recording (5 seconds at most) and ends the program.
+    QCoro::Task<void> quit();
+    bool saliendo() const { return saliendo_; }
+    // Asks before quitting; none: the standard dialog.
+    std::shared_ptr<ConfirmacionSalida> confirmacionSalida;
+    // Ends the program; none: the application's quit.
+    std::function<void()> terminarPrograma;
+    std::chrono::milliseconds esperaMaximaAlSalir{5'000};
+
     // Starts the track watch of the meeting being recorded, replacing the one running.
     void vigilarPistas(QUuid id);
     // One pass of the track watch (also driven directly by tests).
@@ -231,6 +259,14 @@ private:
     QCoro::Task<void> bucleVigiaPistas(QUuid id, qint64 generacion, Cancelacion cancelacion);
     void limpiarVigiaPistas();
 
+    QCoro::Task<void> seguirReanudada(QUuid id, qint64 primerIndice, QList<Trozo> trozos);
+    Reunion reconstruida(QUuid id, const QList<Trozo>& trozos, const QDateTime& inicio) const;
+    static QCoro::Task<void> reintentoCerebro(QPointer<AppModel> yo, CerebroAutomatico cerebro);
+    static QCoro::Task<void> pararYTerminar(QPointer<AppModel> yo, std::shared_ptr<Grabadora> grabadora);
+    static QCoro::Task<void> terminarAlPlazo(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
+                                             std::chrono::milliseconds plazo);
+    void pedirTerminar();
+
     void seguirProcesado(QUuid id);
     QCoro::Task<void> bucleProcesado(QUuid id, Cancelacion cancelacion);
     void terminado(const ActaLista& acta);
@@ -267,6 +303,8 @@ private:
     int capturasAMano_ = 0;
     QUuid actaDelante_;
     QMetaObject::Connection vigiaGrabadora_;
+    bool saliendo_ = false;
+    bool terminando_ = false;
 };
 
 }  // namespace corro

@@ -113,8 +113,17 @@ public:
         return t;
     }
 
+    // Goes on after the highest index asked for, as the real recorder does after a cut.
+    QCoro::Task<void> empezarDesde(QUuid reunion, qint64 primerIndice) override {
+        primerosIndices << primerIndice;
+        co_await empezar(reunion);
+        siguiente_ = {primerIndice, primerIndice};
+    }
+
     QCoro::Task<QList<corro::Trozo>> parar() override {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        // A stop that does not return until the test lets it.
+        while (atascadaAlParar) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         if (falloAlParar) throw corro::FalloCaptura(corro::FalloCaptura::SinDispositivo{});
         for (corro::Pista p : abiertos) cerrarTrozo(p, 5);
         abiertos.clear();
@@ -136,7 +145,20 @@ public:
         corro::Rescate::marcarSubido(trozo);
         ++marcados;
     }
-    QList<QUuid> interrumpidas() override { return {}; }
+    // The meetings whose folder holds the store's cut mark, the one recording now left out.
+    QList<QUuid> interrumpidas() override {
+        QList<QUuid> cortadas;
+        for (const corro::ContenidoReunion& c : corro::Rescate::reuniones(carpeta_)) {
+            const bool enCurso = c.reunion == reunion_ && estado_.es<corro::EstadoGrabadora::Grabando>();
+            if (c.interrumpida() && !enCurso) cortadas << c.reunion;
+        }
+        return cortadas;
+    }
+    void olvidarCorte(QUuid reunion) override {
+        QFile::remove(carpeta_ + u'/' + reunion.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("/grabando"));
+        olvidados << reunion;
+    }
+    void salidaVoluntaria() override { ++salidasVoluntarias; }
     void otrosCallados() override { ++reiniciosSistema; }
 
     void ponerEstado(corro::EstadoGrabadora e) {
@@ -157,6 +179,10 @@ public:
     QList<corro::Pista> abiertos{corro::Pista::mic, corro::Pista::sistema};
     int marcados = 0;
     int reiniciosSistema = 0;
+    bool atascadaAlParar = false;
+    QList<qint64> primerosIndices;
+    QList<QUuid> olvidados;
+    int salidasVoluntarias = 0;
 
 private:
     QString carpeta_;

@@ -1,0 +1,236 @@
+// Launch recovery: a recording cut moments ago goes on as the same meeting; otherwise the newest
+// recording never closed on the server is offered as a failed meeting; otherwise the newest one
+// closed without notes is followed again until its notes come.
+#include "CorroUI/modelo/AppModel.h"
+
+#include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/modelo/CreacionReunion.h"
+#include "CorroUI/textos/Textos.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace corro {
+
+namespace {
+
+// The two dates of a recording, read from its chunk files; a file whose date cannot be read is
+// left out.
+struct Fechas {
+    // The latest modification among the chunk files.
+    std::optional<QDateTime> escrita;
+    // The earliest moment a chunk began: its modification less its length. Creation dates are
+    // not kept by every file system, and a chunk is written from its first second to its last.
+    std::optional<QDateTime> empezada;
+};
+
+Fechas fechasDe(const QList<Trozo>& trozos) {
+    Fechas f;
+    for (const Trozo& t : trozos) {
+        const QDateTime escrito = QFileInfo(t.archivo.toLocalFile()).lastModified().toUTC();
+        if (!escrito.isValid()) continue;
+        const QDateTime empezado = escrito.addMSecs(-qint64(t.segundos * 1000));
+        if (!f.escrita || *f.escrita < escrito) f.escrita = escrito;
+        if (!f.empezada || empezado < *f.empezada) f.empezada = empezado;
+    }
+    return f;
+}
+
+// The recording with the latest date; the first met wins a tie.
+template <class Fecha>
+std::optional<std::pair<QUuid, QDateTime>> laMasReciente(const AudioGuardado::PorReunion& grabaciones, Fecha fecha) {
+    std::optional<std::pair<QUuid, QDateTime>> elegida;
+    for (const auto& [id, trozos] : grabaciones) {
+        const std::optional<QDateTime> f = fecha(id, trozos);
+        if (f && (!elegida || elegida->second < *f)) elegida = std::pair{id, *f};
+    }
+    return elegida;
+}
+
+void pasarSiSePuede(Reunion& reunion, const FaseReunion& fase) {
+    try {
+        reunion.pasar(fase);
+    } catch (const ErrorDeFase&) {
+    }
+}
+
+FaseReunion faseRescatada(bool cortada) {
+    FaseReunion::Fallida fallida;
+    fallida.motivo = MotivoFallo::Rescatada{cortada};
+    return fallida;
+}
+
+QString claveReanudada(QUuid id) { return QLatin1String(AppModel::prefijoReanudada) + textoId(id); }
+
+}  // namespace
+
+void AppModel::alAbrir() {
+    if (!reanudar(reloj_->ahora())) {
+        if (dependencias_.capturas) {
+            const int borradas = dependencias_.capturas->limpiarHuerfanas();
+            if (borradas == 1) {
+                setAviso(loc("Se ha borrado 1 captura de una grabación que no terminó."));
+            } else if (borradas > 1) {
+                setAviso(locf("Se han borrado %lld capturas de una grabación que no terminó.", {qlonglong(borradas)}));
+            }
+        }
+        rescatar(reloj_->ahora());
+    }
+    retomar(reloj_->ahora());
+    reintentarCerebro();
+}
+
+Reunion AppModel::reconstruida(QUuid id, const QList<Trozo>& trozos, const QDateTime& inicio) const {
+    // A recording on disk keeps neither the title nor the start: both come from its chunks.
+    const bool borrarAudio = defaults_->booleano(QLatin1String(claveBorrarAudio)).value_or(true);
+    Reunion reunion(id, tituloPorDefecto(inicio), inicio, 0, FaseReunion::Preparada{}, {}, borrarAudio);
+    for (const Trozo& t : trozos) reunion.apuntar(t);
+    return reunion;
+}
+
+bool AppModel::reanudar(const QDateTime& ahora) {
+    if (enCurso_ || !puedeGrabar() || !dependencias_.audio) return false;
+    const std::shared_ptr<Grabadora> grabadora = dependencias_.grabadora;
+    const QList<QUuid> cortadas = grabadora->interrumpidas();
+    const AudioGuardado::PorReunion sinCerrar = dependencias_.audio->sinCerrar();
+    const auto elegida = laMasReciente(sinCerrar, [&](QUuid id, const QList<Trozo>& trozos) -> std::optional<QDateTime> {
+        if (!cortadas.contains(id)) return std::nullopt;
+        return fechasDe(trozos).escrita;
+    });
+    if (!elegida) return false;
+    const auto& [id, escrita] = *elegida;
+    // Cut too long ago: the rescue that follows offers it as cut.
+    if (escrita.msecsTo(ahora) >= qint64(plazoReanudar * 1000)) return false;
+    const int veces = defaults_->valor(claveReanudada(id)).toInt(0);
+    if (veces >= maximoReanudaciones) {
+        grabadora->olvidarCorte(id);
+        return false;
+    }
+    defaults_->poner(claveReanudada(id), veces + 1);
+
+    const QList<Trozo>& trozos = sinCerrar.at(id);
+    Reunion reunion = reconstruida(id, trozos, fechasDe(trozos).empezada.value_or(ahora));
+    pasarSiSePuede(reunion, FaseReunion::Grabando{});
+    setEnCurso(std::move(reunion));
+    tareaCrear_.reset();
+    setAviso({});
+    setProgreso({});
+    QPointer<AppModel> yo(this);
+    grabadora->alTrozoListo = [yo](const Trozo& trozo) {
+        if (yo) yo->trozoListo(trozo);
+    };
+    qint64 primero = 0;
+    for (const Trozo& t : trozos) primero = std::max(primero, t.indice + 1);
+    segundosAntesDelCorte = duracionGrabada(*enCurso_);
+    Q_EMIT derivadoChanged();
+    lanzar(QStringLiteral("reanudar una grabación cortada"), seguirReanudada(id, primero, trozos));
+    return true;
+}
+
+QCoro::Task<void> AppModel::seguirReanudada(QUuid id, qint64 primerIndice, QList<Trozo> trozos) {
+    QPointer<AppModel> yo(this);
+    const std::shared_ptr<Grabadora> grabadora = dependencias_.grabadora;
+    bool empezada = true;
+    try {
+        co_await grabadora->empezarDesde(id, primerIndice);
+    } catch (...) {
+        empezada = false;
+    }
+    if (!yo) co_return;
+    if (!empezada) {
+        // Offered instead, as a recording that ended: its cut mark goes, its counter stays.
+        grabadora->olvidarCorte(id);
+        if (esEnCurso(id)) setEnCurso(std::nullopt);
+        rescatar(reloj_->ahora());
+        co_return;
+    }
+    if (!esEnCurso(id) || enCurso_->fase().tipo() != FaseReunion::Tipo::grabando) {
+        // The user acted while the recorder was starting.
+        try {
+            co_await grabadora->parar();
+        } catch (...) {
+        }
+        co_return;
+    }
+    if (conCapturas_ && dependencias_.capturas) dependencias_.capturas->empezar(id);
+    vigilarGrabadora(id);
+    vigilarPistas(id);
+    notificar(AvisoSistema::reanudada(id, reloj_->ahora().toSecsSinceEpoch()));
+    setAviso(loc("Tertulio se cerró mientras grababas y he seguido grabando la misma reunión. Solo faltan los segundos que tardó en volver a abrirse."));
+    for (const Trozo& trozo : trozos) {
+        if (trozo.subido) continue;
+        co_await subir(trozo);
+        if (!yo) co_return;
+    }
+}
+
+void AppModel::rescatar(const QDateTime& ahora) {
+    if (enCurso_ || !dependencias_.audio) return;
+    const AudioGuardado::PorReunion sinCerrar = dependencias_.audio->sinCerrar();
+    const QList<QUuid> cortadas = dependencias_.grabadora->interrumpidas();
+    const auto elegida = laMasReciente(sinCerrar, [&](QUuid, const QList<Trozo>& trozos) -> std::optional<QDateTime> {
+        return fechasDe(trozos).empezada.value_or(ahora);
+    });
+    if (!elegida) return;
+    const auto& [id, inicio] = *elegida;
+    Reunion reunion = reconstruida(id, sinCerrar.at(id), inicio);
+    reunion.duracion = duracionGrabada(reunion);
+    const bool cortada = cortadas.contains(id);
+    pasarSiSePuede(reunion, faseRescatada(cortada));
+    tareaCrear_.reset();
+    setEnCurso(std::move(reunion));
+    // Only the offered recording loses its cut mark: another cut recording is offered as cut later.
+    if (cortada) dependencias_.grabadora->olvidarCorte(id);
+}
+
+void AppModel::retomar(const QDateTime& ahora) {
+    if (enCurso_ || !dependencias_.audio) return;
+    const AudioGuardado::PorReunion cerradas = dependencias_.audio->cerradasSinActa();
+    const auto elegida = laMasReciente(cerradas, [&](QUuid, const QList<Trozo>& trozos) -> std::optional<QDateTime> {
+        return fechasDe(trozos).empezada.value_or(ahora);
+    });
+    if (!elegida) return;
+    const auto& [id, inicio] = *elegida;
+    // Each chunk keeps the upload state the disk shows: one never confirmed is never taken for
+    // uploaded, so deleting the uploaded audio with the notes leaves it alone.
+    Reunion reunion = reconstruida(id, cerradas.at(id), inicio);
+    reunion.duracion = duracionGrabada(reunion);
+    pasarSiSePuede(reunion, FaseReunion::Grabando{});
+    pasarSiSePuede(reunion, FaseReunion::Subiendo{});
+    pasarSiSePuede(reunion, FaseReunion::Procesando{});
+    creadas_.insert(id);
+    tareaCrear_.reset();
+    setProgreso({});
+    setEnCurso(std::move(reunion));
+    seguirProcesado(id);
+}
+
+void AppModel::reintentarCerebro() {
+    if (!dependencias_.cerebro) return;
+    lanzar(QStringLiteral("reintentar el cerebro"), reintentoCerebro(QPointer<AppModel>(this), *dependencias_.cerebro));
+}
+
+QCoro::Task<void> AppModel::reintentoCerebro(QPointer<AppModel> yo, CerebroAutomatico cerebro) {
+    const std::map<QUuid, EstadoCerebro> estados = co_await cerebro.reintentar();
+    if (!yo) co_return;
+    bool pendiente = false;
+    for (const auto& [id, estado] : estados) {
+        yo->setCerebro(id, estado);
+        pendiente = pendiente || estado.es<EstadoCerebro::Pendiente>();
+    }
+    if (pendiente) {
+        yo->setAviso(loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app."));
+        co_return;
+    }
+    const int aparcadas = cerebro.aparcadas ? cerebro.aparcadas() : 0;
+    if (aparcadas == 1) {
+        yo->setAviso(loc("Una reunión no se ha guardado sola en tu cerebro: ábrela, elige su entidad y pulsa Guardar."));
+    } else if (aparcadas > 1) {
+        yo->setAviso(locf("%lld reuniones no se han guardado solas en tu cerebro: ábrelas, elige su entidad y pulsa Guardar.",
+                          {qlonglong(aparcadas)}));
+    }
+}
+
+}  // namespace corro

@@ -1,0 +1,36 @@
+#include "CorroUI/salida/DialogoSalida.h"
+
+#include "CorroUI/textos/Textos.h"
+
+#include <QCoroSignal>
+#include <QPushButton>
+
+namespace corro {
+
+std::unique_ptr<QMessageBox> DialogoSalida::construir(const TextoSalida& texto) {
+    auto dialogo = std::make_unique<QMessageBox>();
+    dialogo->setIcon(QMessageBox::Warning);
+    dialogo->setWindowTitle(QStringLiteral("Tertulio"));
+    dialogo->setText(texto.titulo);
+    dialogo->setInformativeText(texto.detalle);
+    // Buttons in the order they were added; the roles only tell which one ends the program.
+    QPushButton* seguir = dialogo->addButton(loc("Seguir aquí"), QMessageBox::RejectRole);
+    dialogo->addButton(loc("Salir igualmente"), QMessageBox::DestructiveRole);
+    dialogo->setDefaultButton(seguir);
+    dialogo->setEscapeButton(seguir);
+    return dialogo;
+}
+
+QCoro::Task<bool> DialogoSalida::confirmar(TextoSalida texto) {
+    const std::unique_ptr<QMessageBox> dialogo = construir(texto);
+    // Modal without a nested event loop: the program keeps running while the question is open.
+    dialogo->setWindowModality(Qt::ApplicationModal);
+    dialogo->open();
+    dialogo->raise();
+    dialogo->activateWindow();
+    co_await qCoro(dialogo.get(), &QDialog::finished);
+    QAbstractButton* pulsado = dialogo->clickedButton();
+    co_return pulsado && dialogo->buttonRole(pulsado) == QMessageBox::DestructiveRole;
+}
+
+}  // namespace corro
