@@ -56,6 +56,8 @@ public:
     void parar();
 
     plataforma::OrigenCaptura origen() const { return origen_; }
+    // Frames the sound server dropped before we could read them, over every mount.
+    std::uint64_t framesPerdidos() const { return captura_->perdidos(); }
     bool montada() const { return enMarcha_.load() && captura_->montada(); }
 
 private:

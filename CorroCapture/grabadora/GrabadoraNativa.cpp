@@ -214,6 +214,7 @@ QCoro::Task<QList<Trozo>> GrabadoraNativa::parar() {
     QCoro::Task<std::vector<Trozo>> cierre = aparte<std::vector<Trozo>>([sesion] { return sesion->cerrar(); });
     const std::vector<Trozo> trozos = co_await std::move(cierre);
     if (!yo) co_return QList<Trozo>(trozos.begin(), trozos.end());
+    framesPerdidos_ = sesion->framesPerdidos();
     terminar(*sesion);
     ponerEstado(EstadoGrabadora::Parada{});
     ponerNiveles(NivelesPistas::silencio());

@@ -81,6 +81,8 @@ public:
     void salidaVoluntaria() override;
     void otrosCallados() override;
     void olvidarCorte(QUuid reunion) override;
+    // Frames the last stopped recording lost (see SesionCaptura::framesPerdidos).
+    std::int64_t framesPerdidos() const { return framesPerdidos_; }
     // A cut recording whose folder changed less than `segundos` before `ahora`.
     bool cortadaHaceMenosDe(double segundos, const QDateTime& ahora);
     std::map<QUuid, std::vector<Trozo>> sinCerrar();
@@ -149,6 +151,7 @@ private:
     NivelesPistas niveles_;
     QSet<Pista> pistasCaidas_;
     qint64 cambiosDeMicro_ = 0;
+    std::int64_t framesPerdidos_ = 0;
     double esperaArranque_ = esperaArranqueInicial;
     std::shared_ptr<SesionCaptura> sesion_;  // exactly while a recording runs
     bool arrancando_ = false;                // empezar() under way, permission check included

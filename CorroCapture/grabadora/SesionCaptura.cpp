@@ -102,6 +102,14 @@ std::shared_ptr<FuentePulso> SesionCaptura::microfono() const {
     return microfono_;
 }
 
+std::int64_t SesionCaptura::framesPerdidos() const {
+    std::int64_t perdidos = escritor_->framesPerdidos();
+    for (const auto& fuente : {sistema(), microfono()}) {
+        if (fuente) perdidos += static_cast<std::int64_t>(fuente->framesPerdidos());
+    }
+    return perdidos;
+}
+
 std::vector<Trozo> SesionCaptura::cerrar() {
     // Copied under the lock, called after it is released.
     for (const auto& fuente : {sistema(), microfono()}) {

@@ -53,6 +53,9 @@ public:
 
     std::shared_ptr<FuentePulso> sistema() const;
     std::shared_ptr<FuentePulso> microfono() const;
+    // Frames lost on both tracks: dropped by the server before we read them, or by the writer
+    // falling a whole ring behind.
+    std::int64_t framesPerdidos() const;
     // Blocking: stops the system source, then the microphone, then drains the writer and
     // closes the open chunks; returns every chunk of the recording (mic first).
     std::vector<Trozo> cerrar();
