@@ -23,9 +23,10 @@ std::unique_ptr<QMessageBox> DialogoSalida::construir(const TextoSalida& texto) 
 
 QCoro::Task<bool> DialogoSalida::confirmar(TextoSalida texto) {
     const std::unique_ptr<QMessageBox> dialogo = construir(texto);
-    // Modal without a nested event loop: the program keeps running while the question is open.
+    // Modal to the whole program (it has no window of its own to hang from), without a nested
+    // event loop: recording and uploads go on while the question is open.
     dialogo->setWindowModality(Qt::ApplicationModal);
-    dialogo->open();
+    dialogo->show();
     dialogo->raise();
     dialogo->activateWindow();
     co_await qCoro(dialogo.get(), &QDialog::finished);

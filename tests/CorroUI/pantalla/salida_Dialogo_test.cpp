@@ -59,6 +59,7 @@ TEST(DialogoSalida, SoloSalirIgualmenteSale) {
             return abierto && abierto->isVisible();
         }));
         EXPECT_EQ(abierto->text(), texto.titulo);
+        EXPECT_EQ(abierto->windowModality(), Qt::ApplicationModal);
         c.responder(*abierto);
         ASSERT_TRUE(pruebas::esperarQue([&] { return respuesta.has_value(); }));
         EXPECT_EQ(*respuesta, c.salir);
