@@ -8,6 +8,27 @@
 
 namespace corro {
 
+namespace {
+
+// How one step on the road ended: its failure, or none when it went through. (A task cannot
+// answer a bare exception_ptr: the task keeps its own failure in one.)
+struct FinPaso {
+    std::exception_ptr fallo;
+};
+
+// Awaits one step; the caller checks that the model still exists before acting on the answer.
+QCoro::Task<FinPaso> falloDe(QCoro::Task<void> paso) {
+    FinPaso fin;
+    try {
+        co_await std::move(paso);
+    } catch (...) {
+        fin.fallo = std::current_exception();
+    }
+    co_return fin;
+}
+
+}  // namespace
+
 QCoro::Task<void> AppModel::terminar() {
     if (parando_) co_return;
     if (!enCurso_ || enCurso_->fase().tipo() != FaseReunion::Tipo::grabando) co_return;
@@ -58,12 +79,7 @@ QCoro::Task<void> AppModel::subirYProcesar() {
 
     QPointer<AppModel> yo(this);
     const Dependencias deps = dependencias_;
-    std::exception_ptr fallo;
-    try {
-        co_await asegurarCreada(reunion);
-    } catch (...) {
-        fallo = std::current_exception();
-    }
+    std::exception_ptr fallo = (co_await falloDe(asegurarCreada(reunion))).fallo;
     if (!yo) co_return;
     if (fallo) {
         fallarCon(fallo);
@@ -72,18 +88,11 @@ QCoro::Task<void> AppModel::subirYProcesar() {
     tareaCrear_.reset();
 
     for (Trozo trozo : reunion.pendientesDeSubir()) {
-        try {
-            co_await deps.nube->subir(trozo);
-        } catch (...) {
-            fallo = std::current_exception();
-        }
+        fallo = (co_await falloDe(deps.nube->subir(trozo))).fallo;
         if (!yo) co_return;
         if (fallo) {
             // A chunk past the server's per-meeting maximum stays on this computer; the rest goes on.
-            if (deps.extras.fueraDelTope && deps.extras.fueraDelTope(trozo)) {
-                fallo = nullptr;
-                continue;
-            }
+            if (deps.extras.fueraDelTope && deps.extras.fueraDelTope(trozo)) continue;
             fallarCon(fallo);
             co_return;
         }
@@ -97,11 +106,7 @@ QCoro::Task<void> AppModel::subirYProcesar() {
 
     co_await subirCapturas(reunion);
     if (!yo) co_return;
-    try {
-        co_await deps.nube->cerrarReunion(reunion.id(), segundos);
-    } catch (...) {
-        fallo = std::current_exception();
-    }
+    fallo = (co_await falloDe(deps.nube->cerrarReunion(reunion.id(), segundos))).fallo;
     if (!yo) co_return;
     if (fallo) {
         fallarCon(fallo);
