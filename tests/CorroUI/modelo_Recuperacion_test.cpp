@@ -183,6 +183,22 @@ TEST_F(Recuperacion, LaReanudacionSigueLaMismaReunionYSubeLoQueFalta) {
     }
 }
 
+TEST_F(Recuperacion, SiTodoEstabaSubidoNoSeSubeNadaPeroSeAvisa) {
+    const QUuid id = QUuid::createUuid();
+    escribir({.mic = 1, .sistema = 1, .escrita = haceSegundos(3), .cortada = true,
+              .subidos = {idTrozo(id, Pista::mic, 0), idTrozo(id, Pista::sistema, 0)}},
+             id);
+    grabadora->ponerNiveles(0.5, 0.5);
+    auto modelo = crear(conAudio());
+    modelo->alAbrir();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !notificador->enviados.isEmpty(); }));
+    EXPECT_EQ(modelo->aviso(), loc("Tertulio se cerró mientras grababas y he seguido grabando la misma reunión. Solo faltan los segundos que tardó en volver a abrirse."));
+    EXPECT_EQ(grabadora->primerosIndices, QList<qint64>{1});
+    pruebas::esperarQue([] { return false; }, 30ms);
+    EXPECT_TRUE(nube->intentosSubir.isEmpty());
+    EXPECT_EQ(nube->intentosCrear, 0);
+}
+
 TEST_F(Recuperacion, UnaMismaReunionSeReanudaTresVecesComoMucho) {
     const QUuid id = escribir({.escrita = haceSegundos(10), .cortada = true});
     for (int vez = 1; vez <= 3; ++vez) {
