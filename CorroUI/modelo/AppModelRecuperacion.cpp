@@ -56,6 +56,8 @@ void pasarSiSePuede(Reunion& reunion, const FaseReunion& fase) {
     }
 }
 
+// Filled field by field: built in one expression, g++ 12 warns of an uninitialised text that
+// the reason never holds.
 FaseReunion faseRescatada(bool cortada) {
     FaseReunion::Fallida fallida;
     fallida.motivo = MotivoFallo::Rescatada{cortada};
