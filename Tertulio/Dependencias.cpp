@@ -84,6 +84,7 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     audio.sinCerrar = [grabadora] { return enListas(grabadora->sinCerrar()); };
     audio.marcarCerrada = [grabadora](QUuid id) { grabadora->marcarCerrada(id); };
     audio.borrar = [grabadora](QList<Trozo> trozos) { grabadora->borrar({trozos.begin(), trozos.end()}); };
+    audio.borrarReunion = [grabadora](QUuid id) { grabadora->borrarReunion(id); };
     audio.cerradasSinActa = [grabadora] { return enListas(grabadora->cerradasSinActa()); };
     audio.marcarLista = [grabadora](QUuid id) { grabadora->marcarLista(id); };
     audio.capturas = [grabadora](QUuid id) { return grabadora->capturasGuardadas(id); };

@@ -139,4 +139,17 @@ void Rescate::borrar(const std::vector<Trozo>& trozos, const QString& raiz) {
     }
 }
 
+void Rescate::borrarReunion(const QUuid& reunion, const QString& raiz) {
+    const QString carpeta = NombreTrozo::carpeta(reunion, raiz);
+    const QFileInfo info(carpeta);
+    // A link in place of the folder goes alone; what it points to is not the store's.
+    if (info.isSymLink()) {
+        if (!QFile::remove(carpeta)) throw ErrorAlmacen(carpeta, QStringLiteral("no se pudo borrar el enlace"));
+        return;
+    }
+    if (!info.exists()) return;
+    QDir(carpeta).removeRecursively();
+    if (QFileInfo::exists(carpeta)) throw ErrorAlmacen(carpeta, QStringLiteral("no se pudo borrar la carpeta"));
+}
+
 }  // namespace corro

@@ -38,6 +38,9 @@ public:
     // Chunks outside their meeting's folder in `raiz`, or not named as chunks, are skipped.
     // Throws ErrorAlmacen at the first deletion that fails.
     static void borrar(const std::vector<Trozo>& trozos, const QString& raiz);
+    // Deletes a meeting's whole folder in `raiz`: chunks, markers and screenshots. Nothing
+    // happens when it is gone already; throws ErrorAlmacen when anything of it is left.
+    static void borrarReunion(const QUuid& reunion, const QString& raiz);
 
     // Seconds of audio in a chunk file, counted from its ADTS frames; nothing when the file is
     // not an ADTS stream.

@@ -420,6 +420,13 @@ void GrabadoraNativa::borrar(const std::vector<Trozo>& trozos) {
     comoFalloDeAlmacen([&] { Rescate::borrar(trozos, carpeta_); });
 }
 
+void GrabadoraNativa::borrarReunion(const QUuid& reunion) {
+    if (reunionEnCurso() == reunion) {
+        throw FalloCaptura(FalloCaptura::Interno{QStringLiteral("la reunión se está grabando")});
+    }
+    comoFalloDeAlmacen([&] { Rescate::borrarReunion(reunion, carpeta_); });
+}
+
 // ---- Observable state ------------------------------------------------------------------------
 
 void GrabadoraNativa::ponerEstado(EstadoGrabadora estado) {

@@ -91,6 +91,8 @@ public:
     void marcarCerrada(const QUuid& reunion);
     void marcarLista(const QUuid& reunion);
     void borrar(const std::vector<Trozo>& trozos);
+    // Deletes a meeting's folder with everything in it; never the meeting being recorded.
+    void borrarReunion(const QUuid& reunion);
 
     // Screenshots: the controls this recorder owns (the screenshot service is built over them).
     ControlesCaptura& controles() { return *controles_; }

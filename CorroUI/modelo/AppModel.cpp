@@ -39,6 +39,7 @@ AppModel::AppModel(Dependencias dependencias, std::shared_ptr<plataforma::Prefer
     if (const auto& permisos = dependencias_.permisos) {
         connect(permisos.get(), &Permisos::estadosCambiados, this, &AppModel::derivadoChanged);
     }
+    prepararGanchos();
 }
 
 AppModel::~AppModel() = default;
@@ -104,7 +105,10 @@ void AppModel::setCerebro(QUuid id, const EstadoCerebro& estado) {
     Q_EMIT cerebroChanged();
 }
 
-void AppModel::setNotificador(std::shared_ptr<Notificador> notificador) { notificador_ = std::move(notificador); }
+void AppModel::setNotificador(std::shared_ptr<Notificador> notificador) {
+    notificador_ = std::move(notificador);
+    conectarNotificador();
+}
 
 void AppModel::guardarReuniones() {
     QJsonArray lista;

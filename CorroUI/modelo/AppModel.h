@@ -7,7 +7,11 @@
 #include "CorroCore/asincronia/Dormidor.h"
 #include "CorroCore/asincronia/RanuraTarea.h"
 #include "CorroCore/asincronia/Reloj.h"
+#include "CorroUI/Arranque/ModeloArranque.h"
+#include "CorroUI/apariencia/ControlApariencia.h"
 #include "CorroUI/modelo/Dependencias.h"
+#include "CorroUI/modelo/DondeVive.h"
+#include "CorroUI/modelo/Panel.h"
 #include "CorroUI/modelo/Notificador.h"
 
 #include <QDateTime>
@@ -31,6 +35,7 @@ class Preferencias;
 namespace corro {
 
 class ConfirmacionSalida;
+class CarpetaMarkdown;
 class CreacionReunion;
 struct EstadoVigiaPistas;
 struct TextoSalida;
@@ -84,6 +89,14 @@ class AppModel : public QObject {
     Q_PROPERTY(double orbLevel READ orbLevel NOTIFY orbLevelChanged)
     Q_PROPERTY(bool necesitaAlgo READ necesitaAlgo NOTIFY derivadoChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY derivadoChanged)
+    // Preferences, onboarding, notes, screenshots and the failed meeting.
+    Q_PROPERTY(corro::PreferenciaApariencia apariencia READ apariencia NOTIFY aparienciaChanged)
+    Q_PROPERTY(corro::DondeVive dondeVive READ dondeVive NOTIFY dondeViveChanged)
+    Q_PROPERTY(corro::ModeloArranque* arranque READ arranque NOTIFY arranqueChanged)
+    Q_PROPERTY(bool respondeElServidor READ respondeElServidor CONSTANT)
+    Q_PROPERTY(bool puedeCapturarAMano READ puedeCapturarAMano CONSTANT)
+    Q_PROPERTY(int capturasHechas READ capturasHechas NOTIFY capturasHechasChanged)
+    Q_PROPERTY(bool sePuedeReintentar READ sePuedeReintentar NOTIFY enCursoChanged)
 
 public:
     static constexpr auto claveReuniones = "corro.reuniones";
@@ -217,6 +230,67 @@ public:
     void pasadaPistas(EstadoVigiaPistas& estado, const QDateTime& ahora);
     void revisarFin(VigiaFinReunion& fin, QUuid reunion, std::optional<bool> llamada, const QDateTime& en);
 
+    // --- Appearance: the choice stored under "corro.appearance" and the automatic switch ---
+    PreferenciaApariencia apariencia() const { return controlApariencia_->apariencia(); }
+    ControlApariencia& controlApariencia() { return *controlApariencia_; }
+    // At launch and on every wake: applies the choice and, in automatic mode, arms the switch.
+    void aplicarApariencia(const QDateTime& ahora) { controlApariencia_->aplicar(ahora); }
+    void elegir(PreferenciaApariencia preferencia) { controlApariencia_->elegir(preferencia); }
+
+    // --- Placement, account, onboarding, notifications and the orb ---
+    DondeVive dondeVive() const { return dondeVive_; }
+    void elegir(DondeVive donde);
+    std::shared_ptr<Panel> panel() const { return panel_; }
+    // Set once by the application when the floating panel exists.
+    void setPanel(std::shared_ptr<Panel> panel) { panel_ = std::move(panel); }
+    // Signs out and forgets the remembered meetings and notes; the meeting under way stays.
+    void cerrarSesion();
+    void restartOnboarding();
+    // A new onboarding model, owned by this model, wired to it.
+    ModeloArranque* crearArranque(bool repitiendo);
+    // The onboarding while it runs; none otherwise.
+    ModeloArranque* arranque() const { return arranque_; }
+    // The user's Markdown folder, shared by the settings and the onboarding.
+    CarpetaMarkdown& carpetaMarkdown();
+    // The Terminar action of an end-of-meeting notification: stops only the meeting it names,
+    // and only while it is being recorded.
+    QCoro::Task<void> terminarDesdeAviso(std::optional<QUuid> id);
+    // The orb's gestures, passed to the panel when there is one.
+    void expand();
+    void collapse();
+    void dragChanged();
+    void dragEnded();
+
+    // --- Notes operations ---
+    // Keeps the edit at once, saves it on the server, then hands it to the destinations.
+    QCoro::Task<void> guardar(ActaLista acta);
+    bool respondeElServidor() const { return bool(dependencias_.extras.responder); }
+    // True when the server took the answer; the notes it returns replace the meeting's.
+    QCoro::Task<bool> responder(qint64 pregunta, QUuid id, QString respuesta);
+    // Deletes the meeting on the server, then its recording, screenshots, notes and archive
+    // state here. False when the server refused, or when its files stay on this computer.
+    QCoro::Task<bool> borrarReunion(QUuid id);
+    // Closes the notes window, when there is one.
+    std::function<void()> cerrarActa;
+
+    // --- Manual screenshots ---
+    bool puedeCapturarAMano() const { return bool(dependencias_.capturaManual); }
+    // Automatic ones (when switched on) plus those taken by hand, in the current meeting.
+    int capturasHechas() const;
+    QCoro::Task<ResultadoCapturaManual> capturarPantalla();
+    // The floating notice of an outcome.
+    static QString texto(const ResultadoCapturaManual& resultado);
+    // Shows the short floating notice: its text and whether it reports a success.
+    std::function<void(const QString&, bool)> avisoFlotante;
+
+    // --- A failed meeting: retry, leave for later, discard ---
+    bool sePuedeReintentar() const;
+    QCoro::Task<void> reintentar();
+    // The recording stays on disk, where the next launch finds it.
+    void dejarParaLuego();
+    // Deletes the meeting's folder here, frees the model, then deletes it on the server.
+    QCoro::Task<void> descartar();
+
 Q_SIGNALS:
     void reunionesChanged();
     void enCursoChanged();
@@ -234,6 +308,10 @@ Q_SIGNALS:
     void actaDelanteChanged();
     void derivadoChanged();
     void orbLevelChanged();
+    void aparienciaChanged();
+    void dondeViveChanged();
+    void arranqueChanged();
+    void capturasHechasChanged();
 
 private:
     // The reason of an error on the road of a meeting: the server parts' own rule first.
@@ -303,6 +381,24 @@ private:
     int capturasAMano_ = 0;
     QUuid actaDelante_;
     QMetaObject::Connection vigiaGrabadora_;
+
+    // Preferences, onboarding, notes, screenshots and the failed meeting.
+    // Reads the placement and the appearance, builds the onboarding when due, ties the signals.
+    void prepararGanchos();
+    void conectarNotificador();
+    void setArranque(ModeloArranque* arranque);
+    // Forgets the remembered meetings and notes of the account that left.
+    void olvidarCuenta();
+    // Back to idle from a failed meeting: no meeting, no polling, no creation, no banner.
+    void liberar();
+    // Deletes a meeting's folder (or, without that service, these chunks); false when
+    // anything stays on disk.
+    bool borrarDelDisco(QUuid id, const QList<Trozo>& trozos);
+    std::unique_ptr<ControlApariencia> controlApariencia_;
+    DondeVive dondeVive_ = DondeVive::barraYFlotante;
+    std::shared_ptr<Panel> panel_;
+    QPointer<ModeloArranque> arranque_;
+    QPointer<CarpetaMarkdown> carpetaMarkdown_;
     bool saliendo_ = false;
     bool terminando_ = false;
 };

@@ -23,6 +23,9 @@ struct AudioGuardado {
     std::function<void(QUuid)> marcarCerrada;
     // Deletes these chunk files, their upload markers and any meeting folder left with markers only.
     std::function<void(QList<Trozo>)> borrar;
+    // Deletes a meeting's whole folder: chunks, markers and screenshots. Throws when anything
+    // of it stays on disk; refuses the meeting being recorded.
+    std::function<void(QUuid)> borrarReunion;
     // Every recording closed on the server whose notes never arrived.
     std::function<PorReunion()> cerradasSinActa;
     // The notes of this recording arrived.

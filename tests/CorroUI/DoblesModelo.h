@@ -71,8 +71,9 @@ public:
     corro::EstadoPermiso estado(corro::Permiso p) const override {
         return estados.value(p, corro::EstadoPermiso::concedido);
     }
-    void pedir(corro::Permiso) override {}
+    void pedir(corro::Permiso p) override { pedidos << p; }
     QMap<corro::Permiso, corro::EstadoPermiso> estados;
+    QList<corro::Permiso> pedidos;
 };
 
 // A recorder that writes real chunk files under `carpeta` when the test closes chunks.

@@ -13,6 +13,9 @@ namespace pruebas {
 // An application model over the test doubles, in a temporary home.
 class ConModelo : public ::testing::Test {
 protected:
+    // A user who went through the onboarding, unless a test removes the key.
+    ConModelo() { preferencias->poner(QStringLiteral("corro.arranque.terminado"), true); }
+
     HogarTemporal hogar;
     RelojPrueba reloj;
     std::shared_ptr<DormidorPrueba> dormidor = std::make_shared<DormidorPrueba>(reloj);
