@@ -17,19 +17,26 @@
 #include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 
 namespace {
 
-std::atomic<bool> pedidoParar{false};
+// A signal only writes a byte here; the event loop reads it and ends the recording.
+int tuberiaSenal[2] = {-1, -1};
 
-void alSenal(int) { pedidoParar.store(true); }
+void alSenal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto escrito = ::write(tuberiaSenal[1], &byte, 1);
+}
 
 double segundosCpu() {
     rusage uso{};
@@ -44,7 +51,18 @@ struct Opciones {
     double trozo = 60;
 };
 
-QCoro::Task<int> grabar(corro::GrabadoraNativa& grabadora, double segundos) {
+// The end of the recording: the time asked for, or a signal, whichever comes first.
+struct Fin {
+    QTimer temporizador;
+    bool senal = false;
+
+    void alSenal() {
+        senal = true;
+        if (temporizador.isActive()) temporizador.start(0);
+    }
+};
+
+QCoro::Task<int> grabar(corro::GrabadoraNativa& grabadora, double segundos, Fin& fin) {
     const double cpuAntes = segundosCpu();
     QElapsedTimer reloj;
     reloj.start();
@@ -54,8 +72,11 @@ QCoro::Task<int> grabar(corro::GrabadoraNativa& grabadora, double segundos) {
         std::fprintf(stderr, "grabacion: no se pudo empezar: %s\n", fallo.what());
         co_return 1;
     }
-    while (!pedidoParar.load() && static_cast<double>(reloj.elapsed()) < segundos * 1000)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+    if (!fin.senal) {
+        fin.temporizador.setSingleShot(true);
+        fin.temporizador.start(std::chrono::milliseconds(static_cast<qint64>(segundos * 1000)));
+        co_await fin.temporizador;
+    }
     const QList<corro::Trozo> trozos = co_await grabadora.parar();
     const double grabado = static_cast<double>(reloj.elapsed()) / 1000;
     for (const corro::Trozo& trozo : trozos) std::printf("%s\n", qPrintable(trozo.archivo.toLocalFile()));
@@ -64,9 +85,9 @@ QCoro::Task<int> grabar(corro::GrabadoraNativa& grabadora, double segundos) {
     co_return 0;
 }
 
-QCoro::Task<void> grabarYSalir(corro::GrabadoraNativa& grabadora, double segundos, int& salida) {
+QCoro::Task<void> grabarYSalir(corro::GrabadoraNativa& grabadora, double segundos, Fin& fin, int& salida) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));  // once the event loop runs
-    salida = co_await grabar(grabadora, segundos);
+    salida = co_await grabar(grabadora, segundos, fin);
     QCoreApplication::quit();
 }
 
@@ -89,6 +110,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uso: grabacion --carpeta DIR --segundos N [--trozo S]\n");
         return 2;
     }
+    if (::pipe2(tuberiaSenal, O_CLOEXEC) != 0) return 1;
+    Fin fin;
+    QSocketNotifier senal(tuberiaSenal[0], QSocketNotifier::Read);
+    QObject::connect(&senal, &QSocketNotifier::activated, &fin.temporizador, [&fin] { fin.alSenal(); });
     std::signal(SIGINT, alSenal);
     std::signal(SIGTERM, alSenal);
 
@@ -98,7 +123,7 @@ int main(int argc, char** argv) {
     corro::RelojSistema reloj;
     corro::GrabadoraNativa grabadora(opciones.carpeta, opciones.trozo, pantalla, dormidor, reloj);
     int salida = 1;
-    corro::lanzar(QStringLiteral("grabar"), grabarYSalir(grabadora, opciones.segundos, salida),
+    corro::lanzar(QStringLiteral("grabar"), grabarYSalir(grabadora, opciones.segundos, fin, salida),
                   [](const QString&, std::exception_ptr fallo) {
                       std::fprintf(stderr, "grabacion: %s\n", qPrintable(corro::textoDeFallo(fallo)));
                       QCoreApplication::exit(1);
