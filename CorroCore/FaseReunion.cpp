@@ -2,6 +2,18 @@
 
 namespace corro {
 
+std::optional<FaseReunion> FaseReunion::sinMotivo(Tipo tipo) {
+    switch (tipo) {
+    case Tipo::preparada: return Preparada{};
+    case Tipo::grabando: return Grabando{};
+    case Tipo::subiendo: return Subiendo{};
+    case Tipo::procesando: return Procesando{};
+    case Tipo::lista: return Lista{};
+    case Tipo::fallida: break;
+    }
+    return std::nullopt;
+}
+
 QList<FaseReunion::Tipo> FaseReunion::siguientesPosibles(Tipo desde) {
     switch (desde) {
     case Tipo::preparada: return {Tipo::grabando, Tipo::fallida};

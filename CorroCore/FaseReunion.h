@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace corro {
 
 namespace fase {
@@ -46,6 +48,8 @@ public:
     enum class Tipo { preparada, grabando, subiendo, procesando, lista, fallida };
 
     Tipo tipo() const { return static_cast<Tipo>(indice()); }
+    // The phase of a kind that carries nothing; none for `fallida`, whose reason must be given.
+    static std::optional<FaseReunion> sinMotivo(Tipo tipo);
     // The phases that may follow, in a fixed order; none follows itself and `lista` is final.
     static QList<Tipo> siguientesPosibles(Tipo desde);
     QList<Tipo> siguientesPosibles() const { return siguientesPosibles(tipo()); }

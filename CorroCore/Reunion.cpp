@@ -16,8 +16,13 @@ Reunion::Reunion(QUuid id, QString titulo_, QDateTime inicio_, double duracion_,
 
 void Reunion::pasar(FaseReunion nueva) {
     const FaseReunion::Tipo a = nueva.tipo();
-    if (!fase_.siguientesPosibles().contains(a)) throw ErrorDeFase(fase_.tipo(), a);
+    if (!pasarSiSePuede(std::move(nueva))) throw ErrorDeFase(fase_.tipo(), a);
+}
+
+bool Reunion::pasarSiSePuede(FaseReunion nueva) {
+    if (!fase_.siguientesPosibles().contains(nueva.tipo())) return false;
     fase_ = std::move(nueva);
+    return true;
 }
 
 void Reunion::apuntar(const Trozo& trozo) {

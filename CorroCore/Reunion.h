@@ -43,6 +43,8 @@ public:
     // Moves to `nueva` when its type may follow the current phase; otherwise throws ErrorDeFase
     // and leaves the meeting unchanged.
     void pasar(FaseReunion nueva);
+    // The same where a refused move only means there is nothing to do: answers whether it moved.
+    bool pasarSiSePuede(FaseReunion nueva);
     // Records a chunk of this meeting: replaces the stored chunk with the same id in place, or
     // appends. A chunk of another meeting is a caller's error and is not recorded.
     void apuntar(const Trozo& trozo);

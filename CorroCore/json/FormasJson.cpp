@@ -97,15 +97,7 @@ template <>
 FaseReunion desdeJson<FaseReunion>(const QJsonValue& valor) {
     static const QStringList casos = casosFase();
     const auto [nombre, contenido] = json::casoUnico(valor, casos);
-    using T = FaseReunion::Tipo;
-    switch (*desdeTexto<T>(nombre)) {
-    case T::preparada: return FaseReunion::Preparada{};
-    case T::grabando: return FaseReunion::Grabando{};
-    case T::subiendo: return FaseReunion::Subiendo{};
-    case T::procesando: return FaseReunion::Procesando{};
-    case T::lista: return FaseReunion::Lista{};
-    case T::fallida: break;
-    }
+    if (auto fase = FaseReunion::sinMotivo(*desdeTexto<FaseReunion::Tipo>(nombre))) return *fase;
     return FaseReunion::Fallida{desdeJson<MotivoFallo>(json::requerido(contenido, cero))};
 }
 

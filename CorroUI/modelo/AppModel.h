@@ -338,7 +338,13 @@ private:
     void limpiarVigiaPistas();
 
     QCoro::Task<void> seguirReanudada(QUuid id, qint64 primerIndice, QList<Trozo> trozos);
+    // A meeting in `preparada` with no chunks: the default title for its start and the user's
+    // choice of deleting audio.
+    Reunion preparada(QUuid id, const QDateTime& inicio) const;
     Reunion reconstruida(QUuid id, const QList<Trozo>& trozos, const QDateTime& inicio) const;
+    // The recording that began last, rebuilt with its recorded length; none when there is none.
+    std::optional<Reunion> laMasRecienteReconstruida(const AudioGuardado::PorReunion& grabaciones,
+                                                     const QDateTime& ahora) const;
     static QCoro::Task<void> reintentoCerebro(QPointer<AppModel> yo, CerebroAutomatico cerebro);
     static QCoro::Task<void> pararYTerminar(QPointer<AppModel> yo, std::shared_ptr<Grabadora> grabadora);
     static QCoro::Task<void> terminarAlPlazo(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,

@@ -1,6 +1,7 @@
 // Saving edited notes, answering the server's questions, and deleting a meeting.
 #include "CorroUI/modelo/AppModel.h"
 
+#include "CorroCore/asincronia/FinPaso.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <algorithm>
@@ -13,12 +14,7 @@ QCoro::Task<void> AppModel::guardar(ActaLista acta) {
     Q_EMIT actasChanged();
     QPointer<AppModel> yo(this);
     const auto nube = dependencias_.nube;
-    bool guardada = true;
-    try {
-        co_await nube->guardarActa(acta);
-    } catch (...) {
-        guardada = false;
-    }
+    const bool guardada = (co_await finDe(nube->guardarActa(acta))).bien();
     if (!yo) co_return;
     if (guardada) {
         entregar(acta);
@@ -46,12 +42,7 @@ QCoro::Task<bool> AppModel::responder(qint64 pregunta, QUuid id, QString respues
 QCoro::Task<bool> AppModel::borrarReunion(QUuid id) {
     QPointer<AppModel> yo(this);
     const auto nube = dependencias_.nube;
-    bool borrada = true;
-    try {
-        co_await nube->borrarReunion(id);
-    } catch (...) {
-        borrada = false;
-    }
+    const bool borrada = (co_await finDe(nube->borrarReunion(id))).bien();
     if (!yo) co_return false;
     if (!borrada) {
         setAviso(loc("No se ha podido borrar la reunión. Mira la conexión y vuelve a probar."));

@@ -2,32 +2,12 @@
 #include "CorroUI/modelo/AppModel.h"
 
 #include "CorroCore/CapturasParaSubir.h"
+#include "CorroCore/asincronia/FinPaso.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <algorithm>
 
 namespace corro {
-
-namespace {
-
-// How one step on the road ended: its failure, or none when it went through. (A task cannot
-// answer a bare exception_ptr: the task keeps its own failure in one.)
-struct FinPaso {
-    std::exception_ptr fallo;
-};
-
-// Awaits one step; the caller checks that the model still exists before acting on the answer.
-QCoro::Task<FinPaso> falloDe(QCoro::Task<void> paso) {
-    FinPaso fin;
-    try {
-        co_await std::move(paso);
-    } catch (...) {
-        fin.fallo = std::current_exception();
-    }
-    co_return fin;
-}
-
-}  // namespace
 
 QCoro::Task<void> AppModel::terminar() {
     if (parando_) co_return;
@@ -79,7 +59,7 @@ QCoro::Task<void> AppModel::subirYProcesar() {
 
     QPointer<AppModel> yo(this);
     const Dependencias deps = dependencias_;
-    std::exception_ptr fallo = (co_await falloDe(asegurarCreada(reunion))).fallo;
+    std::exception_ptr fallo = (co_await finDe(asegurarCreada(reunion))).fallo;
     if (!yo) co_return;
     if (fallo) {
         fallarCon(fallo);
@@ -88,7 +68,7 @@ QCoro::Task<void> AppModel::subirYProcesar() {
     tareaCrear_.reset();
 
     for (Trozo trozo : reunion.pendientesDeSubir()) {
-        fallo = (co_await falloDe(deps.nube->subir(trozo))).fallo;
+        fallo = (co_await finDe(deps.nube->subir(trozo))).fallo;
         if (!yo) co_return;
         if (fallo) {
             // A chunk past the server's per-meeting maximum stays on this computer; the rest goes on.
@@ -106,7 +86,7 @@ QCoro::Task<void> AppModel::subirYProcesar() {
 
     co_await subirCapturas(reunion);
     if (!yo) co_return;
-    fallo = (co_await falloDe(deps.nube->cerrarReunion(reunion.id(), segundos))).fallo;
+    fallo = (co_await finDe(deps.nube->cerrarReunion(reunion.id(), segundos))).fallo;
     if (!yo) co_return;
     if (fallo) {
         fallarCon(fallo);

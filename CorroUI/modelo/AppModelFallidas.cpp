@@ -17,10 +17,7 @@ QCoro::Task<void> AppModel::reintentar() {
     Reunion reunion = *enCurso_;
     setAviso({});
     setProgreso({});
-    try {
-        reunion.pasar(FaseReunion::Subiendo{});
-    } catch (const ErrorDeFase&) {
-    }
+    reunion.pasarSiSePuede(FaseReunion::Subiendo{});
     setEnCurso(std::move(reunion));
     co_await subirYProcesar();
 }

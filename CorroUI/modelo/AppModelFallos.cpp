@@ -35,11 +35,8 @@ MotivoFallo AppModel::motivoDeError(std::exception_ptr error) const {
 void AppModel::fallar(const MotivoFallo& motivo) {
     if (!enCurso_) return;
     Reunion reunion = *enCurso_;
-    try {
-        reunion.pasar(FaseReunion::Fallida{motivo});
-    } catch (const ErrorDeFase&) {
-        // Already ready, or already failed with its first reason.
-    }
+    // Refused when already ready, or already failed with its first reason.
+    reunion.pasarSiSePuede(FaseReunion::Fallida{motivo});
     setEnCurso(std::move(reunion));
 }
 

@@ -16,10 +16,7 @@ QCoro::Task<void> AppModel::grabar() {
     segundosAntesDelCorte = 0;
     Q_EMIT derivadoChanged();
 
-    const QString titulo = tituloPorDefecto(reloj_->ahora());
-    // The user's choice; deleting is the default.
-    const bool borrarAudio = defaults_->booleano(QLatin1String(claveBorrarAudio)).value_or(true);
-    Reunion reunion(QUuid::createUuid(), titulo, reloj_->ahora(), 0, FaseReunion::Preparada{}, {}, borrarAudio);
+    Reunion reunion = preparada(QUuid::createUuid(), reloj_->ahora());
     reunion.pasar(FaseReunion::Grabando{});
     const QUuid id = reunion.id();
     setEnCurso(reunion);

@@ -63,10 +63,7 @@ QCoro::Task<void> AppModel::bucleProcesado(QUuid id, Cancelacion cancelacion) {
 void AppModel::terminado(const ActaLista& acta) {
     if (!esEnCurso(acta.id)) return;
     Reunion reunion = *enCurso_;
-    try {
-        reunion.pasar(FaseReunion::Lista{});
-    } catch (const ErrorDeFase&) {
-    }
+    reunion.pasarSiSePuede(FaseReunion::Lista{});
     if (!acta.titulo.isEmpty()) reunion.titulo = acta.titulo;
     actas_.insert_or_assign(acta.id, acta);
     Q_EMIT actasChanged();

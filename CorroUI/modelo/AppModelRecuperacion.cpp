@@ -3,6 +3,7 @@
 // closed without notes is followed again until its notes come.
 #include "CorroUI/modelo/AppModel.h"
 
+#include "CorroCore/asincronia/FinPaso.h"
 #include "CorroCore/asincronia/Lanzador.h"
 #include "CorroUI/modelo/CreacionReunion.h"
 #include "CorroUI/textos/Textos.h"
@@ -49,13 +50,6 @@ std::optional<std::pair<QUuid, QDateTime>> laMasReciente(const AudioGuardado::Po
     return elegida;
 }
 
-void pasarSiSePuede(Reunion& reunion, const FaseReunion& fase) {
-    try {
-        reunion.pasar(fase);
-    } catch (const ErrorDeFase&) {
-    }
-}
-
 // Filled field by field: built in one expression, g++ 12 warns of an uninitialised text that
 // the reason never holds.
 FaseReunion faseRescatada(bool cortada) {
@@ -84,11 +78,28 @@ void AppModel::alAbrir() {
     reintentarCerebro();
 }
 
+Reunion AppModel::preparada(QUuid id, const QDateTime& inicio) const {
+    // The user's choice; deleting is the default.
+    const bool borrarAudio = defaults_->booleano(QLatin1String(claveBorrarAudio)).value_or(true);
+    return Reunion(id, tituloPorDefecto(inicio), inicio, 0, FaseReunion::Preparada{}, {}, borrarAudio);
+}
+
 Reunion AppModel::reconstruida(QUuid id, const QList<Trozo>& trozos, const QDateTime& inicio) const {
     // A recording on disk keeps neither the title nor the start: both come from its chunks.
-    const bool borrarAudio = defaults_->booleano(QLatin1String(claveBorrarAudio)).value_or(true);
-    Reunion reunion(id, tituloPorDefecto(inicio), inicio, 0, FaseReunion::Preparada{}, {}, borrarAudio);
+    Reunion reunion = preparada(id, inicio);
     for (const Trozo& t : trozos) reunion.apuntar(t);
+    return reunion;
+}
+
+std::optional<Reunion> AppModel::laMasRecienteReconstruida(const AudioGuardado::PorReunion& grabaciones,
+                                                          const QDateTime& ahora) const {
+    const auto elegida = laMasReciente(grabaciones, [&](QUuid, const QList<Trozo>& trozos) -> std::optional<QDateTime> {
+        return fechasDe(trozos).empezada.value_or(ahora);
+    });
+    if (!elegida) return std::nullopt;
+    const auto& [id, inicio] = *elegida;
+    Reunion reunion = reconstruida(id, grabaciones.at(id), inicio);
+    reunion.duracion = duracionGrabada(reunion);
     return reunion;
 }
 
@@ -114,7 +125,7 @@ bool AppModel::reanudar(const QDateTime& ahora) {
 
     const QList<Trozo>& trozos = sinCerrar.at(id);
     Reunion reunion = reconstruida(id, trozos, fechasDe(trozos).empezada.value_or(ahora));
-    pasarSiSePuede(reunion, FaseReunion::Grabando{});
+    reunion.pasarSiSePuede(FaseReunion::Grabando{});
     setEnCurso(std::move(reunion));
     tareaCrear_.reset();
     setAviso({});
@@ -134,12 +145,7 @@ bool AppModel::reanudar(const QDateTime& ahora) {
 QCoro::Task<void> AppModel::seguirReanudada(QUuid id, qint64 primerIndice, QList<Trozo> trozos) {
     QPointer<AppModel> yo(this);
     const std::shared_ptr<Grabadora> grabadora = dependencias_.grabadora;
-    bool empezada = true;
-    try {
-        co_await grabadora->empezarDesde(id, primerIndice);
-    } catch (...) {
-        empezada = false;
-    }
+    const bool empezada = (co_await finDe(grabadora->empezarDesde(id, primerIndice))).bien();
     if (!yo) co_return;
     if (!empezada) {
         // Offered instead, as a recording that ended: its cut mark goes, its counter stays.
@@ -171,16 +177,11 @@ QCoro::Task<void> AppModel::seguirReanudada(QUuid id, qint64 primerIndice, QList
 void AppModel::rescatar(const QDateTime& ahora) {
     if (enCurso_ || !dependencias_.audio) return;
     const AudioGuardado::PorReunion sinCerrar = dependencias_.audio->sinCerrar();
-    const QList<QUuid> cortadas = dependencias_.grabadora->interrumpidas();
-    const auto elegida = laMasReciente(sinCerrar, [&](QUuid, const QList<Trozo>& trozos) -> std::optional<QDateTime> {
-        return fechasDe(trozos).empezada.value_or(ahora);
-    });
-    if (!elegida) return;
-    const auto& [id, inicio] = *elegida;
-    Reunion reunion = reconstruida(id, sinCerrar.at(id), inicio);
-    reunion.duracion = duracionGrabada(reunion);
-    const bool cortada = cortadas.contains(id);
-    pasarSiSePuede(reunion, faseRescatada(cortada));
+    std::optional<Reunion> reunion = laMasRecienteReconstruida(sinCerrar, ahora);
+    if (!reunion) return;
+    const QUuid id = reunion->id();
+    const bool cortada = dependencias_.grabadora->interrumpidas().contains(id);
+    reunion->pasarSiSePuede(faseRescatada(cortada));
     tareaCrear_.reset();
     setEnCurso(std::move(reunion));
     // Only the offered recording loses its cut mark: another cut recording is offered as cut later.
@@ -190,18 +191,14 @@ void AppModel::rescatar(const QDateTime& ahora) {
 void AppModel::retomar(const QDateTime& ahora) {
     if (enCurso_ || !dependencias_.audio) return;
     const AudioGuardado::PorReunion cerradas = dependencias_.audio->cerradasSinActa();
-    const auto elegida = laMasReciente(cerradas, [&](QUuid, const QList<Trozo>& trozos) -> std::optional<QDateTime> {
-        return fechasDe(trozos).empezada.value_or(ahora);
-    });
-    if (!elegida) return;
-    const auto& [id, inicio] = *elegida;
     // Each chunk keeps the upload state the disk shows: one never confirmed is never taken for
     // uploaded, so deleting the uploaded audio with the notes leaves it alone.
-    Reunion reunion = reconstruida(id, cerradas.at(id), inicio);
-    reunion.duracion = duracionGrabada(reunion);
-    pasarSiSePuede(reunion, FaseReunion::Grabando{});
-    pasarSiSePuede(reunion, FaseReunion::Subiendo{});
-    pasarSiSePuede(reunion, FaseReunion::Procesando{});
+    std::optional<Reunion> reunion = laMasRecienteReconstruida(cerradas, ahora);
+    if (!reunion) return;
+    const QUuid id = reunion->id();
+    reunion->pasarSiSePuede(FaseReunion::Grabando{});
+    reunion->pasarSiSePuede(FaseReunion::Subiendo{});
+    reunion->pasarSiSePuede(FaseReunion::Procesando{});
     creadas_.insert(id);
     tareaCrear_.reset();
     setProgreso({});

@@ -1,4 +1,5 @@
 #include "CorroCore/asincronia/Dormidor.h"
+#include "CorroCore/asincronia/FinPaso.h"
 #include "CorroCore/asincronia/Lanzador.h"
 #include "CorroCore/asincronia/RanuraTarea.h"
 #include "tests/fixtures/Esperar.h"
@@ -42,6 +43,18 @@ TEST(Asincronia, ElDormidorRealDespiertaYComprueba) {
     EXPECT_NO_THROW(esperar(dormidor.dormir(1ms, token)));
     token.cancelar();
     EXPECT_THROW(esperar(dormidor.dormir(1ms, token)), TareaCancelada);
+}
+
+// A step awaited through finDe never throws: its failure comes back as a value, after the wait.
+TEST(Asincronia, ElFinDeUnPasoTraeSuFallo) {
+    auto paso = [](bool falla) -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(1ms);
+        if (falla) throw std::runtime_error("sin red");
+    };
+    EXPECT_TRUE(esperar(finDe(paso(false))).bien());
+    const FinPaso fin = esperar(finDe(paso(true)));
+    ASSERT_FALSE(fin.bien());
+    EXPECT_EQ(textoDeFallo(fin.fallo), QStringLiteral("sin red"));
 }
 
 TEST(Asincronia, ElFalloDeUnaTareaLanzadaSeInformaConSuNombre) {

@@ -15,14 +15,7 @@ namespace {
 const QUuid idReunion = QUuid::fromString(QStringLiteral("6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab"));
 
 FaseReunion faseDe(T tipo, MotivoFallo motivo = MotivoFallo::SinRed{}) {
-    switch (tipo) {
-    case T::preparada: return FaseReunion::Preparada{};
-    case T::grabando: return FaseReunion::Grabando{};
-    case T::subiendo: return FaseReunion::Subiendo{};
-    case T::procesando: return FaseReunion::Procesando{};
-    case T::lista: return FaseReunion::Lista{};
-    case T::fallida: break;
-    }
+    if (auto fase = FaseReunion::sinMotivo(tipo)) return *fase;
     return FaseReunion::Fallida{std::move(motivo)};
 }
 
@@ -75,6 +68,10 @@ TEST(Reunion, PasarSigueLaTablaDeFasesEnLas36Parejas) {
                 }
                 EXPECT_EQ(r.fase(), faseDe(tipos[d]));
             }
+            // The non-throwing form follows the same table.
+            Reunion otra = reunionEn(faseDe(tipos[d]));
+            EXPECT_EQ(otra.pasarSiSePuede(nueva), permitido[d][a]);
+            EXPECT_EQ(otra.fase(), permitido[d][a] ? nueva : faseDe(tipos[d]));
         }
     }
 }
