@@ -2,7 +2,7 @@
 # The Debian packages Tertulio needs, by use. Sourced by run, test and instalar.
 
 PAQUETES_COMPILAR=(
-  cmake ninja-build g++ pkg-config git
+  cmake ninja-build g++ pkg-config git ccache
   qt6-base-dev qt6-declarative-dev qt6-shadertools-dev qt6-svg-dev qt6-httpserver-dev
   qt6-networkauth-dev qt6-l10n-tools libxkbcommon-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
