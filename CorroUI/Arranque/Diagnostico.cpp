@@ -43,8 +43,8 @@ QString detalleDe(const DiagnosticoPrueba& d) {
 Diagnostico Diagnostico::de(const DiagnosticoPrueba& d) {
     const bool bien = d.tipo() == Tipo::todoBien;
     Diagnostico vista;
-    vista.titulo = bien ? Rotulo{tituloDe(d.tipo()), QStringLiteral("checkmark.circle.fill"), Tono::positivo}
-                        : Rotulo{tituloDe(d.tipo()), QStringLiteral("exclamationmark.triangle.fill"), Tono::precaucion};
+    vista.titulo = bien ? Rotulo{tituloDe(d.tipo()), QStringLiteral("check"), Tono::positivo}
+                        : Rotulo{tituloDe(d.tipo()), QStringLiteral("aviso"), Tono::precaucion};
     vista.detalle = detalleDe(d);
     vista.repetir = !bien;
     if (d.pasoQueLoArregla()) {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@ class CarpetaMarkdown;
 // only; observed fields signal only when an assignment changes them.
 class ModeloArranque : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("El modelo del arranque lo crea el modelo de la aplicación")
     Q_PROPERTY(QString correo READ correo WRITE setCorreo NOTIFY correoChanged)
     Q_PROPERTY(QString codigo READ codigo WRITE ponerCodigo NOTIFY codigoChanged)
     Q_PROPERTY(bool codigoEnviado READ codigoEnviado NOTIFY codigoEnviadoChanged)

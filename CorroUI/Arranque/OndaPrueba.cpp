@@ -21,9 +21,9 @@ Rotulo OndaPrueba::etiqueta(Resultado resultado) {
     switch (resultado) {
     case Resultado::esperando: return {};
     case Resultado::escuchando: return {loc("Escuchando"), {}, Tono::secundario};
-    case Resultado::bien: return {loc("Se oye"), QStringLiteral("checkmark.circle.fill"), Tono::positivo};
-    case Resultado::mudo: return {loc("Sin sonido"), QStringLiteral("speaker.slash.fill"), Tono::precaucion};
-    case Resultado::fallo: return {loc("No graba"), QStringLiteral("xmark.circle.fill"), Tono::peligro};
+    case Resultado::bien: return {loc("Se oye"), QStringLiteral("check"), Tono::positivo};
+    case Resultado::mudo: return {loc("Sin sonido"), QStringLiteral("altavoz"), Tono::precaucion};
+    case Resultado::fallo: return {loc("No graba"), QStringLiteral("cerrar"), Tono::peligro};
     }
     return {};
 }

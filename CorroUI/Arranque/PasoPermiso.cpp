@@ -8,23 +8,23 @@ namespace {
 
 QString simboloPaso(Permiso permiso) {
     switch (permiso) {
-    case Permiso::microfono: return QStringLiteral("mic.fill");
-    case Permiso::audioSistema: return QStringLiteral("speaker.wave.2.fill");
-    case Permiso::pantalla: return QStringLiteral("rectangle.dashed.badge.record");
-    case Permiso::notificaciones: return QStringLiteral("bell.badge.fill");
+    case Permiso::microfono: return QStringLiteral("microfono");
+    case Permiso::audioSistema: return QStringLiteral("altavoz");
+    case Permiso::pantalla: return QStringLiteral("pantalla");
+    case Permiso::notificaciones: return QStringLiteral("campana");
     }
     return {};
 }
 
 Rotulo rotulo(Permiso permiso, EstadoPermiso estado) {
     switch (estado) {
-    case EstadoPermiso::concedido: return {loc("Permitido"), QStringLiteral("checkmark.circle.fill"), Tono::positivo};
+    case EstadoPermiso::concedido: return {loc("Permitido"), QStringLiteral("check"), Tono::positivo};
     case EstadoPermiso::falta:
-        return {loc("No permitido"), QStringLiteral("xmark.circle.fill"),
+        return {loc("No permitido"), QStringLiteral("cerrar"),
                 esOpcional(permiso) ? Tono::precaucion : Tono::peligro};
     case EstadoPermiso::sePideAlUsar: break;
     }
-    return {loc("Sin confirmar"), QStringLiteral("circle.dashed"), Tono::secundario};
+    return {loc("Sin confirmar"), {}, Tono::secundario};
 }
 
 // Why the permission does not hold, in words the user can act on.

@@ -3,7 +3,9 @@
 #include "CorroCore/Permiso.h"
 #include "CorroUI/Arranque/Rotulo.h"
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace corro {
 
@@ -13,6 +15,16 @@ namespace corro {
 // button only exists where it opens the desktop's settings that can change it; everywhere else
 // the note says in words what to do.
 struct PasoPermiso {
+    Q_GADGET
+    QML_VALUE_TYPE(pasoPermiso)
+    Q_PROPERTY(QString simbolo MEMBER simbolo CONSTANT)
+    Q_PROPERTY(QString titulo MEMBER titulo CONSTANT)
+    Q_PROPERTY(QString explicacion MEMBER explicacion CONSTANT)
+    Q_PROPERTY(corro::Rotulo estado MEMBER estado CONSTANT)
+    Q_PROPERTY(QString boton MEMBER boton CONSTANT)
+    Q_PROPERTY(QString ayudaBoton MEMBER ayudaBoton CONSTANT)
+    Q_PROPERTY(QString nota MEMBER nota CONSTANT)
+public:
     // The symbol over the step.
     QString simbolo;
     QString titulo;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace corro {
 
@@ -8,6 +10,15 @@ class ModeloArranque;
 
 // The buttons at the foot of the onboarding for the model's current step and state.
 struct PieArranque {
+    Q_GADGET
+    QML_VALUE_TYPE(pieArranque)
+    Q_PROPERTY(bool cancelar MEMBER cancelar CONSTANT)
+    Q_PROPERTY(bool atras MEMBER atras CONSTANT)
+    Q_PROPERTY(bool atrasActivo MEMBER atrasActivo CONSTANT)
+    Q_PROPERTY(QString saltar MEMBER saltar CONSTANT)
+    Q_PROPERTY(QString principal MEMBER principal CONSTANT)
+    Q_PROPERTY(bool principalActivo MEMBER principalActivo CONSTANT)
+public:
     // "Cancelar": repeated runs only.
     bool cancelar = false;
     // "Atrás": every step but the first.

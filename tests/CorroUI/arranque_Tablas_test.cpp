@@ -171,7 +171,7 @@ TEST(OndaPrueba, LoQueDiceCadaPista) {
     }
     EXPECT_TRUE(OndaPrueba::etiqueta(R::esperando).texto.isEmpty());
     EXPECT_EQ(OndaPrueba::textoResultado(R::esperando), loc("Sin probar"));
-    EXPECT_EQ(OndaPrueba::etiqueta(R::mudo), (Rotulo{loc("Sin sonido"), QStringLiteral("speaker.slash.fill"), Tono::precaucion}));
+    EXPECT_EQ(OndaPrueba::etiqueta(R::mudo), (Rotulo{loc("Sin sonido"), QStringLiteral("altavoz"), Tono::precaucion}));
     EXPECT_EQ(OndaPrueba::textoResultado(R::fallo), loc("No graba"));
 }
 
@@ -186,10 +186,10 @@ TEST(PasoPermiso, EstadoBotonYNota) {
         bool conBoton;
         const char* empiezaLaNota;
     };
-    const Rotulo permitido{loc("Permitido"), QStringLiteral("checkmark.circle.fill"), Tono::positivo};
-    const Rotulo noPeligro{loc("No permitido"), QStringLiteral("xmark.circle.fill"), Tono::peligro};
-    const Rotulo noPrecaucion{loc("No permitido"), QStringLiteral("xmark.circle.fill"), Tono::precaucion};
-    const Rotulo sinConfirmar{loc("Sin confirmar"), QStringLiteral("circle.dashed"), Tono::secundario};
+    const Rotulo permitido{loc("Permitido"), QStringLiteral("check"), Tono::positivo};
+    const Rotulo noPeligro{loc("No permitido"), QStringLiteral("cerrar"), Tono::peligro};
+    const Rotulo noPrecaucion{loc("No permitido"), QStringLiteral("cerrar"), Tono::precaucion};
+    const Rotulo sinConfirmar{loc("Sin confirmar"), {}, Tono::secundario};
     const Caso casos[] = {
         {Permiso::microfono, E::concedido, true, permitido, false, nullptr},
         {Permiso::microfono, E::falta, true, noPeligro, true, "El servidor de sonido no deja grabar a Tertulio. Cámbialo"},
