@@ -52,14 +52,15 @@ void VistaArranque::setModelo(ModeloArranque* modelo) {
                            &ModeloArranque::codigoChanged, &ModeloArranque::codigoEnviadoChanged,
                            &ModeloArranque::trabajandoCuentaChanged, &ModeloArranque::avisoCuentaChanged,
                            &ModeloArranque::cuentaChanged, &ModeloArranque::conexionesChanged,
-                           &ModeloArranque::pruebaChanged, &ModeloArranque::ondasChanged,
-                           &ModeloArranque::segundosQuedanChanged, &ModeloArranque::dondeViveChanged}) {
+                           &ModeloArranque::pruebaChanged, &ModeloArranque::segundosQuedanChanged, &ModeloArranque::dondeViveChanged}) {
             conexiones_ << connect(modelo_, senal, this, &VistaArranque::cambio);
         }
+        conexiones_ << connect(modelo_, &ModeloArranque::ondasChanged, this, &VistaArranque::ondasCambiadas);
         modelo_->mirarPermisos(true);
     }
     Q_EMIT modeloChanged();
     Q_EMIT cambio();
+    Q_EMIT ondasCambiadas();
 }
 
 int VistaArranque::paso() const { return modelo_ ? int(modelo_->paso()) : 0; }
@@ -226,8 +227,14 @@ QString VistaArranque::tituloOpcion(int opcion) const { return PasoDondeVive::ti
 
 QString VistaArranque::detalleOpcion(int opcion) const { return PasoDondeVive::detalle(opcionDe(opcion)); }
 
-QRectF VistaArranque::barra(int indice, double nivel, double ancho, double alto) const {
-    return OndaPrueba::barra(indice, nivel, ancho, alto);
+QVariantList VistaArranque::barras(int pista, double ancho, double alto) const {
+    const QList<double> muestras = !modelo_ ? QList<double>() : pista == 0 ? modelo_->ondaMic() : modelo_->ondaSistema();
+    QVariantList rects;
+    rects.reserve(OndaPrueba::barras);
+    for (int i = 0; i < OndaPrueba::barras; ++i) {
+        rects << OndaPrueba::barra(i, i < muestras.size() ? muestras[i] : 0.0, ancho, alto);
+    }
+    return rects;
 }
 
 QRectF VistaArranque::llamadaMini(double ancho, double alto, double barra) const {

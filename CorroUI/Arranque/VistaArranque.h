@@ -16,7 +16,8 @@ namespace corro {
 
 // What the onboarding's screens draw, read from its model in the shapes QML binds to; every
 // button forwards to the model. While it exists the permissions are read every second. Every
-// derived value changes with the one signal `cambio`.
+// derived value changes with the one signal `cambio`, but the meters' samples, which come twenty
+// times a second, change with their own.
 class VistaArranque : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,15 +48,16 @@ class VistaArranque : public QObject {
     Q_PROPERTY(bool codigoValido READ codigoValido NOTIFY cambio)
     // Recording test: 0 not started, 1 recording, 2 finished.
     Q_PROPERTY(int estadoPrueba READ estadoPrueba NOTIFY cambio)
-    Q_PROPERTY(QList<double> ondaMic READ ondaMic NOTIFY cambio)
-    Q_PROPERTY(QList<double> ondaSistema READ ondaSistema NOTIFY cambio)
+    // How many samples each meter holds.
+    Q_PROPERTY(int muestrasMic READ muestrasMic NOTIFY ondasCambiadas)
+    Q_PROPERTY(int muestrasSistema READ muestrasSistema NOTIFY ondasCambiadas)
     Q_PROPERTY(corro::Rotulo etiquetaMic READ etiquetaMic NOTIFY cambio)
     Q_PROPERTY(corro::Rotulo etiquetaSistema READ etiquetaSistema NOTIFY cambio)
     Q_PROPERTY(QString valorMic READ valorMic NOTIFY cambio)
     Q_PROPERTY(QString valorSistema READ valorSistema NOTIFY cambio)
     Q_PROPERTY(corro::arranque::Diagnostico diagnostico READ diagnostico NOTIFY cambio)
     Q_PROPERTY(QString textoCuentaAtras READ textoCuentaAtras NOTIFY cambio)
-    Q_PROPERTY(double nivelOrbe READ nivelOrbe NOTIFY cambio)
+    Q_PROPERTY(double nivelOrbe READ nivelOrbe NOTIFY ondasCambiadas)
     // AI connection.
     Q_PROPERTY(bool algunaIAVe READ algunaIAVe NOTIFY cambio)
     Q_PROPERTY(QVariantList filasIA READ filasIA NOTIFY cambio)
@@ -93,8 +95,8 @@ public:
     QString avisoCuenta() const { return modelo_ ? modelo_->avisoCuenta() : QString(); }
     bool correoValido() const { return modelo_ && modelo_->correoValido(); }
     bool codigoValido() const { return modelo_ && modelo_->codigoValido(); }
-    QList<double> ondaMic() const { return modelo_ ? modelo_->ondaMic() : QList<double>(); }
-    QList<double> ondaSistema() const { return modelo_ ? modelo_->ondaSistema() : QList<double>(); }
+    int muestrasMic() const { return modelo_ ? int(modelo_->ondaMic().size()) : 0; }
+    int muestrasSistema() const { return modelo_ ? int(modelo_->ondaSistema().size()) : 0; }
     int estadoPrueba() const;
     Rotulo etiquetaMic() const;
     Rotulo etiquetaSistema() const;
@@ -124,7 +126,9 @@ public:
     Q_INVOKABLE QString tituloOpcion(int opcion) const;
     Q_INVOKABLE QString detalleOpcion(int opcion) const;
     // The geometry of the meters and of the placement miniatures.
-    Q_INVOKABLE QRectF barra(int indice, double nivel, double ancho, double alto) const;
+    // Every bar of the meter strip of a track (0 microphone, 1 system audio): places without a
+    // sample are drawn as silence.
+    Q_INVOKABLE QVariantList barras(int pista, double ancho, double alto) const;
     Q_INVOKABLE QRectF llamadaMini(double ancho, double alto, double barra) const;
     Q_INVOKABLE QPointF iconoMini(double ancho, double barra) const;
     Q_INVOKABLE QPointF orbeMini(double ancho, double alto) const;
@@ -133,6 +137,7 @@ public:
 Q_SIGNALS:
     void modeloChanged();
     void cambio();
+    void ondasCambiadas();
 
 private:
     QPointer<ModeloArranque> modelo_;

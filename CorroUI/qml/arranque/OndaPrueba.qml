@@ -7,7 +7,9 @@ Column {
     id: raiz
     property VistaArranque vista: VistaArranque {}
     property string titulo
-    property var muestras: []
+    // 0 the microphone, 1 the system audio.
+    property int pista: 0
+    readonly property int muestras: pista === 0 ? vista.muestrasMic : vista.muestrasSistema
     // Position of the bars' neon tint on the display (0 green, 2 blue).
     property int tinte: 0
     property rotulo etiqueta
@@ -46,12 +48,16 @@ Column {
             y: 6
             width: parent.width - 20
             height: 44
+            // Read again with every new sample (the counts signal each one, even at 100).
+            readonly property var geometria: raiz.vista.muestrasMic + raiz.vista.muestrasSistema >= 0
+                                            ? raiz.vista.barras(raiz.pista, width, height) : []
+            readonly property int encendidas: raiz.muestras
             Repeater {
                 model: 100
                 delegate: Rectangle {
                     required property int index
-                    readonly property bool encendida: index < raiz.muestras.length
-                    readonly property rect r: raiz.vista.barra(index, encendida ? raiz.muestras[index] : 0, tira.width, tira.height)
+                    readonly property bool encendida: index < tira.encendidas
+                    readonly property rect r: tira.geometria[index] ?? Qt.rect(0, 0, 0, 0)
                     x: r.x
                     y: r.y
                     width: r.width

@@ -1,7 +1,8 @@
 import QtQuick
 import Tertulio.Interfaz
 
-// The orb of a step: the brand symbol on its disc, with a green glow once the step is done.
+// The orb of a step: the brand symbol on its disc, glowing green with the sound while the test
+// records and once the step is done.
 Item {
     id: raiz
     property real diametro: 84
@@ -17,8 +18,9 @@ Item {
         width: raiz.diametro
         height: raiz.diametro
         color: Theme.verdeClaro
-        radius: 8 + 10 * raiz.nivel
-        intensity: raiz.listo || raiz.nivel > 0 ? 1 : 0.35
+        // A fixed radius: a changing one would rebuild the glow at every level sample.
+        radius: 12
+        intensity: raiz.listo ? 1 : 0.35 + 0.65 * Math.min(1, 4 * raiz.nivel)
         Rectangle {
             width: raiz.diametro
             height: raiz.diametro

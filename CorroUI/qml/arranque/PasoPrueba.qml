@@ -27,7 +27,7 @@ Column {
                 objectName: "medidorMic"
                 vista: raiz.vista
                 titulo: Textos.loc("Tu micro")
-                muestras: raiz.vista.ondaMic
+                pista: 0
                 tinte: 0
                 etiqueta: raiz.vista.etiquetaMic
                 valor: raiz.vista.valorMic
@@ -36,7 +36,7 @@ Column {
                 objectName: "medidorSistema"
                 vista: raiz.vista
                 titulo: Textos.loc("El audio del ordenador")
-                muestras: raiz.vista.ondaSistema
+                pista: 1
                 tinte: 2
                 etiqueta: raiz.vista.etiquetaSistema
                 valor: raiz.vista.valorSistema
