@@ -43,11 +43,19 @@ Item {
                 x: 20
                 y: 2
                 width: desplazable.width - 40
-                sourceComponent: ({
-                    bienvenida: bienvenida, cuenta: cuenta, microfono: permiso, audioSistema: permiso,
-                    pantalla: permiso, notificaciones: permiso, prueba: prueba, conectarIA: conectarIA,
-                    dondeVive: dondeVive, listo: listo
-                })[vistaArranque.nombrePaso] ?? null
+                // The permission steps share one view.
+                source: ({
+                    bienvenida: "PasoBienvenida.qml", cuenta: "PasoCuenta.qml", microfono: "PasoPermiso.qml",
+                    audioSistema: "PasoPermiso.qml", pantalla: "PasoPermiso.qml", notificaciones: "PasoPermiso.qml",
+                    prueba: "PasoPrueba.qml", conectarIA: "PasoConectarIA.qml", dondeVive: "PasoDondeVive.qml",
+                    listo: "PasoListo.qml"
+                })[vistaArranque.nombrePaso] ?? ""
+                Binding {
+                    target: cargador.item
+                    property: "vista"
+                    value: vistaArranque
+                    when: cargador.status === Loader.Ready
+                }
                 onLoaded: {
                     desplazable.contentY = 0
                     entrada.restart()
@@ -116,12 +124,4 @@ Item {
         enabled: vistaArranque.pie.saltar === "" && vistaArranque.pie.principalActivo
         onActivated: vistaArranque.siguiente()
     }
-
-    Component { id: bienvenida; PasoBienvenida { vista: vistaArranque } }
-    Component { id: cuenta; PasoCuenta { vista: vistaArranque } }
-    Component { id: permiso; PasoPermiso { vista: vistaArranque } }
-    Component { id: prueba; PasoPrueba { vista: vistaArranque } }
-    Component { id: conectarIA; PasoConectarIA { vista: vistaArranque } }
-    Component { id: dondeVive; PasoDondeVive { vista: vistaArranque } }
-    Component { id: listo; PasoListo { vista: vistaArranque } }
 }
