@@ -118,6 +118,7 @@ Dependencias construirDependencias(const QString& version, const QString& build,
         crearUpdater(build, QStringLiteral(TERTULIO_CLAVE_ACTUALIZACION), red, preferencias, grabadora);
     d.actualizador = updater;
     d.forzarActualizacion = [updater](const PoliticaVersion& p) { return updater->forzar(p.ultima ? p.ultima : p.minima); };
+    d.soltarActualizacion = [updater] { updater->soltar(); };
     if (Servidor::politicaVersion().isValid())
         d.politicaVersion = [&red] { return PoliticaVersionServidor::pedir(Servidor::politicaVersion(), &red); };
     // 14. Call detection, last.

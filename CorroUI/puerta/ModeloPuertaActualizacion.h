@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,8 @@ namespace corro {
 // the version it is after, the window reads them and forwards the user's two actions.
 class ModeloPuertaActualizacion : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("lo tiene el actualizador")
     Q_PROPERTY(QString titulo READ titulo CONSTANT)
     Q_PROPERTY(QString mensaje READ mensaje NOTIFY cambiado)
     Q_PROPERTY(QString leyenda READ leyenda NOTIFY cambiado)

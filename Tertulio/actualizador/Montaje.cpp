@@ -1,6 +1,7 @@
 #include "Tertulio/actualizador/Montaje.h"
 
 #include "CorroCapture/grabadora/GrabadoraNativa.h"
+#include "CorroCore/asincronia/Lanzador.h"
 #include "CorroCloud/Servidor.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "Tertulio/actualizador/Instalacion.h"
@@ -47,10 +48,18 @@ std::shared_ptr<Updater> crearUpdater(const QString& build, const QString& clave
     return updater;
 }
 
-void contarReuniones(Updater& updater, QPointer<corro::AppModel> modelo) {
-    updater.grabando = [grabadora = std::move(updater.grabando), modelo] {
-        return grabadora() || (modelo && modelo->ocupadoParaActualizar());
+std::unique_ptr<corro::VentanaActualizacion> conectarConLaInterfaz(Updater& updater, corro::AppModel& modelo,
+                                                                   QQmlEngine& motor) {
+    const QPointer<corro::AppModel> debil(&modelo);
+    updater.grabando = [grabadora = std::move(updater.grabando), debil] {
+        return grabadora() || (debil && debil->ocupadoParaActualizar());
     };
+    updater.modelo().alSalir = [debil] {
+        if (debil) corro::lanzar(QStringLiteral("salir desde la puerta de actualización"), debil->quit());
+    };
+    auto ventana = std::make_unique<corro::VentanaActualizacion>(motor, updater.modelo());
+    updater.setVentana(ventana.get());
+    return ventana;
 }
 
 }  // namespace tertulio

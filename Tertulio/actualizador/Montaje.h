@@ -2,12 +2,15 @@
 
 #include "Tertulio/actualizador/Updater.h"
 
+#include "CorroUI/puerta/VentanaActualizacion.h"
+
 #include <QPointer>
 #include <QString>
 
 #include <memory>
 
 class QNetworkAccessManager;
+class QQmlEngine;
 
 namespace corro {
 class AppModel;
@@ -23,8 +26,10 @@ std::shared_ptr<Updater> crearUpdater(const QString& build, const QString& clave
                                       std::shared_ptr<plataforma::Preferencias> preferencias,
                                       std::shared_ptr<corro::GrabadoraNativa> grabadora);
 
-// Once the application model exists: a meeting being uploaded or processed keeps the update
-// off as well.
-void contarReuniones(Updater& updater, QPointer<corro::AppModel> modelo);
+// Once the application model and the QML engine exist: a meeting being uploaded or processed
+// keeps the update off as well, "Salir" goes through the model's quit path, and the update gate
+// gets its window, which the caller keeps as long as the updater.
+std::unique_ptr<corro::VentanaActualizacion> conectarConLaInterfaz(Updater& updater, corro::AppModel& modelo,
+                                                                   QQmlEngine& motor);
 
 }  // namespace tertulio
