@@ -8,7 +8,7 @@ TarjetaPuerta {
     id: vista
     required property ModeloPuertaVersion modelo
 
-    titulo: modelo.titulo
+    titulo: modelo ? modelo.titulo : ""
     focus: true
     Keys.onReturnPressed: vista.modelo.actualizar()
     Keys.onEnterPressed: vista.modelo.actualizar()
@@ -16,34 +16,35 @@ TarjetaPuerta {
     Text {
         objectName: "mensaje"
         Layout.fillWidth: true
-        text: vista.modelo.mensaje
+        text: vista.modelo ? vista.modelo.mensaje : ""
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         color: Theme.paleta.text
-        font.pixelSize: 14
+        font.pixelSize: Theme.letraBody
         Accessible.name: text
     }
     Text {
         objectName: "detalle"
         Layout.fillWidth: true
-        text: vista.modelo.detalle
+        text: vista.modelo ? vista.modelo.detalle : ""
         textFormat: Text.PlainText
-        wrapMode: Text.WrapAnywhere
+        wrapMode: Text.Wrap
         color: Theme.paleta.secondaryText
-        font.pixelSize: 12
+        font.pixelSize: Theme.letraCallout
         Accessible.name: text
     }
 
     botones: [
         BotonSecundario {
             objectName: "salir"
-            text: vista.modelo.textoSalir
+            horizontalPadding: 12
+            text: vista.modelo ? vista.modelo.textoSalir : ""
             Accessible.name: text
             onClicked: vista.modelo.salir()
         },
         BotonProminente {
             objectName: "descargar"
-            text: vista.modelo.textoDescargar
+            text: vista.modelo ? vista.modelo.textoDescargar : ""
             Accessible.name: text
             onClicked: vista.modelo.actualizar()
         }

@@ -63,7 +63,7 @@ Item {
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
                             color: Theme.paleta.text
-                            font.pixelSize: 20
+                            font.pixelSize: Theme.letraTitulo
                             font.weight: Font.DemiBold
                             Accessible.role: Accessible.Heading
                             Accessible.name: text

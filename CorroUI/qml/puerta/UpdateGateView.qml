@@ -8,7 +8,7 @@ TarjetaPuerta {
     id: vista
     required property ModeloPuertaActualizacion modelo
 
-    titulo: modelo.titulo
+    titulo: modelo ? modelo.titulo : ""
     focus: true
     Keys.onReturnPressed: vista.modelo.reintentar()
     Keys.onEnterPressed: vista.modelo.reintentar()
@@ -16,39 +16,39 @@ TarjetaPuerta {
     Text {
         objectName: "mensaje"
         Layout.fillWidth: true
-        text: vista.modelo.mensaje
+        text: vista.modelo ? vista.modelo.mensaje : ""
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         color: Theme.paleta.secondaryText
-        font.pixelSize: 14
+        font.pixelSize: Theme.letraBody
         Accessible.name: text
     }
     ColumnLayout {
         objectName: "fase"
         Layout.fillWidth: true
-        visible: !vista.modelo.fallida
+        visible: !(vista.modelo ? vista.modelo.fallida : false)
         spacing: 6
         Accessible.role: Accessible.ProgressBar
-        Accessible.name: vista.modelo.leyenda
+        Accessible.name: vista.modelo ? vista.modelo.leyenda : ""
         BarraProgreso {
             objectName: "barra"
             Layout.fillWidth: true
-            valor: vista.modelo.progreso
-            activa: vista.visible && !vista.modelo.fallida
+            valor: vista.modelo ? vista.modelo.progreso : -1
+            activa: vista.visible && !(vista.modelo ? vista.modelo.fallida : false)
         }
         Text {
             objectName: "leyenda"
             Layout.fillWidth: true
-            text: vista.modelo.leyenda
+            text: vista.modelo ? vista.modelo.leyenda : ""
             textFormat: Text.PlainText
             color: Theme.paleta.secondaryText
-            font.pixelSize: 12
+            font.pixelSize: Theme.letraCallout
         }
     }
     RowLayout {
         objectName: "fallo"
         Layout.fillWidth: true
-        visible: vista.modelo.fallida
+        visible: vista.modelo ? vista.modelo.fallida : false
         spacing: 8
         Simbolo {
             Layout.alignment: Qt.AlignTop
@@ -59,11 +59,11 @@ TarjetaPuerta {
         Text {
             objectName: "textoFallo"
             Layout.fillWidth: true
-            text: vista.modelo.textoFallo
+            text: vista.modelo ? vista.modelo.textoFallo : ""
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             color: Theme.paleta.text
-            font.pixelSize: 12
+            font.pixelSize: Theme.letraCallout
             Accessible.name: text
         }
     }
@@ -71,14 +71,15 @@ TarjetaPuerta {
     botones: [
         BotonSecundario {
             objectName: "salir"
-            text: vista.modelo.textoSalir
+            horizontalPadding: 12
+            text: vista.modelo ? vista.modelo.textoSalir : ""
             Accessible.name: text
             onClicked: vista.modelo.salir()
         },
         BotonProminente {
             objectName: "reintentar"
-            visible: vista.modelo.fallida
-            text: vista.modelo.textoReintentar
+            visible: vista.modelo ? vista.modelo.fallida : false
+            text: vista.modelo ? vista.modelo.textoReintentar : ""
             Accessible.name: text
             onClicked: vista.modelo.reintentar()
         }
