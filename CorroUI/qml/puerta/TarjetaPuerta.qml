@@ -52,7 +52,8 @@ Item {
                             Layout.preferredWidth: 44
                             Layout.preferredHeight: 44
                             source: "qrc:/Tertulio/Interfaz/imagenes/simbolo.svg"
-                            sourceSize: Qt.size(88, 88)
+                            sourceSize.width: 88
+                            sourceSize.height: 88
                             fillMode: Image.Stretch
                             Accessible.ignored: true
                         }
