@@ -33,11 +33,10 @@ QString PuertaVersion::versionInstalada() {
 }
 
 QUrl PuertaVersion::destino(Variante variante, const PoliticaVersion& politica) {
-    Q_UNUSED(politica);  // the store address serves another edition
-    switch (variante) {
-    case Variante::web:
-        return sitioServicio();
-    }
+    // The web edition, the only one, downloads from the service's site; the policy's store
+    // address serves another edition.
+    Q_UNUSED(variante);
+    Q_UNUSED(politica);
     return sitioServicio();
 }
 
