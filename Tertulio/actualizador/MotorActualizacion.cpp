@@ -184,10 +184,20 @@ void MotorActualizacion::instalar(const ElementoActualizacion& elemento, const Q
     const Instalacion& inst = config_.instalacion;
     inst.colocar(desempaquetada, elemento.build);
     const std::optional<QString> anterior = inst.buildActual();
-    inst.cambiarActual(elemento.build);
+    // Whatever fails from here leaves the installation as it was: the version that ran stays
+    // `actual` and the new folder goes.
+    const auto deshacer = [&] {
+        if (anterior && inst.buildActual() != anterior) inst.cambiarActual(*anterior);
+        QDir(inst.carpeta(elemento.build)).removeRecursively();
+    };
+    try {
+        inst.cambiarActual(elemento.build);
+    } catch (...) {
+        deshacer();
+        throw;
+    }
     if (!config_.lanzar(inst.ejecutableActual(), config_.argumentos)) {
-        // Back to the version that ran, so the launcher does not start one that cannot.
-        if (anterior) inst.cambiarActual(*anterior);
+        deshacer();
         throw ErrorActualizacion(Tipo::noArranca, QStringLiteral("no arranca ") + elemento.build);
     }
     conductor_.instaladaYRelanzada();

@@ -53,6 +53,7 @@ struct Escena {
 
     bool ocupado = false;    // the updater's busy test
     bool permitido = true;   // the engine's last look before switching
+    bool arrancaLaNueva = true;
     int salidas = 0;
     MotorActualizacion* motor = nullptr;
     std::unique_ptr<Updater> updater;
@@ -104,7 +105,9 @@ struct Escena {
                 .lista = servidor.base().resolved(QUrl(QStringLiteral("/actualizaciones/linux-x86_64.json"))),
                 .red = &red,
                 .permitido = [this] { return permitido; },
-                .lanzar = [](const QString& programa, const QStringList& args) { return QProcess::startDetached(programa, args); },
+                .lanzar = [this](const QString& programa, const QStringList& args) {
+                    return arrancaLaNueva && QProcess::startDetached(programa, args);
+                },
                 .argumentos = {QStringLiteral("--demo")},
                 .salir = [this] { ++salidas; },
                 .dormidor = dormidor,
@@ -197,6 +200,7 @@ TEST(Motor, NadaCambiaEnElDiscoCuandoAlgoNoCuadra) {
         {"un enlace duro a un fichero de fuera",
          conEntradas({{QStringLiteral("bin/clave"), "../../etc/passwd", EntradaPaquete::Tipo::enlaceDuro}}), T::paqueteInseguro},
         {"una reunión empieza justo antes del cambio", [](Escena& e) { e.permitido = false; }, T::descargaIncompleta},
+        {"la copia nueva no arranca", [](Escena& e) { e.arrancaLaNueva = false; }, T::noArranca},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
