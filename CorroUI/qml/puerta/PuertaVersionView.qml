@@ -37,7 +37,6 @@ TarjetaPuerta {
     botones: [
         BotonSecundario {
             objectName: "salir"
-            horizontalPadding: 12
             text: vista.modelo ? vista.modelo.textoSalir : ""
             Accessible.name: text
             onClicked: vista.modelo.salir()
