@@ -105,6 +105,8 @@ TEST_F(PasosArranque, DeLaBienvenidaAlFinal) {
 
         // The account: "Continuar" waits for a signed-in user; the code field keeps digits only.
         EXPECT_FALSE(v.item(QStringLiteral("principal"))->isEnabled());
+        v.tecla(Qt::Key_Return);
+        EXPECT_EQ(m->paso(), P::cuenta);
         foto(v, QStringLiteral("cuenta-correo"));
         escribir(v, "campoCorreo", QStringLiteral("ana@empresa.es"));
         pulsar(v, "mandarCodigo");
