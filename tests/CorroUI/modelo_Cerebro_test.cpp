@@ -1,0 +1,297 @@
+// The application model's hand-off to the knowledge-base archive, against the real archive queue
+// in a temporary home: the node routing script, the zsh archiving worker and the files they leave.
+#include "CorroAnselmo/ArchivadoCerebro.h"
+#include "CorroCloud/provisional/CuentaProvisional.h"
+#include "CorroUI/textos/Textos.h"
+#include "tests/CorroUI/ModeloDePrueba.h"
+#include "tests/fixtures/BancoCerebro.h"
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/ImprimirQt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gmock/gmock.h>
+
+using namespace corro;
+using namespace std::chrono_literals;
+using pruebas::BancoCerebro;
+
+namespace {
+
+const QString notas = QStringLiteral("# Revisión semanal\n\nAcuerdos.\n");
+
+// Notes every wait of the follow-up, lets the test act at a given round (the worker finishing,
+// the user deleting the meeting) and waits `real` of real time, for a worker running beside it.
+class DormidorDeRondas final : public Dormidor {
+public:
+    QCoro::Task<void> dormir(std::chrono::milliseconds espera, Cancelacion cancelacion) override {
+        esperas.push_back(espera);
+        co_await QCoro::sleepFor(real);
+        cancelacion.comprobar();
+        if (alDormir) alDormir(int(esperas.size()));
+    }
+    std::vector<std::chrono::milliseconds> esperas;
+    std::chrono::milliseconds real{0};
+    std::function<void(int)> alDormir;
+};
+
+class ModeloCerebro : public pruebas::ConModelo {
+protected:
+    BancoCerebro banco;
+    std::shared_ptr<ArchivadoCerebro> archivo = std::make_shared<ArchivadoCerebro>(banco.destino(true));
+    std::shared_ptr<DormidorDeRondas> rondas = std::make_shared<DormidorDeRondas>();
+    std::shared_ptr<CuentaProvisional> cuenta = std::make_shared<CuentaProvisional>(*preferencias);
+    // The archive's ten operations, which a test may change before the model is made.
+    CerebroAutomatico cerebro = ArchivadoCerebro::automatico(archivo);
+    int lecturas = 0;
+
+    ModeloCerebro() {
+        banco.instalarEnrutador();
+        banco.instalarArchivador();
+        pruebas::esperar(cuenta->entrarConCodigo(QStringLiteral("ana@example.com"), {}));
+    }
+
+    std::unique_ptr<AppModel> crearConCerebro(bool conCerebro = true) {
+        Dependencias d = dependencias();
+        d.cuenta = cuenta;
+        if (conCerebro) {
+            CerebroAutomatico contado = cerebro;
+            contado.estado = [this, estado = cerebro.estado](QUuid id) {
+                ++lecturas;
+                return estado(id);
+            };
+            d.cerebro = contado;
+        }
+        auto modelo = std::make_unique<AppModel>(std::move(d), preferencias, rondas,
+                                                 std::shared_ptr<Reloj>(&reloj, [](Reloj*) {}));
+        modelo->setNotificador(notificador);
+        return modelo;
+    }
+
+    QString base(QUuid id) const { return DestinoCerebro::base(id); }
+    QString job(QUuid id) const { return banco.config.outbox + u'/' + base(id) + QStringLiteral(".json"); }
+    QString hecho(QUuid id) const { return banco.config.outbox + QStringLiteral("/done/") + base(id) + QStringLiteral(".json"); }
+    QString acta(QUuid id) const { return banco.config.carpeta + u'/' + base(id) + QStringLiteral(".acta.md"); }
+    // The worker's part, played by the test at a chosen moment: the queued job is done.
+    void archivarJob(QUuid id) const {
+        QDir().mkpath(banco.config.outbox + QStringLiteral("/done"));
+        QFile::rename(job(id), hecho(id));
+    }
+
+    // A meeting whose notes arrived, listed with its title, and prepared by the archive.
+    QUuid preparada(AppModel& m, const QString& titulo = QStringLiteral("Revisión semanal")) {
+        const QUuid id = banco.reunion(notas);
+        corro::Reunion r = pruebas::reunionEn(FaseReunion::Lista{}, id);
+        r.titulo = titulo;
+        m.setReuniones(QList<corro::Reunion>{r} + m.reuniones());
+        m.archivarEnCerebro(id);
+        EXPECT_TRUE(pruebas::esperarQue([&] { return !m.cerebro().at(id).es<EstadoCerebro::Preparando>(); }));
+        return id;
+    }
+
+    EstadoCerebro cacheado(const AppModel& m, QUuid id) const {
+        const auto e = m.cerebro().find(id);
+        return e == m.cerebro().end() ? EstadoCerebro(EstadoCerebro::Apagado{}) : e->second;
+    }
+};
+
+TEST_F(ModeloCerebro, LasNotasListasSePreparanYPidenElegirEntidad) {
+    const QString sinPreparar = loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app.");
+    struct Caso {
+        const char* que;
+        QByteArray veredicto;  // empty: the routing script leaves none
+        QString markdown;
+        bool servidorCaido;
+        bool activo;
+        EstadoCerebro estado;
+        QString cuerpo;  // empty: no notification
+        QString aviso;
+    } casos[] = {
+        {"entidad y proyecto", R"({"entity":"Acme Ibérica","project":"Web <b>2</b>"})", notas, false, true,
+         EstadoCerebro::PorGuardar{}, locf("Sugerido: %@", {QStringLiteral("Acme Ibérica")}), {}},
+        {"el enrutado no propone nada", {}, notas, false, true, EstadoCerebro::PorGuardar{},
+         loc("Sin entidad sugerida: elígela tú."), {}},
+        {"el servidor no responde", {}, notas, true, true, EstadoCerebro::Pendiente{}, {}, sinPreparar},
+        {"sin voz", {}, QStringLiteral("# Grabación sin voz reconocible\n"), false, true, EstadoCerebro::SinVoz{}, {}, {}},
+        {"archivo apagado", {}, notas, false, false, EstadoCerebro::Apagado{}, {}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        if (caso.veredicto.isEmpty()) {
+            QFile::remove(banco.pipeline() + QStringLiteral("/veredicto.json"));
+        } else {
+            banco.ponerVeredicto(caso.veredicto);
+        }
+        banco.servidorCaido = caso.servidorCaido;
+        banco.activo = caso.activo;
+        notificador->enviados.clear();
+        auto m = crearConCerebro();
+        const QUuid id = banco.reunion(caso.markdown);
+        m->setReuniones({corro::Reunion(id, QStringLiteral("Plan <i>Q3</i>"), reloj.ahora(), 0, FaseReunion::Preparada{}, {}, true)});
+
+        QList<EstadoCerebro> vistos;
+        QObject::connect(m.get(), &AppModel::cerebroChanged, [&] { vistos << cacheado(*m, id); });
+        m->archivarEnCerebro(id);
+        ASSERT_TRUE(pruebas::esperarQue([&] { return vistos.size() == 2; }));
+        EXPECT_EQ(vistos.first(), EstadoCerebro(EstadoCerebro::Preparando{}));
+
+        EXPECT_EQ(cacheado(*m, id), caso.estado);
+        EXPECT_EQ(m->aviso(), caso.aviso);
+        if (caso.cuerpo.isEmpty()) {
+            EXPECT_TRUE(notificador->enviados.isEmpty());
+        } else {
+            ASSERT_EQ(notificador->enviados.size(), 1);
+            const AvisoSistema& aviso = notificador->enviados.first();
+            EXPECT_EQ(aviso.id, QStringLiteral("cerebro-elegir-") + textoId(id));
+            EXPECT_EQ(aviso.titulo, locf("Elige dónde guardar «%@» en tu cerebro", {QStringLiteral("Plan <i>Q3</i>")}));
+            EXPECT_EQ(aviso.cuerpo, caso.cuerpo);
+            EXPECT_EQ(aviso.reunion, id);
+            EXPECT_FALSE(aviso.conTerminar);
+        }
+    }
+}
+
+TEST_F(ModeloCerebro, SinElArchivoNoHayNadaQueGuardarNiAvisar) {
+    auto m = crearConCerebro(false);
+    const QUuid id = banco.reunion(notas);
+    m->archivarEnCerebro(id);
+    m->mirarCerebro(id);
+    m->refrescarCerebro({id});
+    pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
+    m->marcarGuardadaEnCerebro(id);
+    m->reintentarCerebro();
+    pruebas::esperarQue([] { return false; }, 100ms);
+    EXPECT_TRUE(m->cerebro().empty());
+    EXPECT_TRUE(m->aviso().isEmpty());
+    EXPECT_TRUE(notificador->enviados.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(banco.config.carpeta));
+}
+
+TEST_F(ModeloCerebro, GuardarSigueElTrabajoDelArchivadorHastaElFinalYLoAvisa) {
+    struct Caso {
+        const char* que;
+        QString entidad;
+        bool confirmada;
+        bool aparcar;
+        EstadoCerebro final;
+        QString titulo;
+        const char* origen;  // how the job says its entity was chosen
+    } casos[] = {
+        {"entidad elegida", QStringLiteral("acme"), true, false, EstadoCerebro::Archivada{},
+         locf("Guardada en %@", {QStringLiteral("Acme Ibérica")}), "manual"},
+        {"automática", EntidadCerebro::automatico, false, false, EstadoCerebro::Archivada{},
+         loc("Guardada en tu cerebro"), "auto"},
+        {"fuera de la lista", QStringLiteral("zzz"), true, false, EstadoCerebro::Archivada{},
+         locf("Guardada en %@", {QStringLiteral("zzz")}), "auto"},
+        {"el archivador la aparca", QStringLiteral("acme"), true, true,
+         EstadoCerebro::Aparcada{QStringLiteral("no estoy seguro")}, loc("Aparcada: elige su entidad"), "manual"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        const QString aparcar = banco.trabajador() + QStringLiteral("/aparcar");
+        if (caso.aparcar) {
+            BancoCerebro::escribir(aparcar, "");
+        } else {
+            QFile::remove(aparcar);
+        }
+        notificador->enviados.clear();
+        rondas->esperas.clear();
+        rondas->real = 100ms;  // the real worker runs in the background
+        auto m = crearConCerebro();
+        const QUuid id = preparada(*m);
+        ASSERT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+        notificador->enviados.clear();
+
+        QList<EstadoCerebro> vistos;
+        QObject::connect(m.get(), &AppModel::cerebroChanged, [&] { vistos << cacheado(*m, id); });
+        pruebas::esperar(m->guardarEnCerebro(id, caso.entidad, caso.confirmada));
+
+        EXPECT_EQ(vistos.first(), EstadoCerebro(EstadoCerebro::EnCola{}));
+        EXPECT_EQ(cacheado(*m, id), caso.final);
+        EXPECT_GE(rondas->esperas.size(), 1u);
+        EXPECT_LT(rondas->esperas.size(), 60u);
+        EXPECT_THAT(rondas->esperas, testing::Each(5000ms));
+        ASSERT_EQ(notificador->enviados.size(), 1);
+        EXPECT_EQ(notificador->enviados.first(),
+                  (AvisoSistema{QStringLiteral("cerebro-fin-") + textoId(id), caso.titulo,
+                                QStringLiteral("Revisión semanal"), id, false}));
+        // What the worker got says what the user chose.
+        const QString enDone = caso.aparcar ? banco.config.outbox + QStringLiteral("/failed/") + base(id) +
+                                                  QStringLiteral(".needs-confirmation.json")
+                                            : hecho(id);
+        const QJsonObject trabajo = QJsonDocument::fromJson(BancoCerebro::leer(enDone)).object();
+        EXPECT_EQ(trabajo.value(QStringLiteral("entidad_origen")).toString(), QLatin1String(caso.origen));
+    }
+}
+
+TEST_F(ModeloCerebro, ElSeguimientoLeeCadaCincoSegundosHastaSesentaVeces) {
+    struct Caso {
+        const char* que;
+        int rondaArchivada;  // 0: the worker never finishes
+        size_t esperas;
+        EstadoCerebro final;
+        bool avisa;
+    } casos[] = {
+        {"archivada en la tercera ronda", 3, 3, EstadoCerebro::Archivada{}, true},
+        {"sigue en cola tras sesenta rondas", 0, 60, EstadoCerebro::EnCola{}, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        QFile::remove(banco.config.archivador());  // no worker: the test plays its part
+        rondas->esperas.clear();
+        notificador->enviados.clear();
+        auto m = crearConCerebro();
+        const QUuid id = preparada(*m);
+        notificador->enviados.clear();
+        rondas->alDormir = [&](int ronda) {
+            if (ronda == caso.rondaArchivada) archivarJob(id);
+        };
+        const int antes = lecturas;
+
+        pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
+
+        EXPECT_EQ(rondas->esperas, std::vector<std::chrono::milliseconds>(caso.esperas, 5000ms));
+        EXPECT_EQ(lecturas - antes, int(caso.esperas));
+        EXPECT_EQ(cacheado(*m, id), caso.final);
+        EXPECT_EQ(notificador->enviados.size(), caso.avisa ? 1 : 0);
+    }
+}
+
+TEST_F(ModeloCerebro, UnGuardadoQueYaTerminaOFallaNoSeSigue) {
+    enum Antes { marcadaAMano, sinEntidades };
+    struct Caso {
+        const char* que;
+        Antes antes;
+        EstadoCerebro final;
+        bool avisa;
+    } casos[] = {
+        {"ya guardada a mano", marcadaAMano, EstadoCerebro::Archivada{}, true},
+        {"no se puede encolar", sinEntidades, EstadoCerebro::Pendiente{}, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        QFile::remove(banco.config.archivador());
+        rondas->esperas.clear();
+        notificador->enviados.clear();
+        auto m = crearConCerebro();
+        const QUuid id = preparada(*m);
+        notificador->enviados.clear();
+        if (caso.antes == marcadaAMano) archivo->marcarGuardada(id, reloj.ahora());
+        if (caso.antes == sinEntidades) banco.ponerEntidades("[]");
+
+        pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
+
+        EXPECT_TRUE(rondas->esperas.empty());
+        EXPECT_EQ(cacheado(*m, id), caso.final);
+        ASSERT_EQ(notificador->enviados.size(), caso.avisa ? 1 : 0);
+        if (caso.avisa) {
+            EXPECT_EQ(notificador->enviados.first().titulo, locf("Guardada en %@", {QStringLiteral("Acme Ibérica")}));
+        }
+        banco.ponerEntidades(R"([{"id":"acme","name":"Acme Ibérica"}])");
+    }
+}
+
+}  // namespace
