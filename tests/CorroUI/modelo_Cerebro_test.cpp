@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <gmock/gmock.h>
 
@@ -291,6 +292,218 @@ TEST_F(ModeloCerebro, UnGuardadoQueYaTerminaOFallaNoSeSigue) {
             EXPECT_EQ(notificador->enviados.first().titulo, locf("Guardada en %@", {QStringLiteral("Acme Ibérica")}));
         }
         banco.ponerEntidades(R"([{"id":"acme","name":"Acme Ibérica"}])");
+    }
+}
+
+TEST_F(ModeloCerebro, UnSegundoGuardadoArchivadoNoAvisaOtraVez) {
+    auto m = crearConCerebro();
+    rondas->real = 100ms;
+    const QUuid id = preparada(*m);
+    pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
+    ASSERT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Archivada{}));
+    // The earlier record goes aside, so the second save is followed until the worker is done again.
+    rondas->esperas.clear();
+    pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("nube"), true));
+    EXPECT_FALSE(rondas->esperas.empty());
+    EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Archivada{}));
+    const auto fin = std::count_if(notificador->enviados.cbegin(), notificador->enviados.cend(),
+                                   [](const AvisoSistema& a) { return a.id.startsWith(QStringLiteral("cerebro-fin-")); });
+    EXPECT_EQ(fin, 1);
+}
+
+TEST_F(ModeloCerebro, MarcarAManoLaDaPorGuardada) {
+    struct Caso {
+        const char* que;
+        bool conMarca;
+        bool marcaImposible;
+        EstadoCerebro estado;
+        QString aviso;
+    } casos[] = {
+        {"marcada", true, false, EstadoCerebro::Archivada{}, {}},
+        {"no se puede escribir la marca", true, true, EstadoCerebro::Pendiente{},
+         loc("No he podido marcarla como guardada. Vuelve a probar.")},
+        {"sin la operación", false, false, EstadoCerebro::PorGuardar{}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        cerebro = ArchivadoCerebro::automatico(archivo);
+        if (!caso.conMarca) cerebro.marcarGuardada = nullptr;
+        auto m = crearConCerebro();
+        const QUuid id = preparada(*m);
+        const QString marca = banco.config.carpeta + u'/' + base(id) + QStringLiteral(".guardada.json");
+        if (caso.marcaImposible) {
+            // A file where the archive's folder goes: nothing can be written there.
+            QDir(banco.config.carpeta).removeRecursively();
+            BancoCerebro::escribir(banco.config.carpeta, "");
+        }
+
+        m->marcarGuardadaEnCerebro(id);
+
+        EXPECT_EQ(cacheado(*m, id), caso.estado);
+        EXPECT_EQ(m->aviso(), caso.aviso);
+        EXPECT_EQ(QFileInfo(marca).isFile(), caso.conMarca && !caso.marcaImposible);
+        if (caso.marcaImposible) QFile::remove(banco.config.carpeta);
+    }
+}
+
+TEST_F(ModeloCerebro, MirarYRefrescarLeenLosFicherosSoloCuandoHaceFalta) {
+    auto m = crearConCerebro();
+    const QUuid sinFicheros = QUuid::createUuid();
+    m->mirarCerebro(sinFicheros);
+    EXPECT_EQ(m->cerebro().count(sinFicheros), 0u);
+    // Prepared since: the next look reads the files again, and the one after reads nothing.
+    BancoCerebro::escribir(acta(sinFicheros), notas.toUtf8());
+    m->mirarCerebro(sinFicheros);
+    EXPECT_EQ(cacheado(*m, sinFicheros), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+    const int leidas = lecturas;
+    m->mirarCerebro(sinFicheros);
+    EXPECT_EQ(lecturas, leidas);
+
+    // The recent list reads again what waits for a choice, and leaves a parked note alone.
+    const QUuid aparcada = QUuid::createUuid();
+    const QString failed = banco.config.outbox + QStringLiteral("/failed/") + base(aparcada);
+    BancoCerebro::escribir(failed + QStringLiteral(".needs-confirmation.json"), "{}");
+    BancoCerebro::escribir(failed + QStringLiteral(".needs-confirmation.reason.json"), R"({"reason":"dudo"})");
+    m->mirarCerebro(aparcada);
+    archivo->marcarGuardada(sinFicheros, reloj.ahora());
+    archivo->marcarGuardada(aparcada, reloj.ahora());
+    int avisos = 0;
+    QObject::connect(m.get(), &AppModel::cerebroChanged, [&] { ++avisos; });
+    m->refrescarCerebro({aparcada, sinFicheros, QUuid::createUuid()});
+    EXPECT_EQ(cacheado(*m, sinFicheros), EstadoCerebro(EstadoCerebro::Archivada{}));
+    EXPECT_EQ(cacheado(*m, aparcada), EstadoCerebro(EstadoCerebro::Aparcada{QStringLiteral("dudo")}));
+    EXPECT_EQ(avisos, 1);
+}
+
+TEST_F(ModeloCerebro, AlAbrirReintentaYVuelveALaListaLoPreparado) {
+    const QString sinPreparar = loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app.");
+    // An earlier run: two meetings prepared and forgotten by the list, one prepared and listed,
+    // one whose preparation failed.
+    const QUuid vieja = banco.reunion(QStringLiteral("# Vieja\n"));
+    const QUuid nueva = banco.reunion(QStringLiteral("# Nueva\n"));
+    const QUuid listada = banco.reunion(notas);
+    const QUuid fallida = banco.reunion(QStringLiteral("# Fallida\n"));
+    for (const QUuid& id : {vieja, nueva, listada}) {
+        ASSERT_EQ(pruebas::esperar(archivo->actaLista(id)), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+        QThread::msleep(20);  // distinct creation dates where the file system keeps them
+    }
+    archivo->marcarGuardada(nueva, reloj.ahora());
+    banco.servidorCaido = true;
+    ASSERT_EQ(pruebas::esperar(archivo->actaLista(fallida)), EstadoCerebro(EstadoCerebro::Pendiente{}));
+
+    struct Caso {
+        const char* que;
+        bool servidorCaido;
+        bool dentro;
+        EstadoCerebro fallida;
+        QString aviso;
+        int listadas;
+    } casos[] = {
+        {"el servidor sigue caído", true, true, EstadoCerebro::Pendiente{}, sinPreparar, 3},
+        {"sin nadie dentro", false, false, EstadoCerebro::PorGuardar{}, {}, 1},
+        {"reintento logrado", false, true, EstadoCerebro::PorGuardar{}, {}, 4},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        banco.servidorCaido = caso.servidorCaido;
+        if (!caso.dentro) cuenta->salir();
+        if (caso.dentro) pruebas::esperar(cuenta->entrarConCodigo(QStringLiteral("ana@example.com"), {}));
+        preferencias->quitar(QLatin1String(AppModel::claveReuniones));
+        auto m = crearConCerebro();
+        m->recordarReunionesDeEsteOrdenador();
+        m->setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, listada)});
+
+        m->reintentarCerebro();
+        ASSERT_TRUE(pruebas::esperarQue([&] { return m->cerebro().count(fallida) && m->cerebro().count(listada); }));
+
+        EXPECT_EQ(cacheado(*m, fallida), caso.fallida);
+        EXPECT_EQ(cacheado(*m, vieja), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+        EXPECT_EQ(cacheado(*m, nueva), EstadoCerebro(EstadoCerebro::Archivada{}));
+        EXPECT_EQ(m->aviso(), caso.aviso);
+        ASSERT_EQ(m->reuniones().size(), caso.listadas);
+        for (const corro::Reunion& r : m->reuniones()) {
+            if (r.id() == listada) continue;
+            EXPECT_EQ(r.fase(), FaseReunion(FaseReunion::Lista{}));
+            EXPECT_EQ(r.duracion, 0);
+            EXPECT_TRUE(r.trozos().isEmpty());
+            const QList<ActaSinGuardar> preparadas = archivo->preparadas();
+            const auto enDisco = std::find_if(preparadas.cbegin(), preparadas.cend(),
+                                              [&](const ActaSinGuardar& a) { return a.id == r.id(); });
+            ASSERT_NE(enDisco, preparadas.cend());
+            EXPECT_EQ(r.inicio, enDisco->fecha);
+            EXPECT_EQ(r.titulo, enDisco->titulo);
+        }
+        EXPECT_TRUE(std::is_sorted(m->reuniones().cbegin(), m->reuniones().cend(),
+                                   [](const corro::Reunion& a, const corro::Reunion& b) { return a.inicio > b.inicio; }));
+    }
+}
+
+TEST_F(ModeloCerebro, TrasCerrarSesionLasReunionesNoVuelvenAlAbrir) {
+    {
+        auto m = crearConCerebro();
+        m->recordarReunionesDeEsteOrdenador();
+        preparada(*m);
+        ASSERT_EQ(m->reuniones().size(), 1);
+        m->cerrarSesion();
+    }
+    auto m = crearConCerebro();
+    m->recordarReunionesDeEsteOrdenador();
+    m->reintentarCerebro();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !m->cerebro().empty(); }));
+    EXPECT_TRUE(m->reuniones().isEmpty());
+    EXPECT_TRUE(preferencias->valor(QLatin1String(AppModel::claveReuniones)).toArray().isEmpty());
+}
+
+TEST_F(ModeloCerebro, UnaReunionBorradaDejaDeSeguirseYNoAvisa) {
+    enum Cuando { preparando, guardando, siguiendo };
+    struct Caso {
+        const char* que;
+        Cuando cuando;
+    } casos[] = {{"mientras se prepara", preparando}, {"mientras se encola", guardando}, {"mientras se sigue", siguiendo}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        QFile::remove(banco.config.archivador());
+        notificador->enviados.clear();
+        rondas->esperas.clear();
+        rondas->alDormir = nullptr;
+        auto m = crearConCerebro();
+        const QUuid id = banco.reunion(notas);
+        m->setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, id)});
+        auto borrar = [&] { EXPECT_TRUE(pruebas::esperar(m->borrarReunion(id))); };
+        const int pedidas = banco.pedidas;
+
+        if (caso.cuando == preparando) {
+            banco.puerta.cerrada = true;
+            m->archivarEnCerebro(id);
+            ASSERT_TRUE(pruebas::esperarQue([&] { return banco.pedidas == pedidas + 1; }));
+            borrar();
+            banco.puerta.abrir();
+            pruebas::esperarQue([] { return false; }, 200ms);
+        } else {
+            m->archivarEnCerebro(id);
+            ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::PorGuardar{}); }));
+            notificador->enviados.clear();
+            if (caso.cuando == guardando) {
+                banco.puerta.cerrada = true;
+                auto guardado = m->guardarEnCerebro(id, QStringLiteral("acme"), true);
+                ASSERT_TRUE(pruebas::esperarQue([&] { return banco.pedidas == pedidas + 2; }));
+                borrar();
+                banco.puerta.abrir();
+                pruebas::esperar(std::move(guardado));
+            } else {
+                // The worker finishes at the third round, after the meeting was deleted at the second.
+                rondas->alDormir = [&](int ronda) {
+                    if (ronda == 2) borrar();
+                    if (ronda == 3) archivarJob(id);
+                };
+                pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
+                EXPECT_EQ(rondas->esperas.size(), 2u);
+            }
+        }
+        EXPECT_EQ(m->cerebro().count(id), 0u);
+        EXPECT_TRUE(notificador->enviados.isEmpty());
+        EXPECT_TRUE(m->aviso().isEmpty());
+        banco.puerta.cerrada = false;
     }
 }
 
