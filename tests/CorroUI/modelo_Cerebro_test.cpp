@@ -1,11 +1,7 @@
 // The application model's hand-off to the knowledge-base archive, against the real archive queue
 // in a temporary home: the node routing script, the zsh archiving worker and the files they leave.
-#include "CorroAnselmo/ArchivadoCerebro.h"
-#include "CorroCloud/provisional/CuentaProvisional.h"
 #include "CorroUI/textos/Textos.h"
-#include "tests/CorroUI/ModeloDePrueba.h"
-#include "tests/fixtures/BancoCerebro.h"
-#include "tests/fixtures/Esperar.h"
+#include "tests/CorroUI/ModeloConCerebro.h"
 #include "tests/fixtures/ImprimirQt.h"
 
 #include <QDir>
@@ -19,85 +15,10 @@
 using namespace corro;
 using namespace std::chrono_literals;
 using pruebas::BancoCerebro;
+using pruebas::ModeloCerebro;
+using pruebas::notas;
 
 namespace {
-
-const QString notas = QStringLiteral("# Revisión semanal\n\nAcuerdos.\n");
-
-// Notes every wait of the follow-up, lets the test act at a given round (the worker finishing,
-// the user deleting the meeting) and waits `real` of real time, for a worker running beside it.
-class DormidorDeRondas final : public Dormidor {
-public:
-    QCoro::Task<void> dormir(std::chrono::milliseconds espera, Cancelacion cancelacion) override {
-        esperas.push_back(espera);
-        co_await QCoro::sleepFor(real);
-        cancelacion.comprobar();
-        if (alDormir) alDormir(int(esperas.size()));
-    }
-    std::vector<std::chrono::milliseconds> esperas;
-    std::chrono::milliseconds real{0};
-    std::function<void(int)> alDormir;
-};
-
-class ModeloCerebro : public pruebas::ConModelo {
-protected:
-    BancoCerebro banco;
-    std::shared_ptr<ArchivadoCerebro> archivo = std::make_shared<ArchivadoCerebro>(banco.destino(true));
-    std::shared_ptr<DormidorDeRondas> rondas = std::make_shared<DormidorDeRondas>();
-    std::shared_ptr<CuentaProvisional> cuenta = std::make_shared<CuentaProvisional>(*preferencias);
-    // The archive's ten operations, which a test may change before the model is made.
-    CerebroAutomatico cerebro = ArchivadoCerebro::automatico(archivo);
-    int lecturas = 0;
-
-    ModeloCerebro() {
-        banco.instalarEnrutador();
-        banco.instalarArchivador();
-        pruebas::esperar(cuenta->entrarConCodigo(QStringLiteral("ana@example.com"), {}));
-    }
-
-    std::unique_ptr<AppModel> crearConCerebro(bool conCerebro = true) {
-        Dependencias d = dependencias();
-        d.cuenta = cuenta;
-        if (conCerebro) {
-            CerebroAutomatico contado = cerebro;
-            contado.estado = [this, estado = cerebro.estado](QUuid id) {
-                ++lecturas;
-                return estado(id);
-            };
-            d.cerebro = contado;
-        }
-        auto modelo = std::make_unique<AppModel>(std::move(d), preferencias, rondas,
-                                                 std::shared_ptr<Reloj>(&reloj, [](Reloj*) {}));
-        modelo->setNotificador(notificador);
-        return modelo;
-    }
-
-    QString base(QUuid id) const { return DestinoCerebro::base(id); }
-    QString job(QUuid id) const { return banco.config.outbox + u'/' + base(id) + QStringLiteral(".json"); }
-    QString hecho(QUuid id) const { return banco.config.outbox + QStringLiteral("/done/") + base(id) + QStringLiteral(".json"); }
-    QString acta(QUuid id) const { return banco.config.carpeta + u'/' + base(id) + QStringLiteral(".acta.md"); }
-    // The worker's part, played by the test at a chosen moment: the queued job is done.
-    void archivarJob(QUuid id) const {
-        QDir().mkpath(banco.config.outbox + QStringLiteral("/done"));
-        QFile::rename(job(id), hecho(id));
-    }
-
-    // A meeting whose notes arrived, listed with its title, and prepared by the archive.
-    QUuid preparada(AppModel& m, const QString& titulo = QStringLiteral("Revisión semanal")) {
-        const QUuid id = banco.reunion(notas);
-        corro::Reunion r = pruebas::reunionEn(FaseReunion::Lista{}, id);
-        r.titulo = titulo;
-        m.setReuniones(QList<corro::Reunion>{r} + m.reuniones());
-        m.archivarEnCerebro(id);
-        EXPECT_TRUE(pruebas::esperarQue([&] { return !m.cerebro().at(id).es<EstadoCerebro::Preparando>(); }));
-        return id;
-    }
-
-    EstadoCerebro cacheado(const AppModel& m, QUuid id) const {
-        const auto e = m.cerebro().find(id);
-        return e == m.cerebro().end() ? EstadoCerebro(EstadoCerebro::Apagado{}) : e->second;
-    }
-};
 
 TEST_F(ModeloCerebro, LasNotasListasSePreparanYPidenElegirEntidad) {
     const QString sinPreparar = loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app.");
