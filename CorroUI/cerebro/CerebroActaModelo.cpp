@@ -55,7 +55,13 @@ void CerebroActaModelo::alCambiarEstado() {
 }
 
 void CerebroActaModelo::cargar() {
-    if (sugerencia_ || !app_ || reunion_.isNull() || !estado()) return;
+    if (sugerencia_ || !app_ || reunion_.isNull()) return;
+    // Only once the note waits for a choice: while it is prepared the notes file is already
+    // there but the routing is not, and a suggestion read then would stay without it.
+    const std::optional<EstadoCerebro> e = estado();
+    if (!e || !(e->es<EstadoCerebro::PorGuardar>() || e->es<EstadoCerebro::Pendiente>() || e->es<EstadoCerebro::Aparcada>())) {
+        return;
+    }
     const std::optional<CerebroAutomatico>& cerebro = app_->dependencias().cerebro;
     if (!cerebro) return;
     sugerencia_ = cerebro->sugerencia(reunion_);
@@ -73,18 +79,18 @@ std::optional<EstadoCerebro> CerebroActaModelo::estado() const {
 
 CerebroActaModelo::Contenido CerebroActaModelo::contenido() const {
     const std::optional<EstadoCerebro> e = estado();
-    if (!e) return Contenido::nada;
+    if (!e) return Contenido::Nada;
     switch (e->tipo()) {
-    case Tipo::apagado: return Contenido::nada;
+    case Tipo::apagado: return Contenido::Nada;
     case Tipo::preparando:
-    case Tipo::enCola: return Contenido::espera;
-    case Tipo::archivada: return Contenido::archivada;
-    case Tipo::sinVoz: return Contenido::nota;
+    case Tipo::enCola: return Contenido::Espera;
+    case Tipo::archivada: return Contenido::Archivada;
+    case Tipo::sinVoz: return Contenido::Nota;
     case Tipo::porGuardar:
-    case Tipo::pendiente: return sugerencia_ ? Contenido::eleccion : Contenido::nota;
-    case Tipo::aparcada: return Contenido::aparcada;
+    case Tipo::pendiente: return sugerencia_ ? Contenido::Eleccion : Contenido::Nota;
+    case Tipo::aparcada: return Contenido::Aparcada;
     }
-    return Contenido::nada;
+    return Contenido::Nada;
 }
 
 QString CerebroActaModelo::texto() const {
@@ -123,7 +129,7 @@ QString CerebroActaModelo::motivo() const {
 
 bool CerebroActaModelo::conSelector() const {
     const Contenido c = contenido();
-    return sugerencia_ && (c == Contenido::eleccion || c == Contenido::aparcada);
+    return sugerencia_ && (c == Contenido::Eleccion || c == Contenido::Aparcada);
 }
 
 QString CerebroActaModelo::sugerido() const { return sugerencia_ ? sugerido(*sugerencia_) : QString(); }

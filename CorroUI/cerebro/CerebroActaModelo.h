@@ -39,14 +39,14 @@ class CerebroActaModelo : public QObject {
     Q_PROPERTY(bool conMarcaAMano READ conMarcaAMano NOTIFY appChanged)
 
 public:
-    // What the card shows below its heading.
+    // What the card shows below its heading. Capitalised: QML reaches only such enum values.
     enum class Contenido {
-        nada,         // no card: no state, or the archive is off
-        espera,       // a spinner and `texto`
-        archivada,    // `texto`, with the check, in the accent colour
-        nota,         // `texto` in the secondary colour: no voice, or not prepared yet
-        eleccion,     // `aviso` (when any) over the chooser
-        aparcada,     // the parked warning, the worker's `motivo`, the chooser when loaded
+        Nada,       // no card: no state, or the archive is off
+        Espera,     // a spinner and `texto`
+        Archivada,  // `texto`, with the check, in the accent colour
+        Nota,       // `texto` in the secondary colour: no voice, or not prepared yet
+        Eleccion,   // `aviso` (when any) over the chooser
+        Aparcada,   // the parked warning, the worker's `motivo`, the chooser when loaded
     };
     Q_ENUM(Contenido)
 
@@ -60,7 +60,7 @@ public:
 
     // The meeting's cached state; none when the model has no entry for it.
     std::optional<EstadoCerebro> estado() const;
-    bool mostrar() const { return contenido() != Contenido::nada; }
+    bool mostrar() const { return contenido() != Contenido::Nada; }
     Contenido contenido() const;
     QString texto() const;
     QString aviso() const;

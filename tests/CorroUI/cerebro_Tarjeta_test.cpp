@@ -47,19 +47,19 @@ TEST_F(TarjetaCerebro, CadaEstadoMuestraLoSuyo) {
         QString motivo;
         bool selector;
     } casos[] = {
-        {"preparándose", preparando, Contenido::espera, loc("Mirando a dónde va…"), {}, {}, false},
-        {"por guardar", porGuardar, Contenido::eleccion, {}, {}, {}, true},
-        {"sin lista de entidades", sinSugerencia, Contenido::nota, noPreparada, {}, {}, false},
-        {"en cola", enCola, Contenido::espera, loc("Guardando en tu cerebro…"), {}, {}, false},
-        {"archivada", archivada, Contenido::archivada, loc("Guardada en tu cerebro."), {}, {}, false},
-        {"aparcada", aparcada, Contenido::aparcada, {}, loc("No se ha guardado sola: elige su entidad y pulsa Guardar."),
+        {"preparándose", preparando, Contenido::Espera, loc("Mirando a dónde va…"), {}, {}, false},
+        {"por guardar", porGuardar, Contenido::Eleccion, {}, {}, {}, true},
+        {"sin lista de entidades", sinSugerencia, Contenido::Nota, noPreparada, {}, {}, false},
+        {"en cola", enCola, Contenido::Espera, loc("Guardando en tu cerebro…"), {}, {}, false},
+        {"archivada", archivada, Contenido::Archivada, loc("Guardada en tu cerebro."), {}, {}, false},
+        {"aparcada", aparcada, Contenido::Aparcada, {}, loc("No se ha guardado sola: elige su entidad y pulsa Guardar."),
          QStringLiteral("<b>no</b> estoy seguro"), true},
-        {"aparcada sin motivo ni sugerencia", aparcadaSinMotivo, Contenido::aparcada, {},
+        {"aparcada sin motivo ni sugerencia", aparcadaSinMotivo, Contenido::Aparcada, {},
          loc("No se ha guardado sola: elige su entidad y pulsa Guardar."), {}, false},
-        {"no se pudo encolar", colaFallida, Contenido::eleccion, {},
+        {"no se pudo encolar", colaFallida, Contenido::Eleccion, {},
          loc("No se ha podido dejar en la cola del archivador. Prueba otra vez."), {}, true},
-        {"sin voz", sinVoz, Contenido::nota, loc("No hubo voz en esta reunión: no hay nada que guardar en tu cerebro."), {}, {}, false},
-        {"archivo apagado", apagado, Contenido::nada, {}, {}, {}, false},
+        {"sin voz", sinVoz, Contenido::Nota, loc("No hubo voz en esta reunión: no hay nada que guardar en tu cerebro."), {}, {}, false},
+        {"archivo apagado", apagado, Contenido::Nada, {}, {}, {}, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.que);
@@ -88,7 +88,7 @@ TEST_F(TarjetaCerebro, CadaEstadoMuestraLoSuyo) {
             m->refrescarCerebro({id});
             break;
         case colaFallida:
-            ASSERT_TRUE(pruebas::esperarQue([&] { return tarjeta.contenido() == Contenido::eleccion; }));
+            ASSERT_TRUE(pruebas::esperarQue([&] { return tarjeta.contenido() == Contenido::Eleccion; }));
             QDir().mkpath(job(id));  // the job cannot be written
             pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
             break;
@@ -98,7 +98,7 @@ TEST_F(TarjetaCerebro, CadaEstadoMuestraLoSuyo) {
             ASSERT_TRUE(pruebas::esperarQue([&] { return tarjeta.contenido() == caso.contenido; }));
         }
         EXPECT_EQ(tarjeta.contenido(), caso.contenido);
-        EXPECT_EQ(tarjeta.mostrar(), caso.contenido != Contenido::nada);
+        EXPECT_EQ(tarjeta.mostrar(), caso.contenido != Contenido::Nada);
         EXPECT_EQ(tarjeta.texto(), caso.texto);
         EXPECT_EQ(tarjeta.aviso(), caso.aviso);
         EXPECT_EQ(tarjeta.motivo(), caso.motivo);
@@ -121,7 +121,7 @@ TEST_F(TarjetaCerebro, LaSugerenciaSeCargaUnaVezYLaEleccionSeMantiene) {
     EXPECT_EQ(tarjeta.elegida(), EntidadCerebro::automatico);
 
     banco.puerta.abrir();
-    ASSERT_TRUE(pruebas::esperarQue([&] { return tarjeta.contenido() == Contenido::eleccion; }));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return tarjeta.contenido() == Contenido::Eleccion; }));
     EXPECT_EQ(tarjeta.elegida(), QStringLiteral("acme"));
     EXPECT_EQ(tarjeta.nombres().value(tarjeta.indiceElegida()), QStringLiteral("Acme Ibérica"));
     EXPECT_EQ(tarjeta.sugerido(), locf("Sugerido: %@", {QStringLiteral("Acme Ibérica \u00B7 Web")}));
@@ -159,7 +159,7 @@ TEST_F(TarjetaCerebro, GuardarConfirmaTodoMenosLaEleccionAutomatica) {
         auto m = crearContado();
         const QUuid id = preparada(*m);
         CerebroActaModelo tarjeta(m.get(), id);
-        ASSERT_EQ(tarjeta.contenido(), Contenido::eleccion);
+        ASSERT_EQ(tarjeta.contenido(), Contenido::Eleccion);
         const auto& entidades = tarjeta.sugerencia()->entidades;
         const auto en = std::find_if(entidades.cbegin(), entidades.cend(),
                                      [&](const EntidadCerebro& e) { return e.id == caso.entidad; });
@@ -171,7 +171,7 @@ TEST_F(TarjetaCerebro, GuardarConfirmaTodoMenosLaEleccionAutomatica) {
         ASSERT_TRUE(pruebas::esperarQue([&] { return !tarjeta.guardando(); }));
 
         EXPECT_EQ(guardados, (QList<std::pair<QString, bool>>{{caso.entidad, caso.confirmada}}));
-        EXPECT_EQ(tarjeta.contenido(), Contenido::archivada);
+        EXPECT_EQ(tarjeta.contenido(), Contenido::Archivada);
         rondas->alDormir = nullptr;
     }
 }
@@ -186,7 +186,7 @@ TEST_F(TarjetaCerebro, LaMarcaAManoSoloConSuOperacion) {
         CerebroActaModelo tarjeta(m.get(), id);
         EXPECT_EQ(tarjeta.conMarcaAMano(), conMarca);
         tarjeta.marcarGuardada();
-        EXPECT_EQ(tarjeta.contenido(), conMarca ? Contenido::archivada : Contenido::eleccion);
+        EXPECT_EQ(tarjeta.contenido(), conMarca ? Contenido::Archivada : Contenido::Eleccion);
     }
 }
 
