@@ -50,24 +50,27 @@ void CerebroActaModelo::setReunion(const QUuid& reunion) {
 void CerebroActaModelo::alCambiarEstado() {
     // Coming on screen reads the meeting's state when the model has none yet.
     if (app_ && !reunion_.isNull() && !estado()) app_->mirarCerebro(reunion_);
-    cargar();
+    const bool cargada = cargar();
+    // The chooser's entries first, then the entry it stands on: a list that arrives after its
+    // position would put the chooser back on the first entry.
     Q_EMIT estadoChanged();
+    if (cargada) Q_EMIT elegidaChanged();
 }
 
-void CerebroActaModelo::cargar() {
-    if (sugerencia_ || !app_ || reunion_.isNull()) return;
+bool CerebroActaModelo::cargar() {
+    if (sugerencia_ || !app_ || reunion_.isNull()) return false;
     // Only once the note waits for a choice: while it is prepared the notes file is already
     // there but the routing is not, and a suggestion read then would stay without it.
     const std::optional<EstadoCerebro> e = estado();
     if (!e || !(e->es<EstadoCerebro::PorGuardar>() || e->es<EstadoCerebro::Pendiente>() || e->es<EstadoCerebro::Aparcada>())) {
-        return;
+        return false;
     }
     const std::optional<CerebroAutomatico>& cerebro = app_->dependencias().cerebro;
-    if (!cerebro) return;
+    if (!cerebro) return false;
     sugerencia_ = cerebro->sugerencia(reunion_);
-    if (!sugerencia_) return;  // tried again at the next change of the state
+    if (!sugerencia_) return false;  // tried again at the next change of the state
     elegida_ = sugerencia_->preseleccionada;
-    Q_EMIT elegidaChanged();
+    return true;
 }
 
 std::optional<EstadoCerebro> CerebroActaModelo::estado() const {

@@ -21,8 +21,10 @@ namespace corro {
 class CerebroActaModelo : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corro::AppModel* app READ app WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(QUuid reunion READ reunion WRITE setReunion NOTIFY appChanged)
+    // QML knows neither the application model's type nor UUIDs: the model comes as an object,
+    // the meeting as its UUID's text (either form).
+    Q_PROPERTY(QObject* app READ app WRITE setAppObjeto NOTIFY appChanged)
+    Q_PROPERTY(QString reunion READ reunionTexto WRITE setReunionTexto NOTIFY appChanged)
     Q_PROPERTY(bool mostrar READ mostrar NOTIFY estadoChanged)
     Q_PROPERTY(corro::CerebroActaModelo::Contenido contenido READ contenido NOTIFY estadoChanged)
     Q_PROPERTY(QString texto READ texto NOTIFY estadoChanged)
@@ -55,8 +57,11 @@ public:
 
     AppModel* app() const { return app_; }
     void setApp(AppModel* app);
+    void setAppObjeto(QObject* app) { setApp(qobject_cast<AppModel*>(app)); }
     QUuid reunion() const { return reunion_; }
     void setReunion(const QUuid& reunion);
+    QString reunionTexto() const { return reunion_.toString(QUuid::WithoutBraces); }
+    void setReunionTexto(const QString& texto) { setReunion(QUuid::fromString(texto)); }
 
     // The meeting's cached state; none when the model has no entry for it.
     std::optional<EstadoCerebro> estado() const;
@@ -93,8 +98,8 @@ Q_SIGNALS:
     void guardandoChanged();
 
 private:
-    // Loads the suggestion and the preselection the first time the archive has one.
-    void cargar();
+    // Loads the suggestion and the preselection the first time the archive has one; true then.
+    bool cargar();
     void alCambiarEstado();
     void setGuardando(bool guardando);
     // Started from the card, it outlives it: the follow-up of the job goes on when the notes close.

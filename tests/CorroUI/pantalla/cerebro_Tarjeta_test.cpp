@@ -162,4 +162,58 @@ TEST_F(TarjetaEnVentana, LaMarcaAManoLlegaAlModeloYAlDisco) {
     EXPECT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
 }
 
+// The card as the notes view hosts it: a component created in its place with the application
+// model and the meeting's id set once it is loaded.
+TEST_F(TarjetaEnVentana, EnElLugarDeLaVistaDeNotasLeeElEstadoAlAparecer) {
+    // Prepared in an earlier run: the archive's files are there, the new model knows nothing yet.
+    const QUuid id = banco.reunion(notas);
+    ASSERT_EQ(pruebas::esperar(archivo->actaLista(id)), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+    auto m = crearConCerebro();
+    ASSERT_TRUE(m->cerebro().empty());
+
+    VentanaDePrueba v(R"(
+import QtQuick
+import Tertulio.Interfaz
+Item {
+    id: vista
+    property QtObject app
+    property var idActa
+    Loader {
+        x: 20; y: 20; width: 440
+        sourceComponent: Component { TarjetaCerebro {} }
+        onLoaded: {
+            item.app = Qt.binding(() => vista.app)
+            item.idActa = Qt.binding(() => vista.idActa)
+        }
+    }
+}
+)", {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
+                      tamano);
+    ASSERT_TRUE(v.cargada());
+    EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+    EXPECT_TRUE(visible(v, "selectorCerebro"));
+    EXPECT_EQ(v.item(QStringLiteral("entidadCerebro"))->property("currentText").toString(), QStringLiteral("Acme Ibérica"));
+    v.clic(v.item(QStringLiteral("marcarCerebro")));
+    EXPECT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
+}
+
+TEST_F(TarjetaEnVentana, AbiertaMientrasSePreparaLlegaALaSugerencia) {
+    auto m = crearConCerebro();
+    const QUuid id = banco.reunion(notas);
+    m->setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, id)});
+    banco.puerta.cerrada = true;
+    m->archivarEnCerebro(id);
+    CerebroActaModelo tarjeta(m.get(), id);
+    VentanaDePrueba v(conTarjeta, con(tarjeta), tamano);
+    ASSERT_TRUE(v.cargada());
+    EXPECT_TRUE(visible(v, "esperaCerebro"));
+
+    banco.puerta.abrir();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "selectorCerebro"); }));
+    EXPECT_FALSE(visible(v, "esperaCerebro"));
+    EXPECT_EQ(v.item(QStringLiteral("entidadCerebro"))->property("currentText").toString(), QStringLiteral("Acme Ibérica"));
+    EXPECT_EQ(v.item(QStringLiteral("sugeridoCerebro"))->property("text").toString(),
+              locf("Sugerido: %@", {QStringLiteral("Acme Ibérica \u00B7 Web")}));
+}
+
 }  // namespace
