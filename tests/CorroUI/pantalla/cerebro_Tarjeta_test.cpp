@@ -216,4 +216,55 @@ TEST_F(TarjetaEnVentana, AbiertaMientrasSePreparaLlegaALaSugerencia) {
               locf("Sugerido: %@", {QStringLiteral("Acme Ibérica \u00B7 Web")}));
 }
 
+// The whole road: a meeting recorded and closed, its notes arrive, the archive prepares them and
+// asks the user; the card in the notes view's place saves with the user's entity, the real
+// worker archives the job and the user is told.
+TEST_F(TarjetaEnVentana, DeLasNotasListasAlArchivoPorLaTarjeta) {
+    banco.instalarArchivador();
+    rondas->real = std::chrono::milliseconds(100);
+    auto m = crearConCerebro();
+    pruebas::esperar(m->grabar());
+    ASSERT_TRUE(m->enCurso());
+    const QUuid id = m->enCurso()->id();
+    // What the server gives the archive: the same notes, with the speakers' transcript.
+    const QUuid deBanco = banco.reunion(QStringLiteral("# Plan del trimestre\n\nSe decidió el plan.\n"));
+    banco.servidor[id] = banco.servidor.at(deBanco);
+    banco.servidor[id].first.id = id;
+    grabadora->cerrarTrozo(Pista::mic, 60);
+    grabadora->cerrarTrozo(Pista::sistema, 60);
+    pruebas::esperar(m->terminar());
+
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::PorGuardar{}); }));
+    const auto elegir = std::find_if(notificador->enviados.cbegin(), notificador->enviados.cend(),
+                                     [&](const AvisoSistema& a) { return a.id == QStringLiteral("cerebro-elegir-") + textoId(id); });
+    ASSERT_NE(elegir, notificador->enviados.cend());
+    EXPECT_EQ(elegir->titulo, locf("Elige dónde guardar «%@» en tu cerebro", {QStringLiteral("Plan del trimestre")}));
+
+    VentanaDePrueba v(R"(
+import QtQuick
+import Tertulio.Interfaz
+Item {
+    id: vista
+    property QtObject app
+    property var idActa
+    Loader {
+        x: 20; y: 20; width: 440
+        sourceComponent: Component { TarjetaCerebro {} }
+        onLoaded: {
+            item.app = Qt.binding(() => vista.app)
+            item.idActa = Qt.binding(() => vista.idActa)
+        }
+    }
+}
+)", {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
+                      tamano);
+    ASSERT_TRUE(v.cargada());
+    v.clic(v.item(QStringLiteral("guardarCerebro")));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(QFileInfo::exists(hecho(id)));
+    EXPECT_EQ(notificador->enviados.last(),
+              (AvisoSistema{QStringLiteral("cerebro-fin-") + textoId(id), locf("Guardada en %@", {QStringLiteral("Acme Ibérica")}),
+                            QStringLiteral("Plan del trimestre"), id, false}));
+}
+
 }  // namespace
