@@ -16,6 +16,7 @@ class Preferencias;
 namespace corro {
 
 class CarpetaMarkdown;
+class ConectaIAModelo;
 
 // The onboarding: the services and preferences it works with, and the three ways it tells the
 // application model what the user did. Main thread only.
@@ -38,6 +39,8 @@ public:
     std::function<void()> alSalirDeLaCuenta;
     // The Markdown folder that the AI step shares with the settings.
     QPointer<CarpetaMarkdown> carpetaMarkdown;
+    // The AI-connection model that the AI step shares with the settings.
+    QPointer<ConectaIAModelo> conectaIA;
 
 private:
     Dependencias dependencias_;

@@ -2,6 +2,7 @@
 #include "CorroUI/modelo/AppModel.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/ajustes/ConectaIAModelo.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
@@ -17,6 +18,7 @@ void AppModel::prepararGanchos() {
     controlApariencia_ = std::make_unique<ControlApariencia>(defaults_, reloj_);
     connect(controlApariencia_.get(), &ControlApariencia::aparienciaChanged, this, &AppModel::aparienciaChanged);
     dondeVive_ = leerDondeVive(*defaults_);
+    prepararAjustes();
 
     connect(this, &AppModel::conCapturasChanged, this, &AppModel::capturasHechasChanged);
     connect(this, &AppModel::capturasAManoChanged, this, &AppModel::capturasHechasChanged);
@@ -76,6 +78,7 @@ ModeloArranque* AppModel::crearArranque(bool repitiendo) {
         if (yo) yo->olvidarCuenta();
     };
     arranque->carpetaMarkdown = &carpetaMarkdown();
+    arranque->conectaIA = &conectaIA();
     return arranque;
 }
 
