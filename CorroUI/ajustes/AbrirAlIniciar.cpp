@@ -5,6 +5,8 @@
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "Plataforma/Sesion/ElementoInicio.h"
 
+#include <QCoreApplication>
+
 namespace corro {
 
 using plataforma::ElementoInicio;
@@ -19,8 +21,8 @@ void AbrirAlIniciar::aplicarPorDefecto(plataforma::Preferencias& defaults, const
     ElementoInicio::registrar(programa);
 }
 
-AbrirAlIniciar::AbrirAlIniciar(QString programa, QObject* parent)
-    : QObject(parent), programa_(std::move(programa)), activo_(ElementoInicio::activo()) {}
+AbrirAlIniciar::AbrirAlIniciar(QObject* parent)
+    : QObject(parent), programa_(QCoreApplication::applicationFilePath()), activo_(ElementoInicio::activo()) {}
 
 void AbrirAlIniciar::cambiar(bool activar) {
     error_.clear();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace plataforma {
 class Preferencias;
@@ -13,6 +14,7 @@ namespace corro {
 // runs, and then whatever the user's switch says.
 class AbrirAlIniciar : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool activo READ activo NOTIFY cambiado)
     Q_PROPERTY(QString error READ error NOTIFY cambiado)
 
@@ -24,8 +26,11 @@ public:
     // A build tree or a download folder does nothing and notes nothing. Never fails.
     static void aplicarPorDefecto(plataforma::Preferencias& defaults, const QString& programa);
 
-    // The switch: its state is read from the login item now. `programa` is what it starts.
-    explicit AbrirAlIniciar(QString programa, QObject* parent = nullptr);
+    // The switch: its state is read from the login item now. It starts this program, unless
+    // told another.
+    explicit AbrirAlIniciar(QObject* parent = nullptr);
+    QString programa() const { return programa_; }
+    void setPrograma(QString programa) { programa_ = std::move(programa); }
 
     bool activo() const { return activo_; }
     // The failure line under the switch; empty when there is none.

@@ -1,5 +1,6 @@
 #include "CorroUI/ajustes/ConectaIAModelo.h"
 
+#include "CorroCore/asincronia/Lanzador.h"
 #include "CorroUI/ajustes/ConfigMCP.h"
 #include "CorroUI/ajustes/EscritorConfigMCP.h"
 #include "CorroUI/ajustes/Portapapeles.h"
@@ -19,7 +20,8 @@ ConectaIAModelo::ConectaIAModelo(std::shared_ptr<ConexionesIA> conexiones, Varia
       home_(std::move(home)),
       copiar_(copiar ? std::move(copiar) : Copiar(copiarAlPortapapeles)),
       abrir_(abrir ? std::move(abrir) : Abrir(abrirDeVerdad)),
-      dormidor_(std::move(dormidor)) {
+      dormidor_(std::move(dormidor)),
+      filas_(new FilasConectaIA(*this)) {
     if (conexiones_) connect(conexiones_.get(), &ConexionesIA::estadosCambiados, this, &ConectaIAModelo::estadosChanged);
     mirarCursor();
 }
@@ -152,6 +154,8 @@ void ConectaIAModelo::copiar(FilaIA fila) {
 QCoro::Task<void> ConectaIAModelo::desconectar(FilaIA fila) {
     QPointer<ConectaIAModelo> yo(this);
     const std::shared_ptr<ConexionesIA> conexiones = conexiones_;
+    desconectando_.insert(fila);
+    Q_EMIT avisosChanged();
     bool hecho = false;
     try {
         if (conexiones) {
@@ -162,6 +166,7 @@ QCoro::Task<void> ConectaIAModelo::desconectar(FilaIA fila) {
         // Shown as the row's notice; states and the editor's file stay as they were.
     }
     if (!yo) co_return;
+    yo->desconectando_.remove(fila);
     if (!hecho) {
         yo->ponerAviso(fila, AvisoIA::falloAlDesconectar);
         co_return;
@@ -192,6 +197,31 @@ QCoro::Task<void> ConectaIAModelo::bucle(QPointer<ConectaIAModelo> yo, std::shar
             // The loop's own check ends it.
         }
     }
+}
+
+namespace {
+
+std::optional<FilaIA> filaDe(int numero) {
+    if (numero < 0 || numero >= int(todos<FilaIA>().size())) return std::nullopt;
+    return todos<FilaIA>().at(size_t(numero));
+}
+
+}  // namespace
+
+void ConectaIAModelo::alternarFila(int fila) {
+    if (const auto f = filaDe(fila)) alternar(*f);
+}
+
+void ConectaIAModelo::conectarFila(int fila) {
+    if (const auto f = filaDe(fila)) conectar(*f);
+}
+
+void ConectaIAModelo::copiarFila(int fila) {
+    if (const auto f = filaDe(fila)) copiar(*f);
+}
+
+void ConectaIAModelo::desconectarFila(int fila) {
+    if (const auto f = filaDe(fila)) lanzar(QStringLiteral("desconectar una IA"), desconectar(*f));
 }
 
 void ConectaIAModelo::setVisible(bool visible) {

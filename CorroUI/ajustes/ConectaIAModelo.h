@@ -5,12 +5,15 @@
 #include "CorroCore/asincronia/RanuraTarea.h"
 #include "CorroCore/servicios/ConexionesIA.h"
 #include "CorroUI/ajustes/FilaIA.h"
+#include "CorroUI/ajustes/FilasConectaIA.h"
 #include "CorroUI/modelo/Dependencias.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -25,10 +28,14 @@ namespace corro {
 // server for the states every 5 seconds. Main thread only.
 class ConectaIAModelo : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("shared by the application model")
     Q_PROPERTY(int abierta READ indiceAbierta WRITE setIndiceAbierta NOTIFY abiertaChanged)
     Q_PROPERTY(bool cursorConfigurado READ cursorConfigurado NOTIFY cursorConfiguradoChanged)
     Q_PROPERTY(int cuantasVen READ cuantasVen NOTIFY estadosChanged)
     Q_PROPERTY(bool puedeEscribirFicheros READ puedeEscribirFicheros CONSTANT)
+    Q_PROPERTY(corro::FilasConectaIA* filas READ filas CONSTANT)
+    Q_PROPERTY(bool conCodigoWeb READ conCodigoWeb CONSTANT)
 
 public:
     // Puts a text on the clipboard; `secreto` marks it as one that clipboard managers should forget.
@@ -68,6 +75,15 @@ public:
 
     // Asks the server for the account e-mail and a one-time code; none hides that option.
     std::function<QCoro::Task<CodigoWeb>()> pedirCodigoWeb;
+    bool conCodigoWeb() const { return bool(pedirCodigoWeb); }
+    FilasConectaIA* filas() const { return filas_; }
+    // The screen's buttons, by row number.
+    Q_INVOKABLE void alternarFila(int fila);
+    Q_INVOKABLE void conectarFila(int fila);
+    Q_INVOKABLE void copiarFila(int fila);
+    Q_INVOKABLE void desconectarFila(int fila);
+    // A disconnection of this row is waiting for the server.
+    bool desconectando(FilaIA fila) const { return desconectando_.contains(fila); }
     Copiar copiarTexto() const { return copiar_; }
 
     // Reads the editor's file again: whether it holds Tertulio's entry.
@@ -108,6 +124,8 @@ private:
     QHash<FilaIA, AvisoIA> avisos_;
     bool cursorConfigurado_ = false;
     RanuraTarea vigia_{QStringLiteral("vigilar las conexiones de IA")};
+    QSet<FilaIA> desconectando_;
+    FilasConectaIA* filas_;
 };
 
 }  // namespace corro

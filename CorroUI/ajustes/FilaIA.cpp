@@ -39,10 +39,10 @@ QString detalle(FilaIA fila) {
 
 QString simbolo(FilaIA fila) {
     switch (fila) {
-    case FilaIA::claudeEscritorio: return QStringLiteral("macwindow");
-    case FilaIA::claudeWeb: return QStringLiteral("globe");
-    case FilaIA::chatgpt: return QStringLiteral("bubble.left.and.text.bubble.right");
-    case FilaIA::cursor: return QStringLiteral("chevron.left.forwardslash.chevron.right");
+    case FilaIA::claudeEscritorio: return QStringLiteral("pantalla");
+    case FilaIA::claudeWeb: return QStringLiteral("globo");
+    case FilaIA::chatgpt: return QStringLiteral("chispa");
+    case FilaIA::cursor: return QStringLiteral("codigo");
     case FilaIA::claudeCode: return QStringLiteral("terminal");
     }
     return {};
@@ -101,9 +101,9 @@ QString texto(AvisoIA aviso) {
 QString simbolo(AvisoIA aviso) {
     switch (aviso) {
     case AvisoIA::noSePudoEscribir:
-    case AvisoIA::falloAlDesconectar: return QStringLiteral("exclamationmark.triangle");
-    case AvisoIA::desconectada: return QStringLiteral("link.badge.plus");
-    default: return QStringLiteral("checkmark");
+    case AvisoIA::falloAlDesconectar: return QStringLiteral("aviso");
+    case AvisoIA::desconectada: return QStringLiteral("mas");
+    default: return QStringLiteral("check");
     }
 }
 

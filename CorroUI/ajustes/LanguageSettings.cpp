@@ -49,6 +49,12 @@ void LanguageSettings::aplicarAlArrancar(const plataforma::Preferencias& default
     CorroLanguage::usarPropios(propios);
 }
 
+QStringList LanguageSettings::titles() {
+    QStringList t;
+    for (const LanguagePreference p : todos<LanguagePreference>()) t << title(p);
+    return t;
+}
+
 void LanguageSettings::choose(LanguagePreference preferencia) {
     if (preferencia != preference_) {
         preference_ = preferencia;

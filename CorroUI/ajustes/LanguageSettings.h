@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <QStringList>
 
 #include <functional>
@@ -37,8 +38,12 @@ QString title(LanguagePreference preferencia);
 // (CorroLanguage), so a choice applies at the next start. Main thread only.
 class LanguageSettings : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the application model")
     Q_PROPERTY(int preference READ indicePreference WRITE chooseIndice NOTIFY preferenceChanged)
     Q_PROPERTY(bool needsRelaunch READ needsRelaunch NOTIFY preferenceChanged)
+    // The choices' titles, in their order.
+    Q_PROPERTY(QStringList titles READ titles CONSTANT)
 
 public:
     static constexpr auto preferenceKey = "corro.language";
@@ -61,6 +66,7 @@ public:
     LanguagePreference preference() const { return preference_; }
     LanguagePreference launchPreference() const { return launchPreference_; }
     bool needsRelaunch() const { return preference_ != launchPreference_; }
+    static QStringList titles();
     // Stores the choice (on every call) and tells observers when it changed.
     void choose(LanguagePreference preferencia);
 

@@ -9,6 +9,7 @@
 #include "CorroCore/asincronia/Reloj.h"
 #include "CorroUI/Arranque/ModeloArranque.h"
 #include "CorroUI/ajustes/PantallaAjustes.h"
+#include "CorroUI/ajustes/PrivacidadForm.h"
 #include "CorroUI/apariencia/ControlApariencia.h"
 #include "CorroUI/modelo/Dependencias.h"
 #include "CorroUI/modelo/DondeVive.h"
@@ -106,7 +107,7 @@ public:
     // Where a saved list that could not be read whole is kept before it is saved over.
     static constexpr auto claveReunionesIlegibles = "corro.reuniones.ilegibles";
     static constexpr auto claveCapturas = "corro.withScreenshots";
-    static constexpr auto claveBorrarAudio = "corro.borrarAudio";
+    static constexpr auto claveBorrarAudio = PreferenciasPrivacidad::borrarAudioKey;
     static constexpr int maximoGuardadas = 30;
 
     // `dormidor` and `reloj` carry every wait and every reading of the time.
@@ -116,6 +117,7 @@ public:
     ~AppModel() override;
 
     const Dependencias& dependencias() const { return dependencias_; }
+    const std::shared_ptr<plataforma::Preferencias>& defaults() const { return defaults_; }
 
     // --- Observed state ---
     const QList<Reunion>& reuniones() const { return reuniones_; }

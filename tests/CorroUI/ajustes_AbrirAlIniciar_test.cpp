@@ -62,13 +62,14 @@ TEST_F(AlIniciar, UnFalloAlArrancarNoSeReintenta) {
 }
 
 TEST_F(AlIniciar, ElInterruptorEnseñaLoQueHayDeVerdad) {
-    AbrirAlIniciar interruptor("/usr/bin/tertulio");
+    AbrirAlIniciar interruptor;
+    interruptor.setPrograma("/usr/bin/tertulio");
     QSignalSpy cambios(&interruptor, &AbrirAlIniciar::cambiado);
     EXPECT_FALSE(interruptor.activo());
     interruptor.cambiar(true);
     EXPECT_TRUE(interruptor.activo());
     EXPECT_TRUE(interruptor.error().isEmpty());
-    EXPECT_TRUE(AbrirAlIniciar("/usr/bin/tertulio").activo());
+    EXPECT_TRUE(AbrirAlIniciar().activo());
     interruptor.cambiar(false);
     EXPECT_FALSE(interruptor.activo());
     EXPECT_FALSE(QFile::exists(ElementoInicio::ruta()));
