@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Tertulio.Interfaz
 
 // One assistant: the header that opens and closes its steps, and the steps with their buttons.
-ColumnLayout {
+Loader {
     id: fila
     required property ConectaIAModelo modelo
     required property int index
@@ -25,155 +25,161 @@ ColumnLayout {
     required property string simboloAviso
     required property bool avisoFallo
     required property bool desconectando
+    // Built once its model is given: the views read it everywhere.
+    active: modelo !== null
+    sourceComponent: ColumnLayout {
 
-    spacing: 0
+        spacing: 0
 
-    BotonFila {
-        objectName: "cabecera-" + fila.index
-        Layout.fillWidth: true
-        Accessible.name: fila.nombre
-        Accessible.description: fila.abierta ? Textos.loc("Oculta los pasos") : Textos.loc("Enseña los pasos")
-        Accessible.selected: fila.abierta
-        onClicked: fila.modelo.alternarFila(fila.index)
-        contentItem: RowLayout {
-            spacing: 12
-            Rectangle {
-                implicitWidth: 32
-                implicitHeight: 32
-                radius: 16
-                color: Qt.alpha(Theme.verde, 0.12)
-                Simbolo {
-                    anchors.centerIn: parent
-                    nombre: fila.simbolo
-                    tamano: 15
-                    color: Theme.paleta.accent
-                }
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2
-                Text {
-                    text: fila.nombre
-                    textFormat: Text.PlainText
-                    font.pixelSize: Theme.letraBody
-                    font.weight: Font.DemiBold
-                    color: Theme.paleta.text
-                }
-                EtiquetaConSimbolo {
-                    objectName: "estado-" + fila.index
-                    texto: fila.textoEstado
-                    simbolo: fila.simboloEstado
-                    letra: Theme.letraCaption
-                    peso: fila.conectada ? Font.Medium : Font.Normal
-                    color: Theme.paleta[fila.colorEstado]
-                }
-            }
-            Simbolo {
-                nombre: "flecha"
-                tamano: 12
-                color: Theme.paleta.secondaryText
-                rotation: fila.abierta ? 90 : 0
-                Behavior on rotation { NumberAnimation { duration: Theme.animacion.duracion } }
-            }
-        }
-    }
-
-    ColumnLayout {
-        objectName: "detalle-" + fila.index
-        visible: fila.abierta
-        Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
-        Layout.topMargin: 4
-        Layout.bottomMargin: 12
-        spacing: 12
-
-        ColumnLayout {
-            spacing: 6
-            Repeater {
-                model: fila.pasos
-                RowLayout {
-                    required property int index
-                    required property string modelData
-                    Layout.fillWidth: true
-                    spacing: 8
-                    Text {
-                        Layout.preferredWidth: 14
-                        Layout.alignment: Qt.AlignTop
-                        horizontalAlignment: Text.AlignRight
-                        text: index + 1
-                        font.pixelSize: Theme.letraCallout
-                        font.weight: Font.Medium
-                        font.family: Theme.familiaCifras
+        BotonFila {
+            objectName: "cabecera-" + fila.index
+            Layout.fillWidth: true
+            Accessible.name: fila.nombre
+            Accessible.description: fila.abierta ? Textos.loc("Oculta los pasos") : Textos.loc("Enseña los pasos")
+            Accessible.selected: fila.abierta
+            onClicked: fila.modelo.alternarFila(fila.index)
+            contentItem: RowLayout {
+                spacing: 12
+                Rectangle {
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    radius: 16
+                    color: Qt.alpha(Theme.verde, 0.12)
+                    Simbolo {
+                        anchors.centerIn: parent
+                        nombre: fila.simbolo
+                        tamano: 15
                         color: Theme.paleta.accent
                     }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
                     Text {
                         Layout.fillWidth: true
-                        text: modelData
+                        text: fila.nombre
                         textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Theme.letraCallout
+                        font.pixelSize: Theme.letraBody
+                        font.weight: Font.DemiBold
                         color: Theme.paleta.text
                     }
+                    EtiquetaConSimbolo {
+                        objectName: "estado-" + fila.index
+                        Layout.alignment: Qt.AlignLeft
+                        texto: fila.textoEstado
+                        simbolo: fila.simboloEstado
+                        letra: Theme.letraCaption
+                        peso: fila.conectada ? Font.Medium : Font.Normal
+                        color: Theme.paleta[fila.colorEstado]
+                    }
+                }
+                Simbolo {
+                    nombre: "flecha"
+                    tamano: 12
+                    color: Theme.paleta.secondaryText
+                    rotation: fila.abierta ? 90 : 0
+                    Behavior on rotation { NumberAnimation { duration: Theme.animacion.duracion } }
                 }
             }
         }
-        RecessedField {
-            visible: fila.conCampo
+
+        ColumnLayout {
+            objectName: "detalle-" + fila.index
+            visible: fila.abierta
             Layout.fillWidth: true
-            Layout.preferredHeight: campo.implicitHeight + 20
-            radio: 10
-            TextEdit {
-                id: campo
-                objectName: "campo-" + fila.index
-                x: 10
-                y: 10
-                width: parent.width - 20
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.WrapAnywhere
-                textFormat: TextEdit.PlainText
-                text: fila.textoACopiar
-                font.family: "monospace"
-                font.pixelSize: Theme.letraCaption
-                color: Theme.paleta.text
-                Accessible.name: fila.etiquetaCampo
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 4
+            Layout.bottomMargin: 12
+            spacing: 12
+
+            ColumnLayout {
+                spacing: 6
+                Repeater {
+                    model: fila.pasos
+                    RowLayout {
+                        required property int index
+                        required property string modelData
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Text {
+                            Layout.preferredWidth: 14
+                            Layout.alignment: Qt.AlignTop
+                            horizontalAlignment: Text.AlignRight
+                            text: index + 1
+                            font.pixelSize: Theme.letraCallout
+                            font.weight: Font.Medium
+                            font.family: Theme.familiaCifras
+                            color: Theme.paleta.accent
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: modelData
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.letraCallout
+                            color: Theme.paleta.text
+                        }
+                    }
+                }
             }
-        }
-        RowLayout {
-            spacing: 8
-            BotonProminente {
-                objectName: "conectar-" + fila.index
-                text: fila.textoBoton
-                onClicked: fila.modelo.conectarFila(fila.index)
+            RecessedField {
+                visible: fila.conCampo
+                Layout.fillWidth: true
+                Layout.preferredHeight: campo.implicitHeight + 20
+                radio: 10
+                TextEdit {
+                    id: campo
+                    objectName: "campo-" + fila.index
+                    x: 10
+                    y: 10
+                    width: parent.width - 20
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.WrapAnywhere
+                    textFormat: TextEdit.PlainText
+                    text: fila.textoACopiar
+                    font.family: "monospace"
+                    font.pixelSize: Theme.letraCaption
+                    color: Theme.paleta.text
+                    Accessible.name: fila.etiquetaCampo
+                }
             }
-            BotonSecundario {
-                objectName: "copiar-" + fila.index
-                visible: fila.conCopiar
-                text: Textos.loc("Copiar")
-                onClicked: fila.modelo.copiarFila(fila.index)
+            RowLayout {
+                spacing: 8
+                BotonProminente {
+                    objectName: "conectar-" + fila.index
+                    text: fila.textoBoton
+                    onClicked: fila.modelo.conectarFila(fila.index)
+                }
+                BotonSecundario {
+                    objectName: "copiar-" + fila.index
+                    visible: fila.conCopiar
+                    text: Textos.loc("Copiar")
+                    onClicked: fila.modelo.copiarFila(fila.index)
+                }
+                BotonSecundario {
+                    objectName: "desconectar-" + fila.index
+                    visible: fila.conectada
+                    text: Textos.loc("Desconectar")
+                    enabled: !fila.desconectando
+                    onClicked: fila.modelo.desconectarFila(fila.index)
+                }
             }
-            BotonSecundario {
-                objectName: "desconectar-" + fila.index
-                visible: fila.conectada
-                text: Textos.loc("Desconectar")
-                enabled: !fila.desconectando
-                onClicked: fila.modelo.desconectarFila(fila.index)
+            EtiquetaConSimbolo {
+                objectName: "aviso-" + fila.index
+                visible: fila.textoAviso !== ""
+                Layout.fillWidth: true
+                texto: fila.textoAviso
+                simbolo: fila.simboloAviso
+                letra: Theme.letraCaption
+                color: fila.avisoFallo ? Theme.paleta.caution : Theme.paleta.secondaryText
             }
-        }
-        EtiquetaConSimbolo {
-            objectName: "aviso-" + fila.index
-            visible: fila.textoAviso !== ""
-            Layout.fillWidth: true
-            texto: fila.textoAviso
-            simbolo: fila.simboloAviso
-            letra: Theme.letraCaption
-            color: fila.avisoFallo ? Theme.paleta.caution : Theme.paleta.secondaryText
-        }
-        Pie {
-            visible: fila.compartida
-            Layout.fillWidth: true
-            text: Textos.loc("La app de Claude y Claude web comparten la conexión: desconectar una desconecta las dos.")
+            Pie {
+                visible: fila.compartida
+                Layout.fillWidth: true
+                text: Textos.loc("La app de Claude y Claude web comparten la conexión: desconectar una desconecta las dos.")
+            }
         }
     }
 }
