@@ -52,8 +52,9 @@ Loader {
                         simbolo: modelData.simbolo
                         Loader {
                             Layout.fillWidth: true
-                            // Sized by what it loads, which a layout would otherwise squeeze.
-                            Layout.preferredHeight: item ? item.implicitHeight : 0
+                            // Sized by what it loads (the content, when that is a view built by its own loader),
+                            // which a layout would otherwise squeeze.
+                            Layout.preferredHeight: !item ? 0 : item.item !== undefined && item.item ? item.item.implicitHeight : item.implicitHeight
                             sourceComponent: ({
                                 cuenta: cuenta, conectaIA: resumen, idioma: idioma, apariencia: apariencia,
                                 dondeVive: dondeVive, privacidad: privacidad, cerebro: cerebro, actualizaciones: actualizaciones
@@ -96,8 +97,9 @@ Loader {
                 }
                 Loader {
                     Layout.fillWidth: true
-                    // Sized by what it loads, which a layout would otherwise squeeze.
-                    Layout.preferredHeight: item ? item.implicitHeight : 0
+                    // Sized by what it loads (the content, when that is a view built by its own loader),
+                    // which a layout would otherwise squeeze.
+                    Layout.preferredHeight: !item ? 0 : item.item !== undefined && item.item ? item.item.implicitHeight : item.implicitHeight
                     active: pantalla.ajustes.pantalla === 1
                     visible: active
                     sourceComponent: ConectaIAView {

@@ -28,12 +28,10 @@ Loader {
         }
         HardwareModule {
             Layout.fillWidth: true
-            Layout.preferredHeight: filas.implicitHeight + 12
+            relleno: 6
             ColumnLayout {
                 id: filas
-                x: 6
-                y: 6
-                width: parent.width - 12
+                width: parent.width
                 spacing: 0
                 Repeater {
                     model: vista.modelo.filas
@@ -85,8 +83,9 @@ Loader {
             simbolo: "llave"
             Loader {
                 Layout.fillWidth: true
-                // Sized by what it loads, which a layout would otherwise squeeze.
-                Layout.preferredHeight: item ? item.implicitHeight : 0
+                // Sized by what it loads (the content, when that is a view built by its own loader),
+                // which a layout would otherwise squeeze.
+                Layout.preferredHeight: !item ? 0 : item.item !== undefined && item.item ? item.item.implicitHeight : item.implicitHeight
                 active: vista.modelo.conCodigoWeb && vista.visible
                 sourceComponent: CodigoWebCard { modelo: vista.modelo }
             }

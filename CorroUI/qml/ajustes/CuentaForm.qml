@@ -39,8 +39,9 @@ Loader {
             }
             Loader {
                 Layout.fillWidth: true
-                // Sized by what it loads, which a layout would otherwise squeeze.
-                Layout.preferredHeight: item ? item.implicitHeight : 0
+                // Sized by what it loads (the content, when that is a view built by its own loader),
+                // which a layout would otherwise squeeze.
+                Layout.preferredHeight: !item ? 0 : item.item !== undefined && item.item ? item.item.implicitHeight : item.implicitHeight
                 active: forma.ajustes.conCampoNombre
                 visible: active
                 sourceComponent: CampoNombreView { campo: forma.ajustes.campoNombre }

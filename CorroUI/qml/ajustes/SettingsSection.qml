@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Tertulio.Interfaz
 
-// A titled settings card: the title with its symbol, then the content on a module card.
-ColumnLayout {
+// A titled settings card: the title with its symbol, then the content on a module card. A
+// positioner, not a layout: the card follows its content's height as it changes.
+Column {
     id: seccion
     property string titulo
     property string simbolo
@@ -20,13 +21,12 @@ ColumnLayout {
         Accessible.role: Accessible.Heading
     }
     HardwareModule {
-        Layout.fillWidth: true
-        Layout.preferredHeight: relleno.implicitHeight + 28
+        width: seccion.width
+        height: implicitHeight
+        relleno: 14
         ColumnLayout {
             id: relleno
-            x: 14
-            y: 14
-            width: parent.width - 28
+            width: parent.width
             spacing: 10
         }
     }

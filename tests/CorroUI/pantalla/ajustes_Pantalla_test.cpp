@@ -160,13 +160,20 @@ TEST_F(PantallaAjustesPrueba, LaCuentaSegunSuEstado) {
         }
     }
     cuenta->poner(EstadoCuenta::Dentro{Usuario{"1", "ana@ejemplo.test", QString("Ana")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("cerrarSesion")); }));
+    // The card grows with its content: the last button lies inside it.
+    QQuickItem* tarjeta = v->item("tarjeta-cuenta");
+    QQuickItem* boton = v->item("cerrarSesion");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boton->mapToItem(tarjeta, QPointF(0, boton->height())).y() <= tarjeta->height(); }));
     for (const bool oscuro : {false, true}) {
         TemaDePrueba tema(oscuro);
+        // Nested layouts settle over a few frames.
+        QTest::qWait(200);
         v->capturar("ajustes", "inicio");
     }
     // "Entrar" takes the panel over with the onboarding.
     cuenta->poner(EstadoCuenta::SinEntrar{});
-    QTRY_VERIFY(seVe(v->item("entrar")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("entrar")); }));
     v->clic(v->item("entrar"));
     EXPECT_NE(app->arranque(), nullptr);
     EXPECT_FALSE(ajustes->mostrar());
@@ -191,7 +198,7 @@ TEST_F(PantallaAjustesPrueba, ElNombreSeGuardaSoloCuandoCambia) {
     v->tecla(Qt::Key_A);
     EXPECT_TRUE(guardar->isEnabled());
     v->tecla(Qt::Key_Return);
-    QTRY_COMPARE(ajustes->campoNombre()->estado(), corro::CampoNombre::Estado::guardado);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ajustes->campoNombre()->estado() == corro::CampoNombre::Estado::guardado; }));
     EXPECT_EQ(v->item("lineaNombre")->property("texto").toString(), ajustes->campoNombre()->linea());
 }
 
@@ -209,7 +216,7 @@ TEST_F(PantallaAjustesPrueba, LaCuentaDeIAsYLaPantallaDeConexion) {
     };
     for (const auto& [estados, linea] : casos) {
         conexiones->poner(estados);
-        QTRY_COMPARE(texto(v->item("cuentaIA")), ModeloAjustes::resumenIA(int(estados.size())));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return texto(v->item("cuentaIA")) == ModeloAjustes::resumenIA(int(estados.size())); }));
         if (corro::CorroLanguage::isSpanish()) {
             EXPECT_EQ(texto(v->item("cuentaIA")), linea);
         }
@@ -217,18 +224,18 @@ TEST_F(PantallaAjustesPrueba, LaCuentaDeIAsYLaPantallaDeConexion) {
 
     conexiones->poner({{IAConectable::claude, EstadoConexionIA::conectadaSinUso}});
     app->setAjustes(PantallaAjustes::conectaIA);
-    QTRY_VERIFY(seVe(v->item("cabecera-0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("cabecera-0")); }));
     // One row open at a time.
     v->clic(v->item("cabecera-3"));
-    QTRY_VERIFY(seVe(v->item("detalle-3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("detalle-3")); }));
     EXPECT_FALSE(seVe(v->item("campo-3")));
     v->clic(v->item("cabecera-0"));
-    QTRY_VERIFY(seVe(v->item("detalle-0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("detalle-0")); }));
     EXPECT_FALSE(seVe(v->item("detalle-3")));
     EXPECT_TRUE(seVe(v->item("desconectar-0")));
     EXPECT_TRUE(seVe(v->item("copiar-0")));
     v->clic(alAlcance(*v, v->item("pedirCodigo")));
-    QTRY_VERIFY(seVe(v->item("valorCodigo-1")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("valorCodigo-1")); }));
     EXPECT_EQ(texto(v->item("valorCodigo-1")), "482913");
     alAlcance(*v, v->item("cabecera-0"));
     for (const bool oscuro : {false, true}) {
@@ -236,7 +243,7 @@ TEST_F(PantallaAjustesPrueba, LaCuentaDeIAsYLaPantallaDeConexion) {
         v->capturar("conectaIA", "abierta");
     }
     v->clic(alAlcance(*v, v->item("desconectar-0")));
-    QTRY_VERIFY(!seVe(v->item("desconectar-0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seVe(v->item("desconectar-0")); }));
     EXPECT_EQ(app->conectaIA().aviso(corro::FilaIA::claudeEscritorio), corro::AvisoIA::desconectada);
     EXPECT_TRUE(seVe(v->item("aviso-0")));
     EXPECT_TRUE(v->avisos().isEmpty()) << v->avisos().join('\n').toStdString();
@@ -252,31 +259,35 @@ TEST_F(PantallaAjustesPrueba, BorrarLaCuentaPorEstados) {
     QQuickItem* borrar = v->item("borrarCuenta");
     mostrar(borrar);
     v->clic(borrar);
-    QTRY_VERIFY(seVe(v->item("borrarParaSiempre")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("borrarParaSiempre")); }));
     QQuickItem* siempre = v->item("borrarParaSiempre");
     mostrar(siempre);
     v->clic(siempre);
     EXPECT_FALSE(siempre->isEnabled());
     v->clic(siempre);
     cuenta->respuesta = false;
-    QTRY_VERIFY(siempre->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return siempre->isEnabled(); }));
     EXPECT_EQ(cuenta->borrados, 1);
     EXPECT_TRUE(seVe(v->item("errorBorrado")));
+    // The card grows with the failure line.
+    QQuickItem* tarjeta = v->item("tarjeta-privacidad");
+    QQuickItem* linea = v->item("errorBorrado");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linea->mapToItem(tarjeta, QPointF(0, linea->height())).y() <= tarjeta->height(); }));
     for (const bool oscuro : {false, true}) {
         TemaDePrueba tema(oscuro);
         v->capturar("ajustes", "borradoFallido");
     }
     v->clic(v->item("cancelarBorrado"));
-    QTRY_VERIFY(seVe(v->item("borrarCuenta")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("borrarCuenta")); }));
     EXPECT_TRUE(seVe(v->item("errorBorrado")));
     mostrar(v->item("borrarCuenta"));
     v->clic(v->item("borrarCuenta"));
-    QTRY_VERIFY(seVe(v->item("borrarParaSiempre")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("borrarParaSiempre")); }));
     mostrar(v->item("borrarParaSiempre"));
     v->clic(v->item("borrarParaSiempre"));
     cuenta->respuesta = true;
-    QTRY_VERIFY(!seVe(v->item("grupoBorrado")));
-    QTRY_VERIFY(seVe(v->item("entrar")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seVe(v->item("grupoBorrado")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("entrar")); }));
 }
 
 }  // namespace
