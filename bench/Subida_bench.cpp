@@ -71,7 +71,11 @@ void esperar(QCoro::Task<void> tarea) {
 
 void CicloDeSubida(benchmark::State& estado) {
     Banco banco;
-    for (auto _ : estado) esperar(banco.nube.subir(banco.trozo));
+    // A new chunk each time, as in a recording: the journal records it, then marks it uploaded.
+    for (auto _ : estado) {
+        esperar(banco.nube.subir(banco.trozo));
+        ++banco.trozo.indice;
+    }
     estado.SetBytesProcessed(estado.iterations() * tamano);
 }
 BENCHMARK(CicloDeSubida)->Unit(benchmark::kMillisecond)->UseRealTime();
