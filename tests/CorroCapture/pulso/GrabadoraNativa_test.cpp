@@ -330,7 +330,9 @@ TEST(GrabadoraNativa, DestruidaMientrasParaNadieLaLlama) {
     };
     pruebas::esperar(grabadora->empezar(QUuid::createUuid()));
     ASSERT_TRUE(grabadora->estado().es<EstadoGrabadora::Grabando>());
-    ASSERT_TRUE(pruebas::esperarQue([&] { return grabadora->niveles().sistema > 0; }, std::chrono::seconds(10)));
+    // Both tracks are under way, so that each has a chunk open for the stop to close.
+    ASSERT_TRUE(pruebas::esperarQue([&] { return grabadora->niveles().sistema > 0 && grabadora->niveles().mic > 0; },
+                                    std::chrono::seconds(10)));
 
     QCoro::Task<QList<Trozo>> parada = grabadora->parar();
     grabadora.reset();
