@@ -3,7 +3,7 @@
 #include "CorroUI/ajustes/FilasConectaIA.h"
 #include "CorroUI/ajustes/ModeloAjustes.h"
 #include "CorroUI/ajustes/PrivacidadForm.h"
-#include "tests/CorroUI/DoblesAjustes.h"
+#include "tests/CorroUI/DoblesCuenta.h"
 #include "tests/CorroUI/ModeloDePrueba.h"
 #include "tests/fixtures/Esperar.h"
 

@@ -1,6 +1,6 @@
 #include "CorroUI/ajustes/ModeloAjustes.h"
 #include "CorroUI/modelo/AppModel.h"
-#include "tests/CorroUI/DoblesAjustes.h"
+#include "tests/CorroUI/DoblesCuenta.h"
 #include "tests/CorroUI/ModeloDePrueba.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ventanas/VentanaDePrueba.h"
