@@ -17,7 +17,7 @@ using barra::EntradaMenu;
 namespace {
 
 QIcon iconoDeMarca() {
-    return QIcon::fromTheme(QStringLiteral("ai.brumaria.tertulio"), QIcon(QStringLiteral(":/iconos/tertulio.svg")));
+    return QIcon::fromTheme(QStringLiteral("ai.brumaria.tertulio"), QIcon(QStringLiteral(":/Tertulio/Interfaz/imagenes/simbolo-barra.svg")));
 }
 
 }  // namespace

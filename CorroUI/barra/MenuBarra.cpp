@@ -1,6 +1,6 @@
 #include "CorroUI/barra/MenuBarra.h"
 
-#include "CorroCore/CorroLanguage.h"
+#include "CorroUI/tema/Fechas.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <QTextBoundaryFinder>
@@ -24,15 +24,9 @@ EstadoBarra EstadoBarra::de(const AppModel& app, const QDateTime& ahora) {
     return e;
 }
 
-QString reloj(double segundos) {
-    const qint64 s = segundos > 0 ? qint64(segundos) : 0;
-    if (s < 3600) return QString::asprintf("%02lld:%02lld", s / 60, s % 60);
-    return QString::asprintf("%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-}
-
 std::optional<QString> relojDe(const EstadoBarra& estado) {
     if (!estado.grabandoDesde) return std::nullopt;
-    return reloj(double(estado.grabandoDesde->msecsTo(estado.ahora)) / 1000);
+    return Fechas::reloj(double(estado.grabandoDesde->msecsTo(estado.ahora)) / 1000);
 }
 
 QString ayuda(const EstadoBarra& estado) {
@@ -60,14 +54,6 @@ EntradaMenu separador() {
     return e;
 }
 
-QString dia(const QDateTime& fecha, const QDateTime& ahora) {
-    const QDate d = fecha.toLocalTime().date();
-    const QDate hoy = ahora.toLocalTime().date();
-    if (d == hoy) return loc("Hoy");
-    if (d == hoy.addDays(-1)) return loc("Ayer");
-    return QLocale(CorroLanguage::code()).toString(d, QStringLiteral("d MMM"));
-}
-
 }  // namespace
 
 QList<EntradaMenu> menu(const EstadoBarra& e) {
@@ -88,7 +74,7 @@ QList<EntradaMenu> menu(const EstadoBarra& e) {
     } else {
         m << separador() << linea(loc("Últimas reuniones"));
         for (const Reunion& r : e.recientes) {
-            EntradaMenu entrada = accion(corto(r.titulo, 60) + QStringLiteral(" · ") + dia(r.inicio, e.ahora),
+            EntradaMenu entrada = accion(corto(r.titulo, 60) + QStringLiteral(" · ") + Fechas::dia(r.inicio, e.ahora),
                                          Accion::abrirActa);
             entrada.reunion = r.id();
             entrada.ayuda = r.titulo;

@@ -53,8 +53,6 @@ struct EstadoBarra {
     static EstadoBarra de(const AppModel& app, const QDateTime& ahora);
 };
 
-// The recording clock: "%02d:%02d" under an hour, "%d:%02d:%02d" from there; negative is 0.
-QString reloj(double segundos);
 // The clock while recording, none otherwise.
 std::optional<QString> relojDe(const EstadoBarra& estado);
 // "Tertulio", or "Tertulio, grabando <clock>" while recording: the item's tooltip.

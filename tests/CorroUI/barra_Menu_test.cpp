@@ -43,11 +43,9 @@ const EntradaMenu* buscar(const QList<EntradaMenu>& menu, Accion a) {
 }
 
 TEST(MenuBarra, Reloj) {
-    struct Caso {
-        double segundos;
-        const char* texto;
-    } casos[] = {{0, "00:00"}, {-5, "00:00"}, {59.9, "00:59"}, {3599, "59:59"}, {3600, "1:00:00"}, {36061, "10:01:01"}};
-    for (const auto& c : casos) EXPECT_EQ(reloj(c.segundos), QString::fromUtf8(c.texto)) << c.segundos;
+    EXPECT_EQ(relojDe(grabandoHace(3599)), QStringLiteral("59:59"));
+    EXPECT_EQ(relojDe(grabandoHace(3600)), QStringLiteral("1:00:00"));
+    EXPECT_FALSE(relojDe(enReposo()));
     // 300 s recorded before the cut, resumed 10 s ago: the model's start already counts them.
     EXPECT_EQ(relojDe(grabandoHace(310)), QStringLiteral("05:10"));
     EXPECT_EQ(ayuda(grabandoHace(3599)), locf("Tertulio, grabando %@", {QStringLiteral("59:59")}));
