@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -14,6 +15,8 @@ namespace corro {
 // never taking focus or clicks: it confirms or refuses a manual screenshot. Main thread only.
 class AvisoFlotante : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QString texto READ texto NOTIFY cambiado)
     Q_PROPERTY(bool ok READ ok NOTIFY cambiado)
 

@@ -1,0 +1,117 @@
+#include "CorroUI/panel/VistaPanel.h"
+
+#include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/modelo/AppModel.h"
+#include "CorroUI/panel/PanelController.h"
+#include "CorroUI/textos/Textos.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QMenu>
+
+namespace corro {
+
+VistaPanel::VistaPanel(AppModel& app, PanelController& panel, QObject* parent)
+    : QObject(parent), app_(&app), panel_(&panel) {
+    PanelState& s = panel.state();
+    for (auto senal : {&PanelState::modeChanged, &PanelState::isOpenChanged, &PanelState::anchorChanged,
+                       &PanelState::isDraggingChanged}) {
+        connect(&s, senal, this, &VistaPanel::panelChanged);
+    }
+    for (auto senal : {&AppModel::derivadoChanged, &AppModel::enCursoChanged, &AppModel::arranqueChanged}) {
+        connect(&app, senal, this, &VistaPanel::modeloChanged);
+    }
+    connect(&app, &AppModel::orbLevelChanged, this, &VistaPanel::nivelChanged);
+}
+
+bool VistaPanel::expandido() const { return panel_ && panel_->state().mode() == PanelState::Mode::expanded; }
+bool VistaPanel::abierto() const { return panel_ && panel_->state().isOpen(); }
+QPointF VistaPanel::ancla() const { return panel_ ? panel_->state().anchor() : QPointF(0.5, 0.5); }
+bool VistaPanel::arrastrando() const { return panel_ && panel_->state().isDragging(); }
+int VistaPanel::orbPhase() const { return app_ ? int(app_->orbPhase()) : 0; }
+double VistaPanel::orbLevel() const { return app_ && app_->orbPhase() == OrbPhase::recording ? app_->orbLevel() : 0; }
+bool VistaPanel::necesitaAlgo() const { return app_ && app_->necesitaAlgo(); }
+QString VistaPanel::statusText() const { return app_ ? app_->statusText() : QString(); }
+bool VistaPanel::configurando() const { return app_ && app_->arranque(); }
+bool VistaPanel::reunionEnCurso() const { return app_ && app_->enCurso().has_value(); }
+
+QUrl VistaPanel::siExiste(const QString& ruta) {
+    const QString recurso = QStringLiteral(":/Tertulio/Interfaz/qml/") + ruta;
+    return QFile::exists(recurso) ? QUrl(QStringLiteral("qrc") + recurso) : QUrl();
+}
+
+QUrl VistaPanel::pantalla() const {
+    if (!app_) return {};
+    if (app_->arranque()) return siExiste(QStringLiteral("arranque/ArranqueView.qml"));
+    switch (app_->pantalla()) {
+    case PantallaPanel::inicio: return siExiste(QStringLiteral("pantallas/InicioView.qml"));
+    case PantallaPanel::grabando: return siExiste(QStringLiteral("pantallas/GrabandoView.qml"));
+    case PantallaPanel::procesando: return siExiste(QStringLiteral("pantallas/ProcesandoView.qml"));
+    }
+    return {};
+}
+
+void VistaPanel::expand() {
+    if (panel_) panel_->expand();
+}
+
+void VistaPanel::collapse() {
+    if (panel_) panel_->collapse();
+}
+
+void VistaPanel::dragChanged() {
+    if (panel_) panel_->dragChanged();
+}
+
+void VistaPanel::dragEnded() {
+    if (panel_) panel_->dragEnded();
+}
+
+void VistaPanel::quit() {
+    if (app_) lanzar(QStringLiteral("salir"), app_->quit());
+}
+
+bool VistaPanel::repetirConfiguracion() {
+    if (!app_ || reunionEnCurso()) return false;
+    app_->restartOnboarding();
+    return true;
+}
+
+void VistaPanel::soloBandeja() {
+    if (app_) app_->elegir(DondeVive::soloBarra);
+}
+
+void VistaPanel::abrirAjustes() {
+    if (configurando()) return;
+    expand();
+}
+
+void VistaPanel::menuOrbe() {
+    QMenu menu;
+    menu.addAction(loc("Abrir Tertulio"), this, &VistaPanel::expand);
+    menu.addAction(loc("Repetir la configuración inicial"), this, &VistaPanel::repetirConfiguracion)
+        ->setEnabled(!reunionEnCurso());
+    menu.addAction(loc("Dejar solo en la barra de menús"), this, &VistaPanel::soloBandeja);
+    menu.addSeparator();
+    menu.addAction(loc("Salir de Tertulio"), this, &VistaPanel::quit);
+    menu.exec(QCursor::pos());
+}
+
+void VistaPanel::menuCabecera() {
+    QMenu menu;
+    QAction* ajustes = menu.addAction(loc("Ajustes…"), this, &VistaPanel::abrirAjustes);
+    ajustes->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    ajustes->setEnabled(!configurando());
+    menu.addSeparator();
+    menu.addAction(loc("Salir de Tertulio"), this, &VistaPanel::quit);
+    menu.exec(QCursor::pos());
+}
+
+void VistaPanel::moverPanel(QPointF d) {
+    if (!panel_ || !expandido()) return;
+    const Rect m = panel_->ventana().marco();
+    // The view measures downwards; the panel's frame upwards.
+    panel_->ventana().setOrigen({m.x + d.x(), m.y - d.y()});
+}
+
+}  // namespace corro
