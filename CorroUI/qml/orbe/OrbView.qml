@@ -13,17 +13,17 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: "Tertulio"
-    Accessible.description: FasesOrbe.estado(panel.orbPhase, panel.necesitaAlgo)
+    Accessible.description: FasesOrbe.estado(panel?.orbPhase ?? 0, panel?.necesitaAlgo ?? false)
     Accessible.onPressAction: vista.panel.expand()
 
     OrbMark {
         objectName: "marcaOrbe"
         anchors.centerIn: parent
         diameter: Theme.orbSymbolDisc
-        phase: vista.panel.orbPhase
-        level: vista.panel.orbLevel
-        needsAttention: vista.panel.necesitaAlgo
-        scale: vista.panel.arrastrando ? 1.08 : vista.hovering ? 1.04 : 1.0
+        phase: vista.panel?.orbPhase ?? 0
+        level: vista.panel?.orbLevel ?? 0
+        needsAttention: vista.panel?.necesitaAlgo ?? false
+        scale: vista.panel?.arrastrando ? 1.08 : vista.hovering ? 1.04 : 1.0
         Behavior on scale {
             NumberAnimation {
                 duration: Theme.animacion.duracion

@@ -7,8 +7,9 @@ Rectangle {
     id: aviso
     required property AvisoFlotante modelo
 
-    implicitWidth: fila.implicitWidth + 32
-    implicitHeight: fila.implicitHeight + 24
+    // From the pieces themselves: a row lays out later, and the window takes this size at once.
+    implicitWidth: icono.width + fila.spacing + texto.implicitWidth + 32
+    implicitHeight: Math.max(icono.height, texto.implicitHeight) + 24
     width: implicitWidth
     height: implicitHeight
     radius: 14
@@ -16,22 +17,24 @@ Rectangle {
     border.color: Theme.paleta.hairline
     border.width: 0.5
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: modelo.texto
+    Accessible.name: aviso.modelo?.texto ?? ""
 
     Row {
         id: fila
         anchors.centerIn: parent
         spacing: 10
         Simbolo {
+            id: icono
             anchors.verticalCenter: parent.verticalCenter
-            nombre: aviso.modelo.ok ? "camara" : "aviso"
+            nombre: (aviso.modelo?.ok ?? false) ? "camara" : "aviso"
             tamano: Theme.letraTitulo2
-            color: aviso.modelo.ok ? Theme.paleta.accent : Theme.paleta.caution
+            color: (aviso.modelo?.ok ?? false) ? Theme.paleta.accent : Theme.paleta.caution
         }
         Text {
+            id: texto
             objectName: "textoAviso"
             anchors.verticalCenter: parent.verticalCenter
-            text: aviso.modelo.texto
+            text: aviso.modelo?.texto ?? ""
             textFormat: Text.PlainText
             font.pixelSize: Theme.letraCallout
             font.weight: Font.Medium

@@ -31,9 +31,9 @@ Item {
     Accessible.name: "Tertulio"
 
     transform: Scale {
-        origin.x: expandido.panel.ancla.x * expandido.width
-        origin.y: expandido.panel.ancla.y * expandido.height
-        xScale: expandido.panel.abierto || Theme.reducirMovimiento ? 1 : 0.08
+        origin.x: (expandido.panel?.ancla.x ?? 0.5) * expandido.width
+        origin.y: (expandido.panel?.ancla.y ?? 0.5) * expandido.height
+        xScale: expandido.panel?.abierto || Theme.reducirMovimiento ? 1 : 0.08
         yScale: xScale
         Behavior on xScale {
             NumberAnimation {
@@ -42,7 +42,7 @@ Item {
             }
         }
     }
-    opacity: panel.abierto ? 1 : 0
+    opacity: panel?.abierto ? 1 : 0
     Behavior on opacity {
         NumberAnimation {
             duration: Theme.animacion.duracion
@@ -94,7 +94,7 @@ Item {
                     width: parent.width
                     height: parent.height - cabecera.height
                     // Until a screen is part of the program its place stays empty.
-                    source: expandido.panel.pantalla
+                    source: expandido.panel?.pantalla ?? ""
                     opacity: status === Loader.Ready ? 1 : 0
                     Behavior on opacity {
                         NumberAnimation {

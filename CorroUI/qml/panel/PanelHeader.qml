@@ -38,8 +38,8 @@ Item {
             OrbMark {
                 anchors.centerIn: parent
                 diameter: 32
-                phase: cabecera.panel.orbPhase
-                level: cabecera.panel.orbLevel
+                phase: cabecera.panel?.orbPhase ?? 0
+                level: cabecera.panel?.orbLevel ?? 0
                 insidePanel: true
             }
         }
@@ -55,7 +55,7 @@ Item {
             Text {
                 id: estado
                 objectName: "estadoCabecera"
-                text: cabecera.panel.statusText
+                text: cabecera.panel?.statusText ?? ""
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.letraCaption
                 color: Theme.paleta.secondaryText

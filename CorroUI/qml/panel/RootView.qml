@@ -8,9 +8,9 @@ Item {
 
     Loader {
         anchors.centerIn: parent
-        width: raiz.panel.expandido ? raiz.width : Theme.orbWindow
-        height: raiz.panel.expandido ? raiz.height : Theme.orbWindow
-        sourceComponent: raiz.panel.expandido ? expandido : orbe
+        width: raiz.panel?.expandido ? raiz.width : Theme.orbWindow
+        height: raiz.panel?.expandido ? raiz.height : Theme.orbWindow
+        sourceComponent: raiz.panel?.expandido ? expandido : orbe
     }
 
     Component {
