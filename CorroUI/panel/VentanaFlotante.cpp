@@ -18,7 +18,12 @@ std::unique_ptr<QQuickWindow> crearVentanaFlotante() {
     auto ventana = std::make_unique<QQuickWindow>();
     ventana->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     ventana->setTitle(QStringLiteral("Tertulio"));
-    prepararFondo(*ventana, Theme::delProceso().paleta().canvas);
+    Theme& tema = Theme::delProceso();
+    if (!prepararFondo(*ventana, tema.paleta().canvas)) {
+        // Opaque without a compositor: the margin around the panel follows the look.
+        QObject::connect(&tema, &Theme::paletaChanged, ventana.get(),
+                         [v = ventana.get(), &tema] { v->setColor(tema.paleta().canvas); });
+    }
     ventana->create();
     plataforma::fueraDeLaBarraDeTareas(*ventana);
     return ventana;

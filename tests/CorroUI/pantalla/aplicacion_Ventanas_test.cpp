@@ -1,6 +1,7 @@
 // The running application in-process on the test display, over the model's test doubles: the
 // launch sequence, the orb and the panel in their real window, the keys, the tray menu under the
 // test tray host, the global shortcut and the floating notice.
+#include "CorroCore/CorroLanguage.h"
 #include "CorroUI/aplicacion/Aplicacion.h"
 #include "CorroUI/aviso/AvisoFlotante.h"
 #include "CorroUI/barra/BarraMenu.h"
@@ -69,12 +70,15 @@ TEST_F(ConAplicacion, PrimerArranqueAbreElPanel) {
     arrancar(false);
     EXPECT_EQ(panel().state().mode(), Mode::expanded);
     EXPECT_EQ(ventana().size(), QSize(484, 704));
-    prueba::TemaDePrueba tema(true);
-    QTest::qWait(600);
-    if (!qEnvironmentVariableIsEmpty("TERTULIO_CAPTURAS")) {
-        const QImage foto = ventana().grabWindow();
-        foto.save(qEnvironmentVariable("TERTULIO_CAPTURAS") + QStringLiteral("/panel-marco-oscuro-") +
-                  QLocale().name().left(2) + QStringLiteral(".png"));
+    const QString carpeta = qEnvironmentVariable("TERTULIO_CAPTURAS");
+    for (const bool oscuro : {false, true}) {
+        prueba::TemaDePrueba tema(oscuro);
+        // The panel has grown out of its anchor.
+        QTest::qWait(1500);
+        if (carpeta.isEmpty()) continue;
+        const QString nombre = QStringLiteral("panel-marco-%1-%2.png")
+                                   .arg(oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"), CorroLanguage::code());
+        EXPECT_TRUE(ventana().grabWindow().save(carpeta + QLatin1Char('/') + nombre));
     }
 }
 
