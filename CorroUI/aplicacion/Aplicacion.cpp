@@ -15,10 +15,13 @@
 #include "Plataforma/Escritorio/Suspension.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace corro {
+
+Q_LOGGING_CATEGORY(lcArranque, "tertulio.arranque", QtWarningMsg)
 
 Aplicacion::Aplicacion(std::function<Dependencias()> crear, std::shared_ptr<plataforma::Preferencias> preferencias,
                        Opciones opciones, QObject* parent)
@@ -86,7 +89,12 @@ void Aplicacion::arrancar() {
     panel_->setConOrbe(modelo_->dondeVive() == DondeVive::barraYFlotante);
     QPointer<BarraMenu> barra(barra_.get());
     panel_->anclaBarra = [barra]() -> std::optional<Rect> { return barra ? barra->ancla() : std::nullopt; };
-    // 16-18. Show, recover, and open when there is something to see.
+    // 16-18. Show, recover, and open when there is something to see. The moment the first frame
+    // reaches the screen is what a start-up is measured by (wall clock, in milliseconds).
+    connect(
+        ventana_.get(), &QQuickWindow::frameSwapped, this,
+        [] { qCInfo(lcArranque) << "primer fotograma" << QDateTime::currentMSecsSinceEpoch(); },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     panel_->show();
     modelo_->alAbrir();
     if (modelo_->arranque() || modelo_->enCurso()) panel_->expand();
