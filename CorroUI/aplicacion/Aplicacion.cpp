@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace corro {
@@ -28,8 +29,12 @@ Aplicacion::Aplicacion(std::function<Dependencias()> crear, std::shared_ptr<plat
     : QObject(parent), crear_(std::move(crear)), preferencias_(std::move(preferencias)), opciones_(opciones) {}
 
 Aplicacion::~Aplicacion() {
-    // The views go before the objects they read.
+    // The views go before the objects they read, and before their window: a window that takes
+    // its items down after its own event delivery is gone reads freed memory.
     barra_.reset();
+    if (ventana_) {
+        for (QQuickItem* item : ventana_->contentItem()->childItems()) delete item;
+    }
     ventana_.reset();
     aviso_.reset();
     vista_.reset();

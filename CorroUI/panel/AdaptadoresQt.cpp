@@ -1,6 +1,7 @@
 #include "CorroUI/panel/AdaptadoresQt.h"
 
 #include <QCursor>
+#include <QRegion>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -46,7 +47,16 @@ VentanaQt::~VentanaQt() { QObject::disconnect(foco_); }
 Rect VentanaQt::marco() const { return ventana_ ? arriba(ventana_->geometry()) : Rect{}; }
 
 void VentanaQt::setMarco(const Rect& marco) {
-    if (ventana_) ventana_->setGeometry(abajo(marco));
+    if (!ventana_) return;
+    const QRect g = abajo(marco);
+    ventana_->setGeometry(g);
+    if (ventana_->format().hasAlpha()) return;
+    // Without a compositor the window is opaque: its shape keeps to what is drawn, the orb's
+    // circle or the panel inside its shadow margin.
+    constexpr int margen = 32;
+    const bool orbe = g.width() <= 2 * margen + 12;
+    ventana_->setMask(orbe ? QRegion(QRect(QPoint(), g.size()), QRegion::Ellipse)
+                           : QRegion(QRect(QPoint(), g.size()).adjusted(margen, margen, -margen, -margen)));
 }
 
 void VentanaQt::setOrigen(Punto origen) {

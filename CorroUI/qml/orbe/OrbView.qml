@@ -64,13 +64,15 @@ Item {
             arrastrado = true;
             vista.panel.dragChanged();
         }
+        // A menu runs its own loop, and opening hides this view: both wait until the click has
+        // been delivered.
         onReleased: mouse => {
             if (mouse.button === Qt.RightButton) {
-                vista.panel.menuOrbe();
+                Qt.callLater(vista.panel.menuOrbe);
             } else if (arrastrado) {
                 vista.panel.dragEnded();
             } else {
-                vista.panel.expand();
+                Qt.callLater(vista.panel.expand);
             }
             arrastrado = false;
         }

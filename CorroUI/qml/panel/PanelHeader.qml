@@ -76,7 +76,7 @@ Item {
                 simbolo: "puntos"
                 text: Textos.loc("Más opciones")
                 implicitHeight: Theme.minimumTarget
-                onClicked: cabecera.panel.menuCabecera()
+                onClicked: Qt.callLater(cabecera.panel.menuCabecera)
             }
             BotonSecundario {
                 objectName: "botonPlegar"
@@ -85,7 +85,7 @@ Item {
                 text: Textos.loc("Plegar")
                 implicitHeight: Theme.minimumTarget
                 rotation: 90
-                onClicked: cabecera.panel.collapse()
+                onClicked: Qt.callLater(cabecera.panel.collapse)
             }
         }
     }

@@ -1,27 +1,29 @@
 import QtQuick
 import Tertulio.Interfaz
 
-// The floating window's one view: the orb while collapsed, the expanded panel while open.
+// The floating window's one view: the orb while collapsed, the expanded panel while open. Each
+// is made once and then only shown or hidden, so that opening and closing never tear down the
+// item under the pointer; the panel is made the first time it opens.
 Item {
     id: raiz
     required property VistaPanel panel
+    readonly property bool expandido: panel?.expandido ?? false
+    property bool panelHecho: false
+
+    onExpandidoChanged: if (expandido) panelHecho = true
+    Component.onCompleted: panelHecho = expandido
+
+    OrbView {
+        anchors.centerIn: parent
+        visible: !raiz.expandido
+        panel: raiz.panel
+    }
 
     Loader {
-        anchors.centerIn: parent
-        width: raiz.panel?.expandido ? raiz.width : Theme.orbWindow
-        height: raiz.panel?.expandido ? raiz.height : Theme.orbWindow
-        sourceComponent: raiz.panel?.expandido ? expandido : orbe
-    }
-
-    Component {
-        id: orbe
-        OrbView {
-            panel: raiz.panel
-        }
-    }
-    Component {
-        id: expandido
-        ExpandedPanel {
+        anchors.fill: parent
+        active: raiz.panelHecho
+        visible: raiz.expandido
+        sourceComponent: ExpandedPanel {
             panel: raiz.panel
         }
     }
