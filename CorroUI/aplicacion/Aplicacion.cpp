@@ -78,6 +78,7 @@ void Aplicacion::arrancar() {
                                                std::make_unique<FotogramasQt>(), std::make_unique<AnimacionesQt>(),
                                                preferencias_);
     vista_ = std::make_unique<VistaPanel>(*modelo_, *panel_);
+    ventana_->installEventFilter(vista_.get());
     cargarEn(*ventana_, *motor_, QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/panel/RootView.qml")),
              {{QStringLiteral("panel"), QVariant::fromValue(vista_.get())}});
     modelo_->setPanel(std::shared_ptr<Panel>(panel_.get(), [](Panel*) {}));

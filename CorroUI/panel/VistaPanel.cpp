@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace corro {
@@ -51,12 +52,24 @@ QUrl VistaPanel::pantalla() const {
     return {};
 }
 
+// Opening or closing shows and hides views, and a menu runs its own loop: the views ask for
+// them from inside a click, so they run once that click has been delivered.
 void VistaPanel::expand() {
-    if (panel_) panel_->expand();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (panel_) panel_->expand();
+        },
+        Qt::QueuedConnection);
 }
 
 void VistaPanel::collapse() {
-    if (panel_) panel_->collapse();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (panel_) panel_->collapse();
+        },
+        Qt::QueuedConnection);
 }
 
 void VistaPanel::dragChanged() {
@@ -87,6 +100,10 @@ void VistaPanel::abrirAjustes() {
 }
 
 void VistaPanel::menuOrbe() {
+    QMetaObject::invokeMethod(this, &VistaPanel::mostrarMenuOrbe, Qt::QueuedConnection);
+}
+
+void VistaPanel::mostrarMenuOrbe() {
     QMenu menu;
     menu.addAction(loc("Abrir Tertulio"), this, &VistaPanel::expand);
     menu.addAction(loc("Repetir la configuración inicial"), this, &VistaPanel::repetirConfiguracion)
@@ -98,6 +115,10 @@ void VistaPanel::menuOrbe() {
 }
 
 void VistaPanel::menuCabecera() {
+    QMetaObject::invokeMethod(this, &VistaPanel::mostrarMenuCabecera, Qt::QueuedConnection);
+}
+
+void VistaPanel::mostrarMenuCabecera() {
     QMenu menu;
     QAction* ajustes = menu.addAction(loc("Ajustes…"), this, &VistaPanel::abrirAjustes);
     ajustes->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
@@ -105,6 +126,23 @@ void VistaPanel::menuCabecera() {
     menu.addSeparator();
     menu.addAction(loc("Salir de Tertulio"), this, &VistaPanel::quit);
     menu.exec(QCursor::pos());
+}
+
+bool VistaPanel::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress || !expandido()) return QObject::eventFilter(objeto, evento);
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
+    if (tecla->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        collapse();
+        return true;
+    }
+    if (mods != Qt::ControlModifier) return QObject::eventFilter(objeto, evento);
+    switch (tecla->key()) {
+    case Qt::Key_W: collapse(); return true;
+    case Qt::Key_Q: quit(); return true;
+    case Qt::Key_Comma: abrirAjustes(); return true;
+    default: return QObject::eventFilter(objeto, evento);
+    }
 }
 
 void VistaPanel::moverPanel(QPointF d) {

@@ -64,12 +64,19 @@ public:
     // Moves the expanded panel by its header.
     Q_INVOKABLE void moverPanel(QPointF desplazamiento);
 
+    // The open panel's keys, whichever of its controls has the keyboard: Escape and Ctrl+W fold
+    // it, Ctrl+Q quits, Ctrl+, opens the settings. Installed on the floating window.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 Q_SIGNALS:
     void panelChanged();
     void modeloChanged();
     void nivelChanged();
 
 private:
+    void mostrarMenuOrbe();
+    void mostrarMenuCabecera();
+
     QPointer<AppModel> app_;
     QPointer<PanelController> panel_;
 };

@@ -64,15 +64,13 @@ Item {
             arrastrado = true;
             vista.panel.dragChanged();
         }
-        // A menu runs its own loop, and opening hides this view: both wait until the click has
-        // been delivered.
         onReleased: mouse => {
             if (mouse.button === Qt.RightButton) {
-                Qt.callLater(vista.panel.menuOrbe);
+                vista.panel.menuOrbe();
             } else if (arrastrado) {
                 vista.panel.dragEnded();
             } else {
-                Qt.callLater(vista.panel.expand);
+                vista.panel.expand();
             }
             arrastrado = false;
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tertulio.Interfaz
@@ -9,24 +10,7 @@ Item {
     id: expandido
     required property VistaPanel panel
 
-    // Window shortcuts: they work whichever control has the keyboard.
-    Shortcut {
-        sequence: "Escape"
-        onActivated: expandido.panel.collapse()
-    }
-    Shortcut {
-        sequence: "Ctrl+W"
-        onActivated: expandido.panel.collapse()
-    }
-    Shortcut {
-        sequence: "Ctrl+Q"
-        onActivated: expandido.panel.quit()
-    }
-    Shortcut {
-        sequence: "Ctrl+,"
-        onActivated: expandido.panel.abrirAjustes()
-    }
-
+    // Escape, Ctrl+W, Ctrl+Q and Ctrl+, reach the panel's view model from its window.
     Accessible.role: Accessible.Pane
     Accessible.name: "Tertulio"
 

@@ -76,7 +76,7 @@ Item {
                 simbolo: "puntos"
                 text: Textos.loc("Más opciones")
                 implicitHeight: Theme.minimumTarget
-                onClicked: Qt.callLater(cabecera.panel.menuCabecera)
+                onClicked: cabecera.panel.menuCabecera()
             }
             BotonSecundario {
                 objectName: "botonPlegar"
@@ -85,7 +85,7 @@ Item {
                 text: Textos.loc("Plegar")
                 implicitHeight: Theme.minimumTarget
                 rotation: 90
-                onClicked: Qt.callLater(cabecera.panel.collapse)
+                onClicked: cabecera.panel.collapse()
             }
         }
     }

@@ -112,6 +112,7 @@ TEST_F(ConAplicacion, ClicEnElOrbeAbreYEscapeCierra) {
     EXPECT_TRUE(ventana().flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     // Ctrl+W folds it too.
     panel().expand();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
     QTest::keyClick(&ventana(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(esperarModo(Mode::collapsed));
 }
