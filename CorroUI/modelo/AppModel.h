@@ -172,7 +172,6 @@ public:
     QCoro::Task<void> subirCapturas(Reunion reunion);
     QCoro::Task<void> abrirActa(QUuid id);
     void entregar(const ActaLista& acta);
-    void archivarEnCerebro(QUuid id);
     void notificar(const std::optional<AvisoSistema>& aviso);
 
     // --- Failure reasons and texts ---
@@ -209,8 +208,25 @@ public:
     bool reanudar(const QDateTime& ahora);
     void rescatar(const QDateTime& ahora);
     void retomar(const QDateTime& ahora);
-    // The archive prepares again what it could not prepare before.
+
+    // --- The knowledge-base archive: one cached state per meeting, none stored ---
+    // The pause between two reads of a queued job, and the most reads after one save.
+    std::chrono::milliseconds intervaloCerebro{5'000};
+    int vueltasCerebro = 60;
+    // The notes of a meeting are ready: the archive prepares them and asks the user to choose.
+    void archivarEnCerebro(QUuid id);
+    // At launch: the archive prepares again what it could not prepare before, and meetings
+    // whose prepared notes remain come back into the list.
     void reintentarCerebro();
+    // A notes view came on screen: reads the meeting's state when none is cached.
+    void mirarCerebro(QUuid id);
+    // The recent list came on screen: reads again the meetings not cached or waiting for a choice.
+    void refrescarCerebro(const QList<QUuid>& ids);
+    // Queues the note with the chosen entity and follows its job until the worker is done with
+    // it (at most `vueltasCerebro` reads); returns then.
+    QCoro::Task<void> guardarEnCerebro(QUuid id, QString entidad, bool confirmada);
+    // The user says the note was archived by other means.
+    void marcarGuardadaEnCerebro(QUuid id);
 
     // --- Quitting ---
     // What to ask before quitting; none when nothing would be interrupted.
@@ -325,9 +341,15 @@ private:
     void setPreguntaFin(OptMotivoFin motivo);
     void setCapturasAMano(int n);
     void setActaDelante(QUuid id);
-    void setCerebro(QUuid id, const EstadoCerebro& estado);
-    static QCoro::Task<void> archivar(QPointer<AppModel> yo,
-                                      std::function<QCoro::Task<EstadoCerebro>(QUuid)> actaLista, QUuid reunion);
+    // The only writer of the archive states: answers about a meeting deleted in this run are dropped.
+    void ponerCerebro(QUuid id, const EstadoCerebro& estado);
+    bool borradaDelCerebro(QUuid id) const { return borradasCerebro_.contains(id); }
+    static QCoro::Task<void> archivar(QPointer<AppModel> yo, CerebroAutomatico cerebro, QUuid reunion);
+    QCoro::Task<EstadoCerebro> seguirCerebro(EstadoCerebro estado, QUuid id, CerebroAutomatico cerebro);
+    // Lists again, finished, the meetings whose prepared notes remain, while someone is signed in.
+    void recuperarDelCerebro(const QList<ActaSinGuardar>& actas, const std::function<EstadoCerebro(QUuid)>& estado);
+    // The meeting's title for the archive's notifications; never empty-handed.
+    QString titulo(QUuid id) const;
     // Records the chunk in the meeting under way when it is that chunk's meeting.
     void apuntarEnCurso(const Trozo& trozo);
     bool esEnCurso(QUuid id) const { return enCurso_ && enCurso_->id() == id; }
@@ -370,6 +392,7 @@ private:
     MapaActas actas_;
     QString aviso_;
     MapaCerebro cerebro_;
+    QSet<QUuid> borradasCerebro_;
     std::shared_ptr<Notificador> notificador_;
     QSet<QString> avisados_;
     bool conCapturas_ = false;

@@ -27,7 +27,7 @@ import QtQuick.Layouts
 import Tertulio.Interfaz
 Item {
     width: 484; height: 704
-    PanelSurface { anchors.fill: parent; anchors.margins: 32 }
+    PanelGlass { anchors.fill: parent; anchors.margins: 32 }
     ColumnLayout {
         x: 52; y: 76; width: 380; spacing: 12
         Logotipo { alto: 22 }
