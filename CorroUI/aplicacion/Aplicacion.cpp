@@ -9,10 +9,11 @@
 #include "CorroUI/panel/PanelController.h"
 #include "CorroUI/panel/VentanaFlotante.h"
 #include "CorroUI/panel/VistaPanel.h"
+#include "CorroUI/puerta/MontajePuerta.h"
 #include "CorroUI/tema/SeguirApariencia.h"
 #include "CorroUI/tema/Theme.h"
 #include "Plataforma/Atajo/AtajoGlobal.h"
-#include "Plataforma/Escritorio/Suspension.h"
+#include "Plataforma/Escritorio/Despertador.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -36,6 +37,7 @@ Aplicacion::~Aplicacion() {
         for (QQuickItem* item : ventana_->contentItem()->childItems()) delete item;
     }
     ventana_.reset();
+    puerta_.reset();
     aviso_.reset();
     vista_.reset();
     panel_.reset();
@@ -86,8 +88,8 @@ void Aplicacion::arrancar() {
     if (!opciones_.demo) modelo_->recordarReunionesDeEsteOrdenador();
     modelo_->aplicarApariencia(QDateTime::currentDateTime());
     // 10. Waking from sleep re-applies the appearance.
-    suspension_ = std::make_unique<plataforma::Suspension>();
-    connect(suspension_.get(), &plataforma::Suspension::despertado, this, [modelo] {
+    despertador_ = std::make_unique<plataforma::Despertador>();
+    connect(despertador_.get(), &plataforma::Despertador::despertado, this, [modelo] {
         if (modelo) modelo->aplicarApariencia(QDateTime::currentDateTime());
     });
     // 12-15. The tray item, and the panel hangs from it.
@@ -104,6 +106,11 @@ void Aplicacion::arrancar() {
     panel_->show();
     modelo_->alAbrir();
     if (modelo_->arranque() || modelo_->enCurso()) panel_->expand();
+    // 19-20. The self-updater, then the version gate.
+    if (const auto& actualizador = modelo_->dependencias().actualizador) actualizador->arrancar();
+    if (std::optional<PuertaMontada> puerta = montarPuerta(*modelo_, preferencias_, *motor_, despertador_.get())) {
+        puerta_ = std::make_unique<PuertaMontada>(std::move(*puerta));
+    }
 }
 
 void Aplicacion::reabrir() {

@@ -13,8 +13,8 @@ class QQuickWindow;
 
 namespace plataforma {
 class AtajoGlobal;
+class Despertador;
 class Preferencias;
-class Suspension;
 }  // namespace plataforma
 
 namespace corro {
@@ -25,10 +25,11 @@ class BarraMenu;
 class PanelController;
 class VistaPanel;
 class VentanaAvisoQt;
+struct PuertaMontada;
 
 // The running program once launching has finished: calls the builder, makes the application
 // model, and connects it to the system notifier, the floating notice, the global shortcut, the
-// floating window, the tray item and the wake from sleep. Afterwards it only relays a few
+// floating window, the tray item, the wake from sleep, the self-updater and the version gate. Afterwards it only relays a few
 // events: another launch, the end of the program. Main thread only.
 class Aplicacion : public QObject {
     Q_OBJECT
@@ -69,7 +70,8 @@ private:
     std::unique_ptr<AvisoFlotante> aviso_;
     std::unique_ptr<plataforma::AtajoGlobal> atajo_;
     std::unique_ptr<BarraMenu> barra_;
-    std::unique_ptr<plataforma::Suspension> suspension_;
+    std::unique_ptr<plataforma::Despertador> despertador_;
+    std::unique_ptr<PuertaMontada> puerta_;
     bool terminado_ = false;
 };
 
