@@ -1,5 +1,6 @@
 // Where the orb rests and where the panel opens: the placement record and its stored forms, the
 // panel's frames, the throw of a released orb and the spring that carries it.
+#include "CorroUI/panel/AdaptadoresQt.h"
 #include "CorroUI/panel/GeometriaPanel.h"
 #include "CorroUI/panel/MuestrasArrastre.h"
 #include "CorroUI/panel/WindowSpring.h"
@@ -242,6 +243,36 @@ TEST(GeometriaPanel, PantallaDeUnaVentana) {
     EXPECT_FALSE(pantallaConId(dos, QStringLiteral("b")));
     EXPECT_FALSE(pantallaConId(dos, std::nullopt));
     EXPECT_EQ(pantallaConPunto(dos, {1000, 5})->id, QStringLiteral("B"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeometriaPanel, IdentidadDeUnaPantalla) {
+    struct Caso {
+        const char* fabricante;
+        const char* modelo;
+        const char* serie;
+        const char* nombre;
+        const char* esperado;
+    } casos[] = {
+        // The same monitor is known again on another connector.
+        {"DEL", "U2720Q", "ABC123", "DP-1", "DEL-U2720Q-ABC123"},
+        {"DEL", "U2720Q", "ABC123", "HDMI-2", "DEL-U2720Q-ABC123"},
+        // Without a serial number two equal monitors would be one: the connector tells them apart.
+        {"DEL", "U2720Q", "", "DP-2", "DP-2"},
+        {"", "", " ", "screen", "screen"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(corro::identidadPantalla(QString::fromLatin1(c.fabricante), QString::fromLatin1(c.modelo),
+                                           QString::fromLatin1(c.serie), QString::fromLatin1(c.nombre)),
+                  QString::fromLatin1(c.esperado));
+    }
+    // Up and down are mirrored about the main display's bottom edge, and back.
+    const Rect r{10, 20, 76, 76};
+    EXPECT_EQ(voltear(voltear(r, 800), 800), r);
+    EXPECT_EQ(voltear(r, 800), (Rect{10, 704, 76, 76}));
 }
 
 }  // namespace
