@@ -57,12 +57,14 @@ VentanaAvisoQt::VentanaAvisoQt(QQmlEngine& motor) : motor_(motor), ventana_(std:
     prepararFondo(*ventana_, Theme::delProceso().paleta().canvas);
 }
 
-void VentanaAvisoQt::enlazar(AvisoFlotante& aviso) {
-    cargarEn(*ventana_, motor_, QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/panel/ContenidoAviso.qml")),
-             {{QStringLiteral("modelo"), QVariant::fromValue(&aviso)}});
-}
+void VentanaAvisoQt::enlazar(AvisoFlotante& aviso) { aviso_ = &aviso; }
 
 void VentanaAvisoQt::mostrar(const QString&, AvisoFlotante::Tono) {
+    // Made on first use: most runs never show a notice, and start-up does not wait for it.
+    if (!hecha_ && aviso_) {
+        hecha_ = cargarEn(*ventana_, motor_, QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/panel/ContenidoAviso.qml")),
+                          {{QStringLiteral("modelo"), QVariant::fromValue(aviso_.data())}});
+    }
     // The view already reads the new text: the window takes its size.
     if (const QList<QQuickItem*> hijos = ventana_->contentItem()->childItems(); !hijos.isEmpty()) {
         QQuickItem* vista = hijos.first();

@@ -26,7 +26,7 @@ bool cargarEn(QQuickWindow& ventana, QQmlEngine& motor, const QUrl& qml, const Q
 class VentanaAvisoQt final : public AvisoFlotante::Ventana {
 public:
     explicit VentanaAvisoQt(QQmlEngine& motor);
-    // Builds the view once the notice exists; its texts come from `aviso`.
+    // The notice whose texts the view shows; the view itself is built when first shown.
     void enlazar(AvisoFlotante& aviso);
 
     void mostrar(const QString& texto, AvisoFlotante::Tono tono) override;
@@ -38,6 +38,8 @@ public:
 private:
     QQmlEngine& motor_;
     std::unique_ptr<QQuickWindow> ventana_;
+    QPointer<AvisoFlotante> aviso_;
+    bool hecha_ = false;
 };
 
 }  // namespace corro
