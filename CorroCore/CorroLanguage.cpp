@@ -1,5 +1,9 @@
 #include "CorroCore/CorroLanguage.h"
 
+#include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+
+#include <QJsonArray>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -12,8 +16,16 @@ const QStringList& CorroLanguage::supported() {
 
 QString CorroLanguage::code() {
     // A function-local static is initialised once even when several threads arrive together.
-    static const QString codigo = resolve(QLocale::system().uiLanguages());
+    static const QString codigo = resolve(preferred(plataforma::CarpetasXdg::preferencias()));
     return codigo;
+}
+
+QStringList CorroLanguage::preferred(const QString& preferencias) {
+    QStringList guardadas;
+    for (const QJsonValue& idioma : plataforma::Preferencias::leer(preferencias, QStringLiteral("AppleLanguages")).toArray()) {
+        if (idioma.isString()) guardadas.append(idioma.toString());
+    }
+    return guardadas.isEmpty() ? QLocale::system().uiLanguages() : guardadas;
 }
 
 QString CorroLanguage::resolve(const QStringList& preferencias) {

@@ -32,6 +32,7 @@ class Preferencias;
 namespace corro {
 
 class CarpetaMarkdown;
+class ConectaIAModelo;
 
 // The first-run onboarding: ten steps from the welcome to the closing page, with sign-in, the
 // four permissions, a five-second recording test and the choice of where the application lives.
@@ -87,6 +88,8 @@ public:
     std::function<bool()> hayReunionEnCurso;
     // The Markdown folder that the AI step shares with the settings.
     QPointer<CarpetaMarkdown> carpetaMarkdown;
+    // The AI-connection model that the AI step shares with the settings.
+    QPointer<ConectaIAModelo> conectaIA;
 
     // --- Steps ---
     PasoArranque paso() const { return paso_; }

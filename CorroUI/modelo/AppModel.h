@@ -8,6 +8,8 @@
 #include "CorroCore/asincronia/RanuraTarea.h"
 #include "CorroCore/asincronia/Reloj.h"
 #include "CorroUI/Arranque/ModeloArranque.h"
+#include "CorroUI/ajustes/PantallaAjustes.h"
+#include "CorroUI/ajustes/PrivacidadForm.h"
 #include "CorroUI/apariencia/ControlApariencia.h"
 #include "CorroUI/modelo/Dependencias.h"
 #include "CorroUI/modelo/DondeVive.h"
@@ -36,6 +38,8 @@ namespace corro {
 
 class ConfirmacionSalida;
 class CarpetaMarkdown;
+class ConectaIAModelo;
+class LanguageSettings;
 class CreacionReunion;
 struct EstadoVigiaPistas;
 struct TextoSalida;
@@ -103,7 +107,7 @@ public:
     // Where a saved list that could not be read whole is kept before it is saved over.
     static constexpr auto claveReunionesIlegibles = "corro.reuniones.ilegibles";
     static constexpr auto claveCapturas = "corro.withScreenshots";
-    static constexpr auto claveBorrarAudio = "corro.borrarAudio";
+    static constexpr auto claveBorrarAudio = PreferenciasPrivacidad::borrarAudioKey;
     static constexpr int maximoGuardadas = 30;
 
     // `dormidor` and `reloj` carry every wait and every reading of the time.
@@ -113,6 +117,7 @@ public:
     ~AppModel() override;
 
     const Dependencias& dependencias() const { return dependencias_; }
+    const std::shared_ptr<plataforma::Preferencias>& defaults() const { return defaults_; }
 
     // --- Observed state ---
     const QList<Reunion>& reuniones() const { return reuniones_; }
@@ -231,8 +236,10 @@ public:
     // --- Quitting ---
     // What to ask before quitting; none when nothing would be interrupted.
     static std::optional<TextoSalida> textoAlSalir(bool grabando, std::optional<FaseReunion::Tipo> fase);
-    // The one quit action: asks when needed, then stops a recording (5 seconds at most) and ends the program.
-    QCoro::Task<void> quit();
+    // The one quit action: asks when needed, then stops a recording (5 seconds at most) and ends
+    // the program. `antesDeTerminar` runs right before the end; when it answers false the
+    // program stays open (a restart whose new copy did not start).
+    QCoro::Task<void> quit(std::function<bool()> antesDeTerminar = {});
     bool saliendo() const { return saliendo_; }
     // Asks before quitting; none: the standard dialog.
     std::shared_ptr<ConfirmacionSalida> confirmacionSalida;
@@ -268,6 +275,17 @@ public:
     ModeloArranque* arranque() const { return arranque_; }
     // The user's Markdown folder, shared by the settings and the onboarding.
     CarpetaMarkdown& carpetaMarkdown();
+    // The AI-connection model, shared by the settings and the onboarding; made on first use.
+    ConectaIAModelo& conectaIA();
+    // The interface-language choice.
+    LanguageSettings& idioma() { return *idioma_; }
+
+    // --- Settings: which of their screens the panel shows; none when they are closed ---
+    std::optional<PantallaAjustes> ajustes() const { return ajustes_; }
+    void setAjustes(std::optional<PantallaAjustes> pantalla);
+    // Shows the settings on `pantalla`, expands the panel and fetches the account again.
+    void abrirAjustes(PantallaAjustes pantalla);
+    void cerrarAjustes() { setAjustes(std::nullopt); }
     // The Terminar action of an end-of-meeting notification: stops only the meeting it names,
     // and only while it is being recorded.
     QCoro::Task<void> terminarDesdeAviso(std::optional<QUuid> id);
@@ -328,6 +346,7 @@ Q_SIGNALS:
     void dondeViveChanged();
     void arranqueChanged();
     void capturasHechasChanged();
+    void ajustesChanged();
 
 private:
     // The reason of an error on the road of a meeting: the server parts' own rule first.
@@ -368,10 +387,11 @@ private:
     std::optional<Reunion> laMasRecienteReconstruida(const AudioGuardado::PorReunion& grabaciones,
                                                      const QDateTime& ahora) const;
     static QCoro::Task<void> reintentoCerebro(QPointer<AppModel> yo, CerebroAutomatico cerebro);
-    static QCoro::Task<void> pararYTerminar(QPointer<AppModel> yo, std::shared_ptr<Grabadora> grabadora);
+    static QCoro::Task<void> pararYTerminar(QPointer<AppModel> yo, std::shared_ptr<Grabadora> grabadora, qint64 ronda);
     static QCoro::Task<void> terminarAlPlazo(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
-                                             std::chrono::milliseconds plazo);
-    void pedirTerminar();
+                                             std::chrono::milliseconds plazo, qint64 ronda);
+    // Ends the program for quit number `ronda`; a late call of an abandoned quit does nothing.
+    void pedirTerminar(qint64 ronda);
 
     void seguirProcesado(QUuid id);
     QCoro::Task<void> bucleProcesado(QUuid id, Cancelacion cancelacion);
@@ -414,6 +434,8 @@ private:
     // Preferences, onboarding, notes, screenshots and the failed meeting.
     // Reads the placement and the appearance, builds the onboarding when due, ties the signals.
     void prepararGanchos();
+    // The language choice, with its restart going through the quit action.
+    void prepararAjustes();
     void conectarNotificador();
     void setArranque(ModeloArranque* arranque);
     // Forgets the remembered meetings and notes of the account that left.
@@ -430,6 +452,11 @@ private:
     QPointer<CarpetaMarkdown> carpetaMarkdown_;
     bool saliendo_ = false;
     bool terminando_ = false;
+    qint64 rondaSalida_ = 0;
+    std::function<bool()> antesDeTerminar_;
+    LanguageSettings* idioma_ = nullptr;
+    QPointer<ConectaIAModelo> conectaIA_;
+    std::optional<PantallaAjustes> ajustes_;
 };
 
 }  // namespace corro

@@ -2,6 +2,7 @@
 #include "CorroUI/modelo/AppModel.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/ajustes/ConectaIAModelo.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
@@ -11,6 +12,7 @@ void AppModel::prepararGanchos() {
     controlApariencia_ = std::make_unique<ControlApariencia>(defaults_, reloj_);
     connect(controlApariencia_.get(), &ControlApariencia::aparienciaChanged, this, &AppModel::aparienciaChanged);
     dondeVive_ = leerDondeVive(*defaults_);
+    prepararAjustes();
 
     connect(this, &AppModel::conCapturasChanged, this, &AppModel::capturasHechasChanged);
     connect(this, &AppModel::capturasAManoChanged, this, &AppModel::capturasHechasChanged);
@@ -72,6 +74,7 @@ ModeloArranque* AppModel::crearArranque(bool repitiendo) {
     };
     arranque->hayReunionEnCurso = [yo] { return yo && (yo->enCurso() || yo->grabando()); };
     arranque->carpetaMarkdown = &carpetaMarkdown();
+    arranque->conectaIA = &conectaIA();
     return arranque;
 }
 

@@ -5,6 +5,7 @@
 
 #include "CorroCore/asincronia/FinPaso.h"
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/ajustes/PrivacidadForm.h"
 #include "CorroUI/modelo/CreacionReunion.h"
 #include "CorroUI/textos/Textos.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -80,7 +81,7 @@ void AppModel::alAbrir() {
 
 Reunion AppModel::preparada(QUuid id, const QDateTime& inicio) const {
     // The user's choice; deleting is the default.
-    const bool borrarAudio = defaults_->booleano(QLatin1String(claveBorrarAudio)).value_or(true);
+    const bool borrarAudio = PreferenciasPrivacidad::borrarAudio(*defaults_);
     return Reunion(id, tituloPorDefecto(inicio), inicio, 0, FaseReunion::Preparada{}, {}, borrarAudio);
 }
 
