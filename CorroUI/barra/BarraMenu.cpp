@@ -99,6 +99,7 @@ void BarraMenu::ejecutar(const EntradaMenu& e) {
     case Accion::abrirActa: lanzar(QStringLiteral("abrir un acta desde la bandeja"), app_.abrirActa(e.reunion)); break;
     case Accion::ajustes:
         if (panel_) panel_->openFromMenuBar();
+        app_.abrirAjustes(PantallaAjustes::inicio);
         break;
     case Accion::salir: lanzar(QStringLiteral("salir desde la bandeja"), app_.quit()); break;
     case Accion::ninguna: break;

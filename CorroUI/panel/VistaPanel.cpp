@@ -1,6 +1,7 @@
 #include "CorroUI/panel/VistaPanel.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/ajustes/ModeloAjustes.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/panel/PanelController.h"
 #include "CorroUI/textos/Textos.h"
@@ -13,17 +14,20 @@
 namespace corro {
 
 VistaPanel::VistaPanel(AppModel& app, PanelController& panel, QObject* parent)
-    : QObject(parent), app_(&app), panel_(&panel) {
+    : QObject(parent), app_(&app), panel_(&panel), ajustes_(std::make_unique<ModeloAjustes>(app)) {
     PanelState& s = panel.state();
     for (auto senal : {&PanelState::modeChanged, &PanelState::isOpenChanged, &PanelState::anchorChanged,
                        &PanelState::isDraggingChanged}) {
         connect(&s, senal, this, &VistaPanel::panelChanged);
     }
-    for (auto senal : {&AppModel::derivadoChanged, &AppModel::enCursoChanged, &AppModel::arranqueChanged}) {
+    for (auto senal : {&AppModel::derivadoChanged, &AppModel::enCursoChanged, &AppModel::arranqueChanged,
+                       &AppModel::ajustesChanged}) {
         connect(&app, senal, this, &VistaPanel::modeloChanged);
     }
     connect(&app, &AppModel::orbLevelChanged, this, &VistaPanel::nivelChanged);
 }
+
+VistaPanel::~VistaPanel() = default;
 
 bool VistaPanel::expandido() const { return panel_ && panel_->state().mode() == PanelState::Mode::expanded; }
 bool VistaPanel::abierto() const { return panel_ && panel_->state().isOpen(); }
@@ -41,9 +45,16 @@ QUrl VistaPanel::siExiste(const QString& ruta) {
     return QFile::exists(recurso) ? QUrl(QStringLiteral("qrc") + recurso) : QUrl();
 }
 
+QString VistaPanel::muestra() const {
+    if (app_ && app_->arranque()) return QStringLiteral("arranque");
+    if (app_ && app_->ajustes()) return QStringLiteral("ajustes");
+    return QStringLiteral("pantalla");
+}
+
+ModeloArranque* VistaPanel::arranque() const { return app_ ? app_->arranque() : nullptr; }
+
 QUrl VistaPanel::pantalla() const {
     if (!app_) return {};
-    if (app_->arranque()) return siExiste(QStringLiteral("arranque/ArranqueView.qml"));
     switch (app_->pantalla()) {
     case PantallaPanel::inicio: return siExiste(QStringLiteral("pantallas/InicioView.qml"));
     case PantallaPanel::grabando: return siExiste(QStringLiteral("pantallas/GrabandoView.qml"));
@@ -95,8 +106,8 @@ void VistaPanel::soloBandeja() {
 }
 
 void VistaPanel::abrirAjustes() {
-    if (configurando()) return;
-    expand();
+    if (!app_ || configurando()) return;
+    app_->abrirAjustes(PantallaAjustes::inicio);
 }
 
 void VistaPanel::menuOrbe() {

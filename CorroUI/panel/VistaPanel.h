@@ -4,11 +4,15 @@
 #include <QPointF>
 #include <QPointer>
 #include <QUrl>
+
+#include <memory>
 #include <QtQml/qqmlregistration.h>
 
 namespace corro {
 
 class AppModel;
+class ModeloAjustes;
+class ModeloArranque;
 class PanelController;
 
 // What the floating window's views read and call: the panel's state, the orb's inputs from the
@@ -29,9 +33,15 @@ class VistaPanel : public QObject {
     Q_PROPERTY(bool configurando READ configurando NOTIFY modeloChanged)
     Q_PROPERTY(bool reunionEnCurso READ reunionEnCurso NOTIFY modeloChanged)
     Q_PROPERTY(QUrl pantalla READ pantalla NOTIFY modeloChanged)
+    // What the expanded panel shows: "arranque" (the onboarding), "ajustes" (the settings), else
+    // "pantalla" (the main screen of `pantalla`).
+    Q_PROPERTY(QString muestra READ muestra NOTIFY modeloChanged)
+    Q_PROPERTY(corro::ModeloArranque* arranque READ arranque NOTIFY modeloChanged)
+    Q_PROPERTY(corro::ModeloAjustes* ajustes READ ajustes CONSTANT)
 
 public:
     VistaPanel(AppModel& app, PanelController& panel, QObject* parent = nullptr);
+    ~VistaPanel() override;
 
     bool expandido() const;
     bool abierto() const;
@@ -43,9 +53,12 @@ public:
     QString statusText() const;
     bool configurando() const;
     bool reunionEnCurso() const;
-    // The screen inside the expanded panel: the onboarding while it runs, else the home,
-    // recording or processing screen; empty while that screen is not part of the program.
+    // The main screen inside the expanded panel: home, recording or processing; empty while that
+    // screen is not part of the program.
     QUrl pantalla() const;
+    QString muestra() const;
+    ModeloArranque* arranque() const;
+    ModeloAjustes* ajustes() const { return ajustes_.get(); }
     // The screen of that name when the program has it; empty otherwise.
     static QUrl siExiste(const QString& ruta);
 
@@ -79,6 +92,7 @@ private:
 
     QPointer<AppModel> app_;
     QPointer<PanelController> panel_;
+    std::unique_ptr<ModeloAjustes> ajustes_;
 };
 
 }  // namespace corro

@@ -73,17 +73,33 @@ Item {
                     width: parent.width
                     panel: expandido.panel
                 }
-                Loader {
-                    objectName: "pantallaPanel"
+                Item {
                     width: parent.width
                     height: parent.height - cabecera.height
-                    // Until a screen is part of the program its place stays empty.
-                    source: expandido.panel?.pantalla ?? ""
-                    opacity: status === Loader.Ready ? 1 : 0
-                    Behavior on opacity {
-                        NumberAnimation {
-                            duration: Theme.animacion.duracion
+                    readonly property string muestra: expandido.panel?.muestra ?? "pantalla"
+
+                    Loader {
+                        objectName: "arranquePanel"
+                        anchors.fill: parent
+                        active: parent.muestra === "arranque"
+                        sourceComponent: ArranqueView {
+                            modelo: expandido.panel.arranque
                         }
+                    }
+                    Loader {
+                        objectName: "ajustesPanel"
+                        anchors.fill: parent
+                        active: parent.muestra === "ajustes"
+                        sourceComponent: AjustesScreen {
+                            ajustes: expandido.panel.ajustes
+                        }
+                    }
+                    Loader {
+                        objectName: "pantallaPanel"
+                        anchors.fill: parent
+                        active: parent.muestra === "pantalla"
+                        // Until a screen is part of the program its place stays empty.
+                        source: expandido.panel?.pantalla ?? ""
                     }
                 }
             }
