@@ -74,30 +74,43 @@ Item {
                     panel: expandido.panel
                 }
                 Item {
+                    id: contenido
                     width: parent.width
                     height: parent.height - cabecera.height
                     readonly property string muestra: expandido.panel?.muestra ?? "pantalla"
 
+                    // Each screen comes with the model it draws; made when it is due.
+                    function cargar() {
+                        if (muestra === "arranque")
+                            arranque.setSource("../arranque/ArranqueView.qml", {
+                                "modelo": expandido.panel.arranque
+                            });
+                        else
+                            arranque.source = "";
+                        if (muestra === "ajustes")
+                            ajustes.setSource("../ajustes/AjustesScreen.qml", {
+                                "ajustes": expandido.panel.ajustes
+                            });
+                        else
+                            ajustes.source = "";
+                    }
+                    onMuestraChanged: cargar()
+                    Component.onCompleted: cargar()
+
                     Loader {
+                        id: arranque
                         objectName: "arranquePanel"
                         anchors.fill: parent
-                        active: parent.muestra === "arranque"
-                        sourceComponent: ArranqueView {
-                            modelo: expandido.panel.arranque
-                        }
                     }
                     Loader {
+                        id: ajustes
                         objectName: "ajustesPanel"
                         anchors.fill: parent
-                        active: parent.muestra === "ajustes"
-                        sourceComponent: AjustesScreen {
-                            ajustes: expandido.panel.ajustes
-                        }
                     }
                     Loader {
                         objectName: "pantallaPanel"
                         anchors.fill: parent
-                        active: parent.muestra === "pantalla"
+                        active: contenido.muestra === "pantalla"
                         // Until a screen is part of the program its place stays empty.
                         source: expandido.panel?.pantalla ?? ""
                     }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tertulio.Interfaz
 
@@ -9,10 +8,15 @@ Item {
     id: raiz
     required property VistaPanel panel
     readonly property bool expandido: panel?.expandido ?? false
-    property bool panelHecho: false
 
-    onExpandidoChanged: if (expandido) panelHecho = true
-    Component.onCompleted: panelHecho = expandido
+    function hacerPanel() {
+        if (expandido && !panelExpandido.item)
+            panelExpandido.setSource("ExpandedPanel.qml", {
+                "panel": raiz.panel
+            });
+    }
+    onExpandidoChanged: hacerPanel()
+    Component.onCompleted: hacerPanel()
 
     OrbView {
         anchors.centerIn: parent
@@ -21,11 +25,9 @@ Item {
     }
 
     Loader {
+        id: panelExpandido
+        objectName: "panelExpandido"
         anchors.fill: parent
-        active: raiz.panelHecho
         visible: raiz.expandido
-        sourceComponent: ExpandedPanel {
-            panel: raiz.panel
-        }
     }
 }

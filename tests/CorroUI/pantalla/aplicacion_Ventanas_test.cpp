@@ -70,6 +70,15 @@ TEST_F(ConAplicacion, PrimerArranqueAbreElPanel) {
     arrancar(false);
     EXPECT_EQ(panel().state().mode(), Mode::expanded);
     EXPECT_EQ(ventana().size(), QSize(484, 704));
+    // The panel is drawn, with the onboarding inside it.
+    const auto buscar = [&](const char* nombre) {
+        return ventana().contentItem()->findChild<QQuickItem*>(QString::fromLatin1(nombre));
+    };
+    ASSERT_TRUE(pruebas::esperarQue([&] { return buscar("marcoPanel") != nullptr; }));
+    EXPECT_TRUE(buscar("marcoPanel")->isVisible());
+    auto* arranque = qobject_cast<QQuickItem*>(buscar("arranquePanel"));
+    ASSERT_NE(arranque, nullptr);
+    EXPECT_NE(arranque->property("item").value<QQuickItem*>(), nullptr);
     const QString carpeta = qEnvironmentVariable("TERTULIO_CAPTURAS");
     for (const bool oscuro : {false, true}) {
         prueba::TemaDePrueba tema(oscuro);
