@@ -1,11 +1,51 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "CorroUI/aplicacion/Aplicacion.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Escritorio/InstanciaUnica.h"
+#include "Plataforma/Escritorio/SenalesTerminar.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+#include "Tertulio/Dependencias.h"
+
+#include <QApplication>
+#include <QNetworkAccessManager>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The interface module is linked in: its types register when the engine first imports it.
+Q_IMPORT_QML_PLUGIN(Tertulio_InterfazPlugin)
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tertulio"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TERTULIO_VERSION));
-    QTextStream(stdout) << QCoreApplication::applicationName() << ' '
-                        << QCoreApplication::applicationVersion() << " (" << TERTULIO_BUILD << ")\n";
-    return 0;
+    // The floating window's position, the global shortcut and screen grabs exist only on X11:
+    // inside a Wayland session the program runs as an X11 client, unless the user chose.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tertulio"));
+    QApplication::setApplicationVersion(QStringLiteral(TERTULIO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("ai.brumaria.tertulio"));
+    // It lives in the tray and the orb: closing a window never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    plataforma::InstanciaUnica instancia(QStringLiteral("ai.brumaria.tertulio"));
+    if (!instancia.reclamar()) return instancia.avisarAlPrimero() ? 0 : 1;
+
+    auto preferencias = std::make_shared<plataforma::Preferencias>(plataforma::CarpetasXdg::preferencias());
+    QNetworkAccessManager red;
+    corro::Aplicacion::Opciones opciones;
+    opciones.demo = QCoreApplication::arguments().contains(QStringLiteral("--demo"));
+    corro::Aplicacion aplicacion(
+        [&] {
+            return tertulio::construirDependencias(QStringLiteral(TERTULIO_VERSION), QStringLiteral(TERTULIO_BUILD), red,
+                                                   preferencias);
+        },
+        preferencias, opciones);
+    QObject::connect(&instancia, &plataforma::InstanciaUnica::activado, &aplicacion, &corro::Aplicacion::reabrir);
+
+    plataforma::SenalesTerminar senales;
+    QObject::connect(&senales, &plataforma::SenalesTerminar::terminar, &app, [] { QCoreApplication::quit(); });
+    // Quit, a signal or the end of the session: the recording under way is kept, not taken for a crash.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &aplicacion, &corro::Aplicacion::alTerminar);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &aplicacion, &corro::Aplicacion::alTerminar);
+
+    QMetaObject::invokeMethod(&aplicacion, &corro::Aplicacion::arrancar, Qt::QueuedConnection);
+    const int estado = QApplication::exec();
+    preferencias->sincronizar();
+    return estado;
 }

@@ -20,6 +20,7 @@ PAQUETES_EJECUTAR=(
 
 PAQUETES_PRUEBAS=(
   xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick trayer dunst xcompmgr
+  desktop-file-utils appstream
   dbus dbus-daemon gnome-keyring libsecret-tools
   pulseaudio pulseaudio-utils sox ffmpeg clang libclang-rt-14-dev
 )

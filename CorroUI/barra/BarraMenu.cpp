@@ -1,0 +1,109 @@
+#include "CorroUI/barra/BarraMenu.h"
+
+#include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/modelo/AppModel.h"
+#include "CorroUI/panel/AdaptadoresQt.h"
+#include "CorroUI/panel/PanelController.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace corro {
+
+using barra::Accion;
+using barra::EntradaMenu;
+
+namespace {
+
+QIcon iconoDeMarca() {
+    return QIcon::fromTheme(QStringLiteral("ai.brumaria.tertulio"), QIcon(QStringLiteral(":/Tertulio/Interfaz/imagenes/simbolo-barra.svg")));
+}
+
+}  // namespace
+
+BarraMenu::BarraMenu(AppModel& app, PanelController* panel, QObject* parent)
+    : QObject(parent), app_(app), panel_(panel), icono_(iconoDeMarca()) {
+    icono_.setToolTip(QStringLiteral("Tertulio"));
+    icono_.setContextMenu(&menu_);
+    connect(&menu_, &QMenu::aboutToShow, this, &BarraMenu::rellenar);
+    connect(&icono_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason razon) {
+        if (razon == QSystemTrayIcon::Trigger && panel_) panel_->toggleFromMenuBar();
+    });
+    reloj_.setInterval(1000);
+    connect(&reloj_, &QTimer::timeout, this, &BarraMenu::pintar);
+    reloj_.start();
+    icono_.show();
+    pintar();
+}
+
+bool BarraMenu::bichoVisible() const { return QSystemTrayIcon::isSystemTrayAvailable() && icono_.isVisible(); }
+
+std::optional<Rect> BarraMenu::ancla() const {
+    const QRect g = icono_.geometry();
+    QList<std::pair<Rect, Rect>> pantallas;
+    for (const QScreen* p : QGuiApplication::screens()) pantallas.append({arriba(p->geometry()), arriba(p->availableGeometry())});
+    if (g.isValid() && !g.isEmpty()) return barra::ancla(arriba(g), arriba(QCursor::pos()), pantallas);
+    // Hosts that speak StatusNotifierItem never say where the item is: the pointer that just
+    // clicked it is the best guess, at the top of its display.
+    const Punto raton = arriba(QCursor::pos());
+    for (const auto& [marco, visible] : pantallas) {
+        if (marco.contiene(raton)) return Rect{raton.x - 12, std::min(raton.y, visible.maxY()), 24, 24};
+    }
+    return std::nullopt;
+}
+
+void BarraMenu::pintar() {
+    const barra::EstadoBarra estado = barra::EstadoBarra::de(app_, QDateTime::currentDateTimeUtc());
+    // Without a tray the orb is the only way back in, whatever the user chose.
+    if (panel_) panel_->setOrbeDeRespaldo(!bichoVisible());
+    const QString ayuda = barra::ayuda(estado);
+    if (icono_.toolTip() != ayuda) icono_.setToolTip(ayuda);
+}
+
+void BarraMenu::rellenar() {
+    menu_.clear();
+    const barra::EstadoBarra estado = barra::EstadoBarra::de(app_, QDateTime::currentDateTimeUtc());
+    for (const EntradaMenu& e : barra::menu(estado)) {
+        if (e.tipo == EntradaMenu::Tipo::separador) {
+            menu_.addSeparator();
+            continue;
+        }
+        // Titles can hold a meeting's own text: an ampersand there is not a mnemonic.
+        QString titulo = e.titulo;
+        titulo.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu_.addAction(titulo);
+        a->setEnabled(e.activa);
+        if (!e.atajo.isEmpty()) a->setShortcut(QKeySequence(e.atajo));
+        if (!e.ayuda.isEmpty()) a->setToolTip(e.ayuda.toHtmlEscaped());
+        if (e.archivada) a->setIcon(QIcon::fromTheme(QStringLiteral("folder-documents")));
+        if (e.accion != Accion::ninguna) connect(a, &QAction::triggered, this, [this, e] { ejecutar(e); });
+    }
+}
+
+void BarraMenu::ejecutar(const EntradaMenu& e) {
+    switch (e.accion) {
+    case Accion::grabar:
+        lanzar(QStringLiteral("grabar desde la bandeja"), app_.grabar());
+        if (panel_) panel_->openFromMenuBar();
+        break;
+    case Accion::terminar: lanzar(QStringLiteral("terminar desde la bandeja"), app_.terminar()); break;
+    case Accion::capturar:
+        lanzar(QStringLiteral("captura desde la bandeja"), [](QPointer<AppModel> app) -> QCoro::Task<void> {
+            if (app) co_await app->capturarPantalla();
+        }(&app_));
+        break;
+    case Accion::abrir:
+        if (panel_) panel_->openFromMenuBar();
+        break;
+    case Accion::abrirActa: lanzar(QStringLiteral("abrir un acta desde la bandeja"), app_.abrirActa(e.reunion)); break;
+    case Accion::ajustes:
+        if (panel_) panel_->openFromMenuBar();
+        app_.abrirAjustes(PantallaAjustes::inicio);
+        break;
+    case Accion::salir: lanzar(QStringLiteral("salir desde la bandeja"), app_.quit()); break;
+    case Accion::ninguna: break;
+    }
+}
+
+}  // namespace corro

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CorroUI/barra/MenuBarra.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <optional>
+
+namespace corro {
+
+class AppModel;
+class PanelController;
+
+// The tray item: the brand icon, the recording clock in its tooltip and at the head of its menu,
+// a left click that opens or closes the panel under it, and the menu rebuilt at every opening.
+// Where the desktop has no tray, the orb stays shown so that the program is always reachable.
+// Main thread only.
+class BarraMenu : public QObject {
+    Q_OBJECT
+
+public:
+    BarraMenu(AppModel& app, PanelController* panel, QObject* parent = nullptr);
+
+    // The item's rectangle (y-up) under which the panel hangs; none when it is not known.
+    std::optional<Rect> ancla() const;
+    // The desktop shows the item.
+    bool bichoVisible() const;
+    QSystemTrayIcon& icono() { return icono_; }
+    QMenu& menu() { return menu_; }
+
+    // Repaints the tooltip and decides the fallback orb; once a second.
+    void pintar();
+    // Runs the entry as the menu does.
+    void ejecutar(const barra::EntradaMenu& entrada);
+
+private:
+    void rellenar();
+
+    AppModel& app_;
+    QPointer<PanelController> panel_;
+    QSystemTrayIcon icono_;
+    QMenu menu_;
+    QTimer reloj_;
+};
+
+}  // namespace corro

@@ -1,0 +1,85 @@
+#include "CorroUI/panel/VentanaFlotante.h"
+
+#include "CorroUI/panel/AdaptadoresQt.h"
+#include "CorroUI/tema/FondoVentana.h"
+#include "CorroUI/tema/Theme.h"
+#include "Plataforma/Escritorio/EstadoVentana.h"
+
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace corro {
+
+Q_LOGGING_CATEGORY(lcVentana, "tertulio.ventana")
+
+std::unique_ptr<QQuickWindow> crearVentanaFlotante() {
+    auto ventana = std::make_unique<QQuickWindow>();
+    ventana->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    ventana->setTitle(QStringLiteral("Tertulio"));
+    Theme& tema = Theme::delProceso();
+    if (!prepararFondo(*ventana, tema.paleta().canvas)) {
+        // Opaque without a compositor: the margin around the panel follows the look.
+        QObject::connect(&tema, &Theme::paletaChanged, ventana.get(),
+                         [v = ventana.get(), &tema] { v->setColor(tema.paleta().canvas); });
+    }
+    ventana->create();
+    plataforma::fueraDeLaBarraDeTareas(*ventana);
+    return ventana;
+}
+
+bool cargarEn(QQuickWindow& ventana, QQmlEngine& motor, const QUrl& qml, const QVariantMap& propiedades) {
+    QQmlComponent componente(&motor, qml);
+    if (!componente.isReady()) {
+        qCWarning(lcVentana) << "no se pudo cargar" << qml << componente.errorString();
+        return false;
+    }
+    QObject* objeto = componente.createWithInitialProperties(propiedades);
+    auto* item = qobject_cast<QQuickItem*>(objeto);
+    if (!item) {
+        qCWarning(lcVentana) << "no se pudo crear" << qml << componente.errorString();
+        delete objeto;
+        return false;
+    }
+    item->setParent(ventana.contentItem());
+    item->setParentItem(ventana.contentItem());
+    const auto ajustar = [item, &ventana] { item->setSize(ventana.size()); };
+    QObject::connect(&ventana, &QWindow::widthChanged, item, ajustar);
+    QObject::connect(&ventana, &QWindow::heightChanged, item, ajustar);
+    ajustar();
+    return true;
+}
+
+VentanaAvisoQt::VentanaAvisoQt(QQmlEngine& motor) : motor_(motor), ventana_(std::make_unique<QQuickWindow>()) {
+    ventana_->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                       Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    prepararFondo(*ventana_, Theme::delProceso().paleta().canvas);
+}
+
+void VentanaAvisoQt::enlazar(AvisoFlotante& aviso) { aviso_ = &aviso; }
+
+void VentanaAvisoQt::mostrar(const QString&, AvisoFlotante::Tono) {
+    // Made on first use: most runs never show a notice, and start-up does not wait for it.
+    if (!hecha_ && aviso_) {
+        hecha_ = cargarEn(*ventana_, motor_, QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/panel/ContenidoAviso.qml")),
+                          {{QStringLiteral("modelo"), QVariant::fromValue(aviso_.data())}});
+    }
+    // The view already reads the new text: the window takes its size.
+    if (const QList<QQuickItem*> hijos = ventana_->contentItem()->childItems(); !hijos.isEmpty()) {
+        QQuickItem* vista = hijos.first();
+        ventana_->resize(int(std::ceil(vista->implicitWidth())), int(std::ceil(vista->implicitHeight())));
+    }
+    ventana_->show();
+    ventana_->raise();
+}
+
+Punto VentanaAvisoQt::tamano() const { return {double(ventana_->width()), double(ventana_->height())}; }
+
+void VentanaAvisoQt::colocar(Punto origen) {
+    ventana_->setPosition(abajo({origen.x, origen.y, double(ventana_->width()), double(ventana_->height())}).topLeft());
+}
+
+void VentanaAvisoQt::ocultar() { ventana_->hide(); }
+
+}  // namespace corro

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CorroUI/aviso/AvisoFlotante.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <memory>
+
+class QQmlEngine;
+
+namespace corro {
+
+class VistaPanel;
+
+// The floating window: a frameless tool window above the others that no taskbar or pager
+// lists and that takes the keyboard only while the panel is open. See-through where a
+// compositor runs, opaque in the panel's own colour elsewhere.
+std::unique_ptr<QQuickWindow> crearVentanaFlotante();
+// Puts `qml` (a component of the interface module) into `ventana` with these initial
+// properties; false, with the reason logged, when it cannot be built.
+bool cargarEn(QQuickWindow& ventana, QQmlEngine& motor, const QUrl& qml, const QVariantMap& propiedades);
+
+// The floating notice's window, over the notice's view.
+class VentanaAvisoQt final : public AvisoFlotante::Ventana {
+public:
+    explicit VentanaAvisoQt(QQmlEngine& motor);
+    // The notice whose texts the view shows; the view itself is built when first shown.
+    void enlazar(AvisoFlotante& aviso);
+
+    void mostrar(const QString& texto, AvisoFlotante::Tono tono) override;
+    Punto tamano() const override;
+    void colocar(Punto origen) override;
+    void ocultar() override;
+    QQuickWindow& ventana() { return *ventana_; }
+
+private:
+    QQmlEngine& motor_;
+    std::unique_ptr<QQuickWindow> ventana_;
+    QPointer<AvisoFlotante> aviso_;
+    bool hecha_ = false;
+};
+
+}  // namespace corro

@@ -1,0 +1,129 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tertulio.Interfaz
+
+// The expanded panel: the header above the screen that fits the moment, on the panel surface
+// with its rounded border and shadow inside the window's 32-point margin; it grows out of its
+// anchor when it opens and shrinks back into it when it closes.
+Item {
+    id: expandido
+    required property VistaPanel panel
+
+    // Escape, Ctrl+W, Ctrl+Q and Ctrl+, reach the panel's view model from its window.
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Tertulio"
+
+    transform: Scale {
+        origin.x: (expandido.panel?.ancla.x ?? 0.5) * expandido.width
+        origin.y: (expandido.panel?.ancla.y ?? 0.5) * expandido.height
+        xScale: expandido.panel?.abierto || Theme.reducirMovimiento ? 1 : 0.08
+        yScale: xScale
+        Behavior on xScale {
+            NumberAnimation {
+                duration: Theme.animacion.duracion
+                easing.type: Theme.animacion.tipo
+            }
+        }
+    }
+    opacity: panel?.abierto ? 1 : 0
+    Behavior on opacity {
+        NumberAnimation {
+            duration: Theme.animacion.duracion
+        }
+    }
+
+    // The panel inside the window's margin, its shadow drawn around it.
+    Item {
+        anchors.fill: parent
+        anchors.margins: Theme.shadowInset
+        layer.enabled: true
+        layer.effect: DropShadow {
+            color: Qt.rgba(0, 0, 0, 0.35)
+            radius: Theme.panelShadowRadius
+            samples: 2 * Theme.panelShadowRadius + 1
+            verticalOffset: Theme.panelShadowY
+            transparentBorder: true
+        }
+
+        Rectangle {
+            id: marco
+            objectName: "marcoPanel"
+            anchors.fill: parent
+            radius: Theme.panelCorner
+            color: Theme.paleta.canvas
+            layer.enabled: true
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: marco.width
+                    height: marco.height
+                    radius: marco.radius
+                }
+            }
+
+            PanelSurface {
+                anchors.fill: parent
+                juntas: true
+            }
+
+            Column {
+                anchors.fill: parent
+                PanelHeader {
+                    id: cabecera
+                    width: parent.width
+                    panel: expandido.panel
+                }
+                Item {
+                    id: contenido
+                    width: parent.width
+                    height: parent.height - cabecera.height
+                    readonly property string muestra: expandido.panel?.muestra ?? "pantalla"
+
+                    // Each screen comes with the model it draws; made when it is due.
+                    function cargar() {
+                        if (muestra === "arranque")
+                            arranque.setSource("../arranque/ArranqueView.qml", {
+                                "modelo": expandido.panel.arranque
+                            });
+                        else
+                            arranque.source = "";
+                        if (muestra === "ajustes")
+                            ajustes.setSource("../ajustes/AjustesScreen.qml", {
+                                "ajustes": expandido.panel.ajustes
+                            });
+                        else
+                            ajustes.source = "";
+                    }
+                    onMuestraChanged: cargar()
+                    Component.onCompleted: cargar()
+
+                    Loader {
+                        id: arranque
+                        objectName: "arranquePanel"
+                        anchors.fill: parent
+                    }
+                    Loader {
+                        id: ajustes
+                        objectName: "ajustesPanel"
+                        anchors.fill: parent
+                    }
+                    Loader {
+                        objectName: "pantallaPanel"
+                        anchors.fill: parent
+                        active: contenido.muestra === "pantalla"
+                        // Until a screen is part of the program its place stays empty.
+                        source: expandido.panel?.pantalla ?? ""
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.panelCorner
+            color: "transparent"
+            border.color: Theme.paleta.hairline
+            border.width: 0.5
+        }
+    }
+}
