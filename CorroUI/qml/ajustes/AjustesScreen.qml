@@ -5,6 +5,9 @@ import Tertulio.Interfaz
 
 // The settings inside the expanded panel: the list of cards, or the AI-connection screen with
 // its way back; "Hecho" under both. Escape steps back, then closes.
+// Each card's section is a component made by a loader inside the card list, so the sections
+// reach the screen's model through its id, which the linter cannot follow across components.
+// qmllint disable unqualified
 Loader {
     id: pantalla
     required property ModeloAjustes ajustes
@@ -52,9 +55,9 @@ Loader {
                         simbolo: modelData.simbolo
                         Loader {
                             Layout.fillWidth: true
-                            // Sized by what it loads (the content, when that is a view built by its own loader),
+                            // As high as what it loads (a loader takes its content's height, through nested loaders too),
                             // which a layout would otherwise squeeze.
-                            Layout.preferredHeight: !item ? 0 : item.item !== undefined && item.item ? item.item.implicitHeight : item.implicitHeight
+                            Layout.preferredHeight: implicitHeight
                             sourceComponent: ({
                                 cuenta: cuenta, conectaIA: resumen, idioma: idioma, apariencia: apariencia,
                                 dondeVive: dondeVive, privacidad: privacidad, cerebro: cerebro, actualizaciones: actualizaciones
@@ -97,9 +100,9 @@ Loader {
                 }
                 Loader {
                     Layout.fillWidth: true
-                    // Sized by what it loads (the content, when that is a view built by its own loader),
+                    // As high as what it loads (a loader takes its content's height, through nested loaders too),
                     // which a layout would otherwise squeeze.
-                    Layout.preferredHeight: !item ? 0 : item.item !== undefined && item.item ? item.item.implicitHeight : item.implicitHeight
+                    Layout.preferredHeight: implicitHeight
                     active: pantalla.ajustes.pantalla === 1
                     visible: active
                     sourceComponent: ConectaIAView {

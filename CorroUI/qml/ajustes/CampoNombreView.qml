@@ -3,6 +3,9 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tertulio.Interfaz
 
+// Its parts are components made by loaders elsewhere in the file, which reach the view's
+// model through its id; the linter cannot follow an id across components.
+// qmllint disable unqualified
 // The name field: the text, the save button and the line under them.
 Loader {
     id: vista

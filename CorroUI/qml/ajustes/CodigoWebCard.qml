@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Tertulio.Interfaz
 
+// Its parts are components made by loaders elsewhere in the file, which reach the view's
+// model through its id; the linter cannot follow an id across components.
+// qmllint disable unqualified
 // The e-mail and one-time code for an assistant that asks for them; empty each time it is built.
 Loader {
     id: tarjeta
@@ -24,6 +27,7 @@ Loader {
             model: form.pedido ? (form.codigo !== "" ? [[Textos.loc("Correo"), form.correo], [Textos.loc("Código"), form.codigo]]
                                                      : [[Textos.loc("Correo"), form.correo]]) : []
             RowLayout {
+                id: codigo
                 required property var modelData
                 required property int index
                 Layout.fillWidth: true
@@ -31,11 +35,11 @@ Loader {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 1
-                    Pie { text: modelData[0] }
+                    Pie { text: codigo.modelData[0] }
                     Text {
-                        objectName: "valorCodigo-" + index
+                        objectName: "valorCodigo-" + codigo.index
                         Layout.fillWidth: true
-                        text: modelData[1]
+                        text: codigo.modelData[1]
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
                         font.family: "monospace"
@@ -44,10 +48,10 @@ Loader {
                     }
                 }
                 BotonSecundario {
-                    objectName: "copiarCodigo-" + index
+                    objectName: "copiarCodigo-" + codigo.index
                     text: Textos.loc("Copiar")
-                    Accessible.name: Textos.locf("Copiar %@", [modelData[0]])
-                    onClicked: form.copiar(modelData[1])
+                    Accessible.name: Textos.locf("Copiar %@", [codigo.modelData[0]])
+                    onClicked: form.copiar(codigo.modelData[1])
                 }
             }
         }

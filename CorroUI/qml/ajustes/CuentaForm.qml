@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Tertulio.Interfaz
 
+// Its parts are components made by loaders elsewhere in the file, which reach the view's
+// model through its id; the linter cannot follow an id across components.
+// qmllint disable unqualified
 // The account card: one block per account state.
 Loader {
     id: forma
@@ -39,9 +42,9 @@ Loader {
             }
             Loader {
                 Layout.fillWidth: true
-                // Sized by what it loads (the content, when that is a view built by its own loader),
+                // As high as what it loads (a loader takes its content's height, through nested loaders too),
                 // which a layout would otherwise squeeze.
-                Layout.preferredHeight: !item ? 0 : item.item !== undefined && item.item ? item.item.implicitHeight : item.implicitHeight
+                Layout.preferredHeight: implicitHeight
                 active: forma.ajustes.conCampoNombre
                 visible: active
                 sourceComponent: CampoNombreView { campo: forma.ajustes.campoNombre }

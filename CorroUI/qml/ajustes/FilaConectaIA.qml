@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Tertulio.Interfaz
 
+// Its parts are components made by loaders elsewhere in the file, which reach the view's
+// model through its id; the linter cannot follow an id across components.
+// qmllint disable unqualified
 // One assistant: the header that opens and closes its steps, and the steps with their buttons.
 Loader {
     id: fila
@@ -98,6 +101,7 @@ Loader {
                 Repeater {
                     model: fila.pasos
                     RowLayout {
+                        id: paso
                         required property int index
                         required property string modelData
                         Layout.fillWidth: true
@@ -106,7 +110,7 @@ Loader {
                             Layout.preferredWidth: 14
                             Layout.alignment: Qt.AlignTop
                             horizontalAlignment: Text.AlignRight
-                            text: index + 1
+                            text: paso.index + 1
                             font.pixelSize: Theme.letraCallout
                             font.weight: Font.Medium
                             font.family: Theme.familiaCifras
@@ -114,7 +118,7 @@ Loader {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: modelData
+                            text: paso.modelData
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: Theme.letraCallout

@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Tertulio.Interfaz
 
+// Its parts are components made by loaders elsewhere in the file, which reach the view's
+// model through its id; the linter cannot follow an id across components.
+// qmllint disable unqualified
 // The privacy card: the delete-audio switch and, signed in, the account deletion.
 Loader {
     id: tarjeta

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -27,10 +28,9 @@ Row {
             Accessible.role: Accessible.RadioButton
             Accessible.name: modelData
             implicitHeight: 30
-            implicitWidth: etiqueta.implicitWidth + 24
+            implicitWidth: implicitContentWidth + 24
             onClicked: selector.elegir(index)
             contentItem: Text {
-                id: etiqueta
                 text: opcion.text
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.letraCallout
