@@ -13,8 +13,7 @@ AvisoGrabacion AvisoGrabacion::elegir(const Estado& estado) {
     // FaceTime cannot be recorded from the other side; on this desktop the detection always
     // answers no, but the rule stays with the others.
     if (estado.llamadaFaceTime && (estado.pistaMuda == Pista::sistema || estado.otrosCallados)) {
-        return {loc("Es una llamada de FaceTime: macOS no deja grabar a los demás, solo tu voz. Para grabar a "
-                    "todos, usa Teams, Meet, Zoom o WhatsApp."),
+        return {loc("Es una llamada de FaceTime: macOS no deja grabar a los demás, solo tu voz. Para grabar a todos, usa Teams, Meet, Zoom o WhatsApp."),
                 QStringLiteral("speaker.slash.fill"), Tono::cuidado, false};
     }
     if (estado.pistaMuda) {

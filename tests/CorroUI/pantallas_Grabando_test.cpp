@@ -17,8 +17,7 @@ using Tono = AvisoGrabacion::Tono;
 
 TEST(AvisoGrabacion, ElMasUrgenteGana) {
     const QString fin = QStringLiteral("¿Has terminado? La videollamada ya no usa el micro.");
-    const QString faceTime = loc("Es una llamada de FaceTime: macOS no deja grabar a los demás, solo tu voz. Para "
-                                 "grabar a todos, usa Teams, Meet, Zoom o WhatsApp.");
+    const QString faceTime = loc("Es una llamada de FaceTime: macOS no deja grabar a los demás, solo tu voz. Para grabar a todos, usa Teams, Meet, Zoom o WhatsApp.");
     const QString callados = loc("No oigo a los demás. Si te están hablando, lo que dicen no se está grabando.");
     struct Caso {
         const char* nombre;
