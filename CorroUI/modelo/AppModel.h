@@ -14,6 +14,7 @@
 #include "CorroUI/modelo/DondeVive.h"
 #include "CorroUI/modelo/Panel.h"
 #include "CorroUI/modelo/Notificador.h"
+#include "CorroUI/notas/CarpetaMarkdown.h"
 #include "CorroUI/notas/VentanaActa.h"
 
 #include <QDateTime>
@@ -37,7 +38,6 @@ class Preferencias;
 namespace corro {
 
 class ConfirmacionSalida;
-class CarpetaMarkdown;
 class CreacionReunion;
 struct EstadoVigiaPistas;
 struct TextoSalida;
@@ -99,6 +99,7 @@ class AppModel : public QObject {
     Q_PROPERTY(bool puedeCapturarAMano READ puedeCapturarAMano CONSTANT)
     Q_PROPERTY(int capturasHechas READ capturasHechas NOTIFY capturasHechasChanged)
     Q_PROPERTY(bool sePuedeReintentar READ sePuedeReintentar NOTIFY enCursoChanged)
+    Q_PROPERTY(corro::CarpetaMarkdown* carpetaMarkdown READ carpetaMarkdownDeVista CONSTANT)
 
 public:
     static constexpr auto claveReuniones = "corro.reuniones";
@@ -254,6 +255,8 @@ public:
     ModeloArranque* arranque() const { return arranque_; }
     // The user's Markdown folder, shared by the settings and the onboarding.
     CarpetaMarkdown& carpetaMarkdown();
+    // The same, for the views that show its form.
+    CarpetaMarkdown* carpetaMarkdownDeVista() { return &carpetaMarkdown(); }
     // The Terminar action of an end-of-meeting notification: stops only the meeting it names,
     // and only while it is being recorded.
     QCoro::Task<void> terminarDesdeAviso(std::optional<QUuid> id);

@@ -3,7 +3,7 @@
 #include "CorroCore/asincronia/Lanzador.h"
 #include "CorroUI/notas/DestinoMarkdown.h"
 #include "CorroUI/notas/Portapapeles.h"
-#include "CorroUI/pantallas/FilaReunion.h"
+#include "CorroUI/tema/Fechas.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <QCoroSignal>
@@ -35,20 +35,6 @@ QStringList lineasAclaraciones(const QStringList& preguntas, const QStringList& 
 }
 
 QString encabezadoAclaraciones() { return QStringLiteral("## ") + loc("Aclaraciones"); }
-
-QString diaYHora(const QDateTime& fecha) {
-    const QDateTime local = fecha.toLocalTime();
-    const QDate hoy = QDate::currentDate();
-    QString dia;
-    if (local.date() == hoy) {
-        dia = loc("Hoy");
-    } else if (local.date() == hoy.addDays(-1)) {
-        dia = loc("Ayer");
-    } else {
-        dia = QLocale(QLocale::system()).toString(local.date(), QStringLiteral("d MMM"));
-    }
-    return dia + QStringLiteral(", ") + local.toString(QStringLiteral("HH:mm"));
-}
 
 }  // namespace
 
@@ -117,10 +103,10 @@ QString ActaModelo::titulo() const {
 QString ActaModelo::meta() const {
     const auto a = acta();
     if (!a) return {};
-    QStringList partes{diaYHora(a->fecha)};
+    QStringList partes{Fechas::diaYHora(a->fecha)};
     for (const Reunion& r : app_->reuniones()) {
         if (r.id() != id_) continue;
-        if (r.duracion > 0) partes << FilaReunion::duracion(r.duracion);
+        if (r.duracion > 0) partes << Fechas::duracion(r.duracion);
         break;
     }
     return partes.join(QStringLiteral(" · "));

@@ -4,6 +4,7 @@
 #include "CorroUI/notas/TranscripcionModelo.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QStringList>
 #include <QUuid>
@@ -18,8 +19,10 @@ namespace corro {
 // state (the answer being typed, the questions passed, the notice, the confirmations).
 class ActaModelo : public QObject {
     Q_OBJECT
-    Q_PROPERTY(corro::AppModel* app READ app WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(QUuid id READ id WRITE setId NOTIFY appChanged)
+    QML_ELEMENT
+    // The application model, as the screen that holds this model hands it over.
+    Q_PROPERTY(QObject* app READ app WRITE setAppObjeto NOTIFY appChanged)
+    Q_PROPERTY(QUuid idActa READ id WRITE setId NOTIFY appChanged)
     Q_PROPERTY(bool presente READ presente NOTIFY actaChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY actaChanged)
     Q_PROPERTY(QString meta READ meta NOTIFY actaChanged)
@@ -46,6 +49,7 @@ public:
 
     AppModel* app() const { return app_; }
     void setApp(AppModel* app);
+    void setAppObjeto(QObject* app) { setApp(qobject_cast<AppModel*>(app)); }
     QUuid id() const { return id_; }
     // Another meeting: the view starts afresh.
     void setId(const QUuid& id);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -15,6 +16,8 @@ namespace corro {
 // destination only in the preference the destination reads on every delivery.
 class CarpetaMarkdown : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La carpeta es una sola, la del modelo de la aplicación.")
     Q_PROPERTY(QString carpeta READ carpeta NOTIFY carpetaChanged)
     Q_PROPERTY(QString rutaCorta READ rutaCorta NOTIFY carpetaChanged)
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -14,8 +15,14 @@ namespace corro {
 // lines, none kept, or a failed fetch that can be retried.
 class TranscripcionModelo : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("La crea la vista del acta.")
     Q_PROPERTY(QString titulo READ titulo CONSTANT)
-    Q_PROPERTY(Estado estado READ estado NOTIFY estadoChanged)
+    // One flag per state, for the view.
+    Q_PROPERTY(bool cargando READ cargando NOTIFY estadoChanged)
+    Q_PROPERTY(bool lista READ lista NOTIFY estadoChanged)
+    Q_PROPERTY(bool sinGuardar READ sinGuardar NOTIFY estadoChanged)
+    Q_PROPERTY(bool fallo READ fallo NOTIFY estadoChanged)
     Q_PROPERTY(QStringList lineas READ lineas NOTIFY estadoChanged)
     Q_PROPERTY(bool copiada READ copiada NOTIFY copiadaChanged)
 
@@ -23,12 +30,15 @@ public:
     // The whole transcript text; none when the server keeps none. Throws on failure.
     using Lector = std::function<QCoro::Task<std::optional<QString>>(QUuid)>;
     enum class Estado { cargando, lista, sinGuardar, fallo };
-    Q_ENUM(Estado)
 
     TranscripcionModelo(QString titulo, QUuid id, Lector leer, QObject* parent = nullptr);
 
     QString titulo() const { return titulo_; }
     Estado estado() const { return estado_; }
+    bool cargando() const { return estado_ == Estado::cargando; }
+    bool lista() const { return estado_ == Estado::lista; }
+    bool sinGuardar() const { return estado_ == Estado::sinGuardar; }
+    bool fallo() const { return estado_ == Estado::fallo; }
     QStringList lineas() const { return lineas_; }
     bool copiada() const { return copiada_; }
 

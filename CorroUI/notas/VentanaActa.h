@@ -4,7 +4,12 @@
 #include "CorroCore/Reunion.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QUuid>
+
+#include <memory>
 
 #include <optional>
 
@@ -33,6 +38,10 @@ public:
     void enseñar(const ActaLista& acta, const std::optional<Reunion>& reunion);
     // Hides the window; the next enseñar() shows it again.
     void cerrar();
+    // The engine the window is made with; without one, the window makes its own.
+    void setMotor(QQmlEngine* motor) { motor_ = motor; }
+    // The window once it exists: none before the first opening, and none without a display.
+    QQuickWindow* ventana() const { return ventana_; }
 
     // The meeting whose notes the window shows; null before the first opening.
     QUuid id() const { return id_; }
@@ -45,8 +54,13 @@ Q_SIGNALS:
 
 private:
     void setVisible(bool visible);
+    void mostrar(const QString& titulo);
+    bool crearVentana();
 
     AppModel& app_;
+    std::unique_ptr<QQmlEngine> motorPropio_;
+    QPointer<QQmlEngine> motor_;
+    QPointer<QQuickWindow> ventana_;
     QUuid id_;
     std::optional<Reunion> reunion_;
     bool visible_ = false;

@@ -24,7 +24,7 @@ struct AvisoGrabacion {
     enum class Tono { secundario, cuidado };
 
     QString texto;
-    // The symbol in front of the text; empty for the reminder.
+    // The symbol in front of the text (one of the interface's images); empty for the reminder.
     QString simbolo;
     Tono tono = Tono::secundario;
     // Read again by assistive technology as it changes.

@@ -1,23 +1,15 @@
 #include "CorroUI/pantallas/FilaReunion.h"
 
+#include "CorroUI/tema/Fechas.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <QStringList>
 
-#include <algorithm>
-#include <cmath>
-
 namespace corro {
-
-QString FilaReunion::duracion(double segundos) {
-    const qint64 minutos = std::max<qint64>(1, std::isfinite(segundos) ? qint64(segundos / 60) : 0);
-    if (minutos < 60) return locf("%lld min", {minutos});
-    return locf("%lld h %02lld min", {minutos / 60, minutos % 60});
-}
 
 QString FilaReunion::detalle(const Reunion& reunion, const std::optional<ActaLista>& acta) {
     QStringList partes;
-    if (reunion.duracion > 0) partes << duracion(reunion.duracion);
+    if (reunion.duracion > 0) partes << Fechas::duracion(reunion.duracion);
     if (acta && !acta->acciones.isEmpty()) {
         const qint64 n = acta->acciones.size();
         partes << (n == 1 ? loc("1 acción") : locf("%lld acciones", {n}));

@@ -22,8 +22,6 @@ struct FilaReunion {
     // What assistive technology reads as the row's value and hint.
     static QString valorAccesible(Marca marca);
     static QString pistaAccesible(Marca marca);
-    // Whole minutes, at least 1: "%lld min", or "%lld h %02lld min" from an hour on.
-    static QString duracion(double segundos);
 };
 
 }  // namespace corro

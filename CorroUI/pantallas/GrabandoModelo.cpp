@@ -1,9 +1,8 @@
 #include "CorroUI/pantallas/GrabandoModelo.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/tema/Fechas.h"
 #include "CorroUI/textos/Textos.h"
-
-#include <cmath>
 
 namespace corro {
 
@@ -87,15 +86,6 @@ void GrabandoModelo::conectar() {
     }
 }
 
-QString GrabandoModelo::textoReloj(double segundos) {
-    const qint64 total = std::isfinite(segundos) && segundos > 0 ? qint64(segundos) : 0;
-    const qint64 h = total / 3600;
-    const qint64 m = total / 60 % 60;
-    const qint64 s = total % 60;
-    if (h == 0) return QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
-}
-
 void GrabandoModelo::actualizarReloj() {
     double segundos = 0;
     if (app_ && app_->dependencias().grabadora) {
@@ -104,7 +94,7 @@ void GrabandoModelo::actualizarReloj() {
             segundos = double(inicio.msecsTo(relojSistema_->ahora())) / 1000;
         }
     }
-    const QString texto = textoReloj(segundos);
+    const QString texto = Fechas::reloj(segundos);
     if (texto == reloj_) return;
     reloj_ = texto;
     Q_EMIT relojChanged();

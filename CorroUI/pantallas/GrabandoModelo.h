@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -21,7 +22,9 @@ namespace corro {
 // the model changes). The timers run only while the screen is shown.
 class GrabandoModelo : public QObject {
     Q_OBJECT
-    Q_PROPERTY(corro::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    QML_ELEMENT
+    // The application model, as the screen that holds this model hands it over.
+    Q_PROPERTY(QObject* app READ app WRITE setAppObjeto NOTIFY appChanged)
     Q_PROPERTY(bool activo READ activo WRITE setActivo NOTIFY activoChanged)
     Q_PROPERTY(bool reducirMovimiento READ reducirMovimiento WRITE setReducirMovimiento NOTIFY reducirMovimientoChanged)
     Q_PROPERTY(QString reloj READ reloj NOTIFY relojChanged)
@@ -56,6 +59,7 @@ public:
 
     AppModel* app() const { return app_; }
     void setApp(AppModel* app);
+    void setAppObjeto(QObject* app) { setApp(qobject_cast<AppModel*>(app)); }
     bool activo() const { return activo_; }
     void setActivo(bool activo);
     bool reducirMovimiento() const { return reducirMovimiento_; }
@@ -98,8 +102,6 @@ public:
     Q_INVOKABLE void terminar();
     Q_INVOKABLE void capturar();
     Q_INVOKABLE void pausarCapturas();
-
-    static QString textoReloj(double segundos);
 
 Q_SIGNALS:
     void appChanged();

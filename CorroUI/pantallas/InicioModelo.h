@@ -4,6 +4,7 @@
 #include "CorroUI/pantallas/RecientesModelo.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 
 namespace corro {
@@ -12,7 +13,9 @@ namespace corro {
 // the import button, the banner and the recent meetings.
 class InicioModelo : public QObject {
     Q_OBJECT
-    Q_PROPERTY(corro::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    QML_ELEMENT
+    // The application model, as the screen that holds this model hands it over.
+    Q_PROPERTY(QObject* app READ app WRITE setAppObjeto NOTIFY appChanged)
     Q_PROPERTY(bool puedeGrabar READ puedeGrabar NOTIFY estadoChanged)
     Q_PROPERTY(bool conOpciones READ conOpciones NOTIFY appChanged)
     Q_PROPERTY(bool conInterruptorCapturas READ conInterruptorCapturas NOTIFY appChanged)
@@ -27,6 +30,7 @@ public:
 
     AppModel* app() const { return app_; }
     void setApp(AppModel* app);
+    void setAppObjeto(QObject* app) { setApp(qobject_cast<AppModel*>(app)); }
 
     bool puedeGrabar() const { return app_ && app_->puedeGrabar(); }
     bool conInterruptorCapturas() const { return app_ && app_->dependencias().capturas; }

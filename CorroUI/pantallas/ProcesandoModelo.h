@@ -4,6 +4,7 @@
 #include "CorroUI/pantallas/Procesado.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QVariantList>
 
@@ -14,7 +15,9 @@ namespace corro {
 // 3 stopped) and "valor" (the state read aloud).
 class ProcesandoModelo : public QObject {
     Q_OBJECT
-    Q_PROPERTY(corro::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    QML_ELEMENT
+    // The application model, as the screen that holds this model hands it over.
+    Q_PROPERTY(QObject* app READ app WRITE setAppObjeto NOTIFY appChanged)
     Q_PROPERTY(bool conReunion READ conReunion NOTIFY estadoChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY estadoChanged)
     Q_PROPERTY(bool conFallo READ conFallo NOTIFY estadoChanged)
@@ -32,6 +35,7 @@ public:
 
     AppModel* app() const { return app_; }
     void setApp(AppModel* app);
+    void setAppObjeto(QObject* app) { setApp(qobject_cast<AppModel*>(app)); }
 
     bool conReunion() const { return app_ && app_->enCurso(); }
     QString titulo() const { return conReunion() ? app_->enCurso()->titulo : QString(); }

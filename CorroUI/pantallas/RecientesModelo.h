@@ -4,12 +4,14 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace corro {
 
 // The recent meetings of the home screen, newest first, as rows the list draws.
 class RecientesModelo : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     enum Rol {
         id = Qt::UserRole + 1,

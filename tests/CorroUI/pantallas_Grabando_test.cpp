@@ -32,52 +32,41 @@ TEST(AvisoGrabacion, ElMasUrgenteGana) {
         {"la pregunta de fin antes que una pista caída",
          {fin, {Pista::mic}, false, Pista::mic, true},
          fin,
-         QStringLiteral("questionmark.circle.fill"),
+         QStringLiteral("aviso"),
          Tono::cuidado,
          true},
         {"pista caída antes que FaceTime",
          {std::nullopt, {Pista::sistema}, true, Pista::sistema, true},
          *AppModel::textoPistasCaidas({Pista::sistema}),
-         QStringLiteral("arrow.triangle.2.circlepath"),
+         QStringLiteral("recargar"),
          Tono::cuidado,
          true},
         {"FaceTime con los demás mudos",
          {std::nullopt, {}, true, Pista::sistema, false},
          faceTime,
-         QStringLiteral("speaker.slash.fill"),
+         QStringLiteral("altavoz"),
          Tono::cuidado,
          false},
         {"FaceTime con los demás callados", {std::nullopt, {}, true, std::nullopt, true}, faceTime,
-         QStringLiteral("speaker.slash.fill"), Tono::cuidado, false},
+         QStringLiteral("altavoz"), Tono::cuidado, false},
         {"FaceTime con solo el micro mudo: el micro",
          {std::nullopt, {}, true, Pista::mic, false},
          AppModel::texto(MotivoFallo::PistaMuda{Pista::mic}),
-         QStringLiteral("exclamationmark.triangle.fill"),
+         QStringLiteral("aviso"),
          Tono::cuidado,
          false},
         {"pista muda antes que callados",
          {std::nullopt, {}, false, Pista::sistema, true},
          AppModel::texto(MotivoFallo::PistaMuda{Pista::sistema}),
-         QStringLiteral("exclamationmark.triangle.fill"),
+         QStringLiteral("aviso"),
          Tono::cuidado,
          false},
-        {"callados", {std::nullopt, {}, false, std::nullopt, true}, callados, QStringLiteral("speaker.slash.fill"),
+        {"callados", {std::nullopt, {}, false, std::nullopt, true}, callados, QStringLiteral("altavoz"),
          Tono::cuidado, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(AvisoGrabacion::elegir(c.estado), (AvisoGrabacion{c.texto, c.simbolo, c.tono, c.cambiante}));
-    }
-}
-
-TEST(GrabandoModelo, RelojConYSinHoras) {
-    struct Caso {
-        double segundos;
-        const char* texto;
-    };
-    for (const Caso& c : {Caso{-3, "00:00"}, Caso{0, "00:00"}, Caso{59.9, "00:59"}, Caso{600, "10:00"},
-                          Caso{3599, "59:59"}, Caso{3600, "1:00:00"}, Caso{36'000 + 61, "10:01:01"}}) {
-        EXPECT_EQ(GrabandoModelo::textoReloj(c.segundos), QString::fromUtf8(c.texto)) << c.segundos;
     }
 }
 

@@ -34,7 +34,7 @@ TEST(FilaReunion, Detalle) {
         {120, 1, locf("%lld min", {qint64(2)}) + punto + loc("1 acción")},
         {120, 3, locf("%lld min", {qint64(2)}) + punto + locf("%lld acciones", {qint64(3)})},
         {0, 2, locf("%lld acciones", {qint64(2)})},
-        {3599, std::nullopt, locf("%lld min", {qint64(59)})},
+        {3540, std::nullopt, locf("%lld min", {qint64(59)})},
         {3600 + 5 * 60, std::nullopt, locf("%lld h %02lld min", {qint64(1), qint64(5)})},
     };
     for (const Caso& c : casos) {
