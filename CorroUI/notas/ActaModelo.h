@@ -22,7 +22,8 @@ class ActaModelo : public QObject {
     QML_ELEMENT
     // The application model, as the screen that holds this model hands it over.
     Q_PROPERTY(QObject* app READ app WRITE setAppObjeto NOTIFY appChanged)
-    Q_PROPERTY(QUuid idActa READ id WRITE setId NOTIFY appChanged)
+    // The meeting, as the text of its UUID.
+    Q_PROPERTY(QString idActa READ idTexto WRITE setIdTexto NOTIFY appChanged)
     Q_PROPERTY(bool presente READ presente NOTIFY actaChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY actaChanged)
     Q_PROPERTY(QString meta READ meta NOTIFY actaChanged)
@@ -53,6 +54,8 @@ public:
     QUuid id() const { return id_; }
     // Another meeting: the view starts afresh.
     void setId(const QUuid& id);
+    QString idTexto() const { return id_.toString(QUuid::WithoutBraces); }
+    void setIdTexto(const QString& id) { setId(QUuid::fromString(id)); }
 
     // The notes of `id` in the model, or none (deleted, or never fetched).
     std::optional<ActaLista> acta() const;

@@ -35,8 +35,8 @@ void InicioModelo::importar() {
     if (puedeGrabar() && conImportar()) lanzar(QStringLiteral("importar audio"), app_->importarAudio());
 }
 
-void InicioModelo::abrir(const QUuid& id) {
-    if (app_) lanzar(QStringLiteral("abrir un acta"), app_->abrirActa(id));
+void InicioModelo::abrir(const QString& id) {
+    if (app_) lanzar(QStringLiteral("abrir un acta"), app_->abrirActa(QUuid::fromString(id)));
 }
 
 }  // namespace corro

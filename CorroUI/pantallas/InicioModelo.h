@@ -45,7 +45,8 @@ public:
     // The record button and Ctrl+R: nothing while recording is not possible.
     Q_INVOKABLE void grabar();
     Q_INVOKABLE void importar();
-    Q_INVOKABLE void abrir(const QUuid& id);
+    // The notes of the meeting with this UUID, in the notes window.
+    Q_INVOKABLE void abrir(const QString& id);
 
 Q_SIGNALS:
     void appChanged();

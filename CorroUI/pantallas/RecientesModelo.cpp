@@ -42,7 +42,7 @@ QVariant RecientesModelo::data(const QModelIndex& indice, int rol) const {
     const FilaReunion::Marca m = FilaReunion::marca(cerebro);
     switch (rol) {
     case Rol::id:
-        return r.id();
+        return r.id().toString(QUuid::WithoutBraces);
     case Rol::titulo:
         return r.titulo;
     case Rol::detalle:

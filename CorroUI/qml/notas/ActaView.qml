@@ -10,7 +10,7 @@ Item {
     id: vista
     // The application model and the meeting whose notes are shown.
     property QtObject app
-    property var idActa
+    property string idActa
     // The archive card of the meeting. It is created in `lugarCerebro` while the archive holds
     // a state other than off for the meeting, with the properties `app` and `idActa` set.
     property Component tarjetaCerebro: null
@@ -76,7 +76,7 @@ Item {
                     objectName: "lugarCerebro"
                     Layout.fillWidth: true
                     visible: modelo.conCerebro && vista.tarjetaCerebro !== null
-                    implicitHeight: tarjeta.item ? tarjeta.item.implicitHeight : 0
+                    implicitHeight: tarjeta.implicitHeight
                     Loader {
                         id: tarjeta
                         width: parent.width
@@ -191,12 +191,8 @@ Item {
         }
     }
 
-    Loader {
-        active: modelo.transcripcion !== null
-        sourceComponent: HojaTranscripcion {
-            modelo: vista.modelo.transcripcion
-            visible: true
-            onCerrar: vista.modelo.cerrarTranscripcion()
-        }
+    HojaTranscripcion {
+        modelo: vista.modelo.transcripcion
+        onCerrar: vista.modelo.cerrarTranscripcion()
     }
 }

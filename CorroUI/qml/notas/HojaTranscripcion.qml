@@ -8,7 +8,8 @@ import Tertulio.Interfaz
 // or a failure that can be retried. Escape closes it in every state.
 Window {
     id: hoja
-    required property TranscripcionModelo modelo
+    // The transcript shown; the window shows while there is one.
+    property TranscripcionModelo modelo: null
     signal cerrar()
 
     objectName: "hojaTranscripcion"
@@ -22,6 +23,7 @@ Window {
     flags: Qt.Dialog
     modality: Qt.WindowModal
     color: Theme.paleta.canvas
+    visible: hoja.modelo !== null
     onClosing: hoja.cerrar()
 
     Shortcut {
@@ -47,7 +49,7 @@ Window {
             }
             Text {
                 Layout.fillWidth: true
-                text: hoja.modelo.titulo
+                text: (hoja.modelo?.titulo ?? "")
                 color: Theme.paleta.secondaryText
                 font.pixelSize: Theme.letraCallout
                 elide: Text.ElideRight
@@ -63,14 +65,14 @@ Window {
             Simbolo {
                 objectName: "cargando"
                 anchors.centerIn: parent
-                visible: hoja.modelo.cargando
+                visible: (hoja.modelo?.cargando ?? false)
                 nombre: "recargar"
                 tamano: 22
                 color: Theme.paleta.secondaryText
                 Accessible.ignored: false
                 Accessible.name: Textos.loc("Cargando")
                 RotationAnimator on rotation {
-                    running: hoja.modelo.cargando && !Theme.reducirMovimiento
+                    running: (hoja.modelo?.cargando ?? false) && !Theme.reducirMovimiento
                     from: 0
                     to: 360
                     duration: 1200
@@ -80,7 +82,7 @@ Window {
             Text {
                 objectName: "sinTranscripcion"
                 width: parent.width
-                visible: hoja.modelo.sinGuardar
+                visible: (hoja.modelo?.sinGuardar ?? false)
                 text: Textos.loc("Esta reunión no tiene transcripción guardada. Se elige en Ajustes, en Privacidad.")
                 color: Theme.paleta.secondaryText
                 font.pixelSize: Theme.letraCallout
@@ -89,7 +91,7 @@ Window {
             }
             ColumnLayout {
                 width: parent.width
-                visible: hoja.modelo.fallo
+                visible: (hoja.modelo?.fallo ?? false)
                 spacing: 10
                 Text {
                     objectName: "falloTranscripcion"
@@ -104,16 +106,16 @@ Window {
                     objectName: "reintentarTranscripcion"
                     Layout.preferredHeight: Theme.minimumTarget
                     text: Textos.loc("Reintentar")
-                    onClicked: hoja.modelo.cargar()
+                    onClicked: hoja.modelo?.cargar()
                 }
             }
             ListView {
                 objectName: "lineas"
                 anchors.fill: parent
-                visible: hoja.modelo.lista
+                visible: (hoja.modelo?.lista ?? false)
                 clip: true
                 spacing: 8
-                model: hoja.modelo.lineas
+                model: hoja.modelo?.lineas ?? []
                 delegate: TextEdit {
                     required property string modelData
                     width: ListView.view.width
@@ -134,10 +136,10 @@ Window {
             spacing: 8
             BotonSecundario {
                 objectName: "copiarTranscripcion"
-                visible: hoja.modelo.lista
+                visible: (hoja.modelo?.lista ?? false)
                 Layout.preferredHeight: Theme.minimumTarget
-                text: hoja.modelo.copiada ? Textos.loc("Copiada") : Textos.loc("Copiar")
-                onClicked: hoja.modelo.copiar()
+                text: (hoja.modelo?.copiada ?? false) ? Textos.loc("Copiada") : Textos.loc("Copiar")
+                onClicked: hoja.modelo?.copiar()
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             BotonProminente {

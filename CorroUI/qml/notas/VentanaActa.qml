@@ -7,7 +7,7 @@ Window {
     id: ventana
     // The application model and the meeting whose notes are shown.
     property QtObject app
-    property var idActa
+    property string idActa
     property alias tarjetaCerebro: vista.tarjetaCerebro
 
     objectName: "ventanaActa"

@@ -6,7 +6,7 @@ import Tertulio.Interfaz
 BotonFila {
     id: fila
     required property int index
-    required property var id
+    required property string id
     required property string titulo
     required property string detalle
     required property var inicio
@@ -14,7 +14,7 @@ BotonFila {
     required property string textoMarca
     required property string valorAccesible
     required property string pistaAccesible
-    signal abrir(var id)
+    signal abrir(string id)
 
     objectName: "fila" + index
     Accessible.name: titulo
