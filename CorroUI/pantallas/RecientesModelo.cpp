@@ -63,7 +63,7 @@ QVariant RecientesModelo::data(const QModelIndex& indice, int rol) const {
 }
 
 QHash<int, QByteArray> RecientesModelo::roleNames() const {
-    return {{Rol::id, "id"},
+    return {{Rol::id, "idReunion"},
             {Rol::titulo, "titulo"},
             {Rol::detalle, "detalle"},
             {Rol::inicio, "inicio"},

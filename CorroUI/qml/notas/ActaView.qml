@@ -51,12 +51,12 @@ Item {
                 width: desplazable.width - 64
                 spacing: 22
 
-                ColumnLayout {
+                Column {
                     Layout.fillWidth: true
                     spacing: 6
                     TextoElegible {
                         objectName: "tituloActa"
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: modelo.titulo
                         font.pixelSize: Theme.letraTitulo
                         font.weight: Font.DemiBold
@@ -64,7 +64,7 @@ Item {
                     }
                     Text {
                         objectName: "meta"
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: modelo.meta
                         color: Theme.paleta.secondaryText
                         font.pixelSize: Theme.letraCallout

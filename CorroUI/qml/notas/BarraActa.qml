@@ -6,7 +6,7 @@ import Tertulio.Interfaz
 // transcript and delete, with the delete confirmation.
 ColumnLayout {
     id: barra
-    required property ActaModelo modelo
+    property ActaModelo modelo: null
     objectName: "barraActa"
     spacing: 8
 
@@ -16,8 +16,8 @@ ColumnLayout {
         Layout.leftMargin: 24
         Layout.rightMargin: 24
         Layout.topMargin: 14
-        visible: barra.modelo.mensaje !== ""
-        text: barra.modelo.mensaje
+        visible: (barra.modelo?.mensaje ?? "") !== ""
+        text: (barra.modelo?.mensaje ?? "")
         color: Theme.paleta.secondaryText
         font.pixelSize: Theme.letraCallout
         wrapMode: Text.Wrap
@@ -29,45 +29,40 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 24
         Layout.rightMargin: 24
-        Layout.topMargin: barra.modelo.mensaje !== "" ? 0 : 14
-        Layout.bottomMargin: barra.modelo.confirmandoBorrar ? 0 : 14
+        Layout.topMargin: (barra.modelo?.mensaje ?? "") !== "" ? 0 : 14
+        Layout.bottomMargin: (barra.modelo?.confirmandoBorrar ?? false) ? 0 : 14
         Layout.minimumHeight: Theme.minimumTarget
         spacing: 8
         BotonProminente {
             objectName: "enviarIA"
             Layout.preferredHeight: Theme.minimumTarget
             text: Textos.loc("Enviar a mi IA")
-            onClicked: barra.modelo.enviarAMiIA()
+            onClicked: barra.modelo?.enviarAMiIA()
         }
         BotonSecundario {
             objectName: "copiar"
-            Layout.preferredHeight: Theme.minimumTarget
             text: Textos.loc("Copiar")
-            onClicked: barra.modelo.copiar()
+            onClicked: barra.modelo?.copiar()
         }
         BotonSecundario {
             objectName: "descargar"
-            Layout.preferredHeight: Theme.minimumTarget
             text: Textos.loc("Descargar .md")
-            onClicked: barra.modelo.descargar()
+            onClicked: barra.modelo?.descargar()
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
         BotonSecundario {
             objectName: "verTranscripcion"
-            visible: barra.modelo.conTranscripcion
-            Layout.preferredHeight: Theme.minimumTarget
+            visible: (barra.modelo?.conTranscripcion ?? false)
             text: Textos.loc("Transcripción")
-            onClicked: barra.modelo.verTranscripcion()
+            onClicked: barra.modelo?.verTranscripcion()
         }
         BotonSecundario {
             objectName: "borrar"
-            Layout.preferredHeight: Theme.minimumTarget
-            Layout.preferredWidth: Theme.minimumTarget
             circular: true
             simbolo: "papelera"
-            enabled: !barra.modelo.borrando
+            enabled: !(barra.modelo?.borrando ?? false)
             text: Textos.loc("Borrar la reunión")
-            onClicked: barra.modelo.confirmandoBorrar = true
+            onClicked: if (barra.modelo) barra.modelo.confirmandoBorrar = true
         }
     }
     Confirmacion {
@@ -76,11 +71,11 @@ ColumnLayout {
         Layout.leftMargin: 24
         Layout.rightMargin: 24
         Layout.bottomMargin: 14
-        visible: barra.modelo.confirmandoBorrar
+        visible: (barra.modelo?.confirmandoBorrar ?? false)
         titulo: Textos.loc("¿Borrar esta reunión?")
         mensaje: Textos.loc("Se borran el acta, lo que se dijo y el audio, aquí y en el servidor. Tu IA dejará de verla. No se puede deshacer.")
         accion: Textos.loc("Borrar")
-        onAceptada: barra.modelo.borrar()
-        onCancelada: barra.modelo.confirmandoBorrar = false
+        onAceptada: barra.modelo?.borrar()
+        onCancelada: if (barra.modelo) barra.modelo.confirmandoBorrar = false
     }
 }

@@ -6,7 +6,7 @@ import Tertulio.Interfaz
 // folder. It switches at once when the folder changes.
 ColumnLayout {
     id: formulario
-    required property CarpetaMarkdown carpeta
+    property CarpetaMarkdown carpeta: null
     objectName: "carpetaMarkdownForm"
     spacing: 10
 
@@ -20,17 +20,16 @@ ColumnLayout {
     }
     BotonSecundario {
         objectName: "elegirCarpeta"
-        visible: formulario.carpeta.rutaCorta === ""
-        Layout.preferredHeight: Theme.minimumTarget
+        visible: (formulario.carpeta?.rutaCorta ?? "") === ""
         text: Textos.loc("Elegir carpeta…")
-        onClicked: formulario.carpeta.elegir()
+        onClicked: formulario.carpeta?.elegir()
     }
     RowLayout {
-        visible: formulario.carpeta.rutaCorta !== ""
+        visible: (formulario.carpeta?.rutaCorta ?? "") !== ""
         Layout.fillWidth: true
         spacing: 6
         Accessible.role: Accessible.StaticText
-        Accessible.name: Textos.locf("Se guardan en %@", [formulario.carpeta.rutaCorta])
+        Accessible.name: Textos.locf("Se guardan en %@", [(formulario.carpeta?.rutaCorta ?? "")])
         Simbolo {
             nombre: "carpeta"
             tamano: 15
@@ -39,7 +38,7 @@ ColumnLayout {
         Text {
             objectName: "rutaCarpeta"
             Layout.fillWidth: true
-            text: formulario.carpeta.rutaCorta
+            text: (formulario.carpeta?.rutaCorta ?? "")
             color: Theme.paleta.text
             font.pixelSize: Theme.letraCallout
             font.weight: Font.Medium
@@ -49,25 +48,25 @@ ColumnLayout {
         }
     }
     RowLayout {
-        visible: formulario.carpeta.rutaCorta !== ""
+        visible: (formulario.carpeta?.rutaCorta ?? "") !== ""
         Layout.fillWidth: true
         Layout.preferredHeight: Theme.minimumTarget
         spacing: 8
         BotonSecundario {
             objectName: "cambiarCarpeta"
             text: Textos.loc("Cambiar…")
-            onClicked: formulario.carpeta.elegir()
+            onClicked: formulario.carpeta?.elegir()
         }
         BotonSecundario {
             objectName: "mostrarCarpeta"
             text: Textos.loc("Mostrar")
-            onClicked: formulario.carpeta.abrirEnGestor()
+            onClicked: formulario.carpeta?.abrirEnGestor()
         }
         Item { Layout.fillWidth: true }
         BotonSecundario {
             objectName: "dejarDeGuardar"
             text: Textos.loc("Dejar de guardar")
-            onClicked: formulario.carpeta.quitar()
+            onClicked: formulario.carpeta?.quitar()
         }
     }
 }

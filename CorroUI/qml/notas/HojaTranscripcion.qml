@@ -104,7 +104,6 @@ Window {
                 }
                 BotonSecundario {
                     objectName: "reintentarTranscripcion"
-                    Layout.preferredHeight: Theme.minimumTarget
                     text: Textos.loc("Reintentar")
                     onClicked: hoja.modelo?.cargar()
                 }
@@ -137,7 +136,6 @@ Window {
             BotonSecundario {
                 objectName: "copiarTranscripcion"
                 visible: (hoja.modelo?.lista ?? false)
-                Layout.preferredHeight: Theme.minimumTarget
                 text: (hoja.modelo?.copiada ?? false) ? Textos.loc("Copiada") : Textos.loc("Copiar")
                 onClicked: hoja.modelo?.copiar()
             }

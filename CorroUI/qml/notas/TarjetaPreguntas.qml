@@ -5,7 +5,7 @@ import Tertulio.Interfaz
 // The card of the open questions: one at a time, answered (Return) or skipped.
 Rectangle {
     id: tarjeta
-    required property ActaModelo modelo
+    property ActaModelo modelo: null
     objectName: "tarjetaPreguntas"
     implicitHeight: columna.implicitHeight + 32
     radius: 18
@@ -32,8 +32,8 @@ Rectangle {
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "contador"
-                visible: tarjeta.modelo.contador !== ""
-                text: tarjeta.modelo.contador
+                visible: (tarjeta.modelo?.contador ?? "") !== ""
+                text: (tarjeta.modelo?.contador ?? "")
                 color: Theme.paleta.secondaryText
                 font.pixelSize: Theme.letraCaption
                 font.weight: Font.Medium
@@ -43,7 +43,7 @@ Rectangle {
         Text {
             objectName: "pregunta"
             Layout.fillWidth: true
-            text: tarjeta.modelo.preguntaActual
+            text: (tarjeta.modelo?.preguntaActual ?? "")
             color: Theme.paleta.text
             font.pixelSize: Theme.letraBody
             wrapMode: Text.Wrap
@@ -63,17 +63,17 @@ Rectangle {
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
                     verticalAlignment: TextInput.AlignVCenter
-                    enabled: !tarjeta.modelo.enviando
-                    text: tarjeta.modelo.respuesta
+                    enabled: !(tarjeta.modelo?.enviando ?? false)
+                    text: (tarjeta.modelo?.respuesta ?? "")
                     color: Theme.paleta.text
                     selectionColor: Qt.alpha(Theme.verde, 0.4)
                     font.pixelSize: Theme.letraBody
                     clip: true
-                    focus: tarjeta.modelo.escribiendo
+                    focus: (tarjeta.modelo?.escribiendo ?? false)
                     Accessible.role: Accessible.EditableText
-                    Accessible.name: tarjeta.modelo.preguntaActual
-                    onTextEdited: tarjeta.modelo.respuesta = text
-                    onAccepted: tarjeta.modelo.siguiente(true)
+                    Accessible.name: (tarjeta.modelo?.preguntaActual ?? "")
+                    onTextEdited: if (tarjeta.modelo) tarjeta.modelo.respuesta = text
+                    onAccepted: tarjeta.modelo?.siguiente(true)
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: campo.text === ""
@@ -85,14 +85,14 @@ Rectangle {
                     Connections {
                         target: tarjeta.modelo
                         function onPreguntaChanged() {
-                            if (tarjeta.modelo.escribiendo) campo.forceActiveFocus()
+                            if (tarjeta.modelo?.escribiendo ?? false) campo.forceActiveFocus()
                         }
                     }
                 }
             }
             Simbolo {
                 objectName: "guardandoRespuesta"
-                visible: tarjeta.modelo.enviando
+                visible: (tarjeta.modelo?.enviando ?? false)
                 Layout.preferredWidth: Theme.minimumTarget
                 nombre: "recargar"
                 tamano: 16
@@ -102,10 +102,9 @@ Rectangle {
             }
             BotonSecundario {
                 objectName: "saltar"
-                visible: !tarjeta.modelo.enviando
-                Layout.preferredHeight: Theme.minimumTarget
+                visible: !(tarjeta.modelo?.enviando ?? false)
                 text: Textos.loc("Saltar")
-                onClicked: tarjeta.modelo.siguiente(false)
+                onClicked: tarjeta.modelo?.siguiente(false)
             }
         }
     }

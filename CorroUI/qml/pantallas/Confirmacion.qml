@@ -46,7 +46,6 @@ ColumnLayout {
         BotonSecundario {
             id: cancelar
             objectName: "cancelar"
-            Layout.preferredHeight: Theme.minimumTarget
             text: Textos.loc("Cancelar")
             Keys.onEscapePressed: confirmacion.cancelada()
             onClicked: confirmacion.cancelada()

@@ -6,7 +6,7 @@ import Tertulio.Interfaz
 BotonFila {
     id: fila
     required property int index
-    required property string id
+    required property string idReunion
     required property string titulo
     required property string detalle
     required property var inicio
@@ -19,7 +19,7 @@ BotonFila {
     objectName: "fila" + index
     Accessible.name: titulo
     Accessible.description: valorAccesible !== "" ? valorAccesible : pistaAccesible
-    onClicked: fila.abrir(fila.id)
+    onClicked: fila.abrir(fila.idReunion)
 
     contentItem: RowLayout {
         spacing: 12

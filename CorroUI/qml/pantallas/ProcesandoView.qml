@@ -163,7 +163,6 @@ Item {
             BotonSecundario {
                 objectName: "botonCerrar"
                 Layout.topMargin: 10
-                Layout.preferredHeight: Theme.minimumTarget
                 text: Textos.loc("Cerrar")
                 onClicked: modelo.cerrar()
             }
@@ -197,13 +196,11 @@ Item {
                 visible: !modelo.confirmandoDescartar
                 BotonSecundario {
                     objectName: "botonLuego"
-                    Layout.preferredHeight: Theme.minimumTarget
                     text: Textos.loc("Dejar para luego")
                     onClicked: modelo.dejarParaLuego()
                 }
                 BotonSecundario {
                     objectName: "botonDescartar"
-                    Layout.preferredHeight: Theme.minimumTarget
                     text: Textos.loc("Descartar")
                     onClicked: modelo.pedirDescartar()
                 }
