@@ -202,7 +202,15 @@ QCoro::Task<DestinoCerebro::Entrega> DestinoCerebro::encolar(QUuid id, std::opti
     crearCarpetaOFallar(config.outbox);
     QByteArray bytes = QJsonDocument(job).toJson(QJsonDocument::Indented);
     if (bytes.endsWith('\n')) bytes.chop(1);
-    escribirOFallar(rutaJob, bytes);
+    // A record of an earlier save that the worker finished would read as this save's: it goes
+    // aside before the new job stands, and comes back when the job cannot be written.
+    const std::optional<QString> hechoAparte = apartarHecho(nombre, config.outbox, ahora());
+    try {
+        escribirOFallar(rutaJob, bytes);
+    } catch (...) {
+        if (hechoAparte) QFile::rename(*hechoAparte, config.outbox + QStringLiteral("/done/") + Acta::nombreFicheroJob(nombre));
+        throw;
+    }
     // Only once the new job stands: a failed write must leave the parked job parked.
     reabrirAparcada(nombre, config.outbox, ahora());
     const bool lanzado = lanzar(config);
@@ -210,6 +218,16 @@ QCoro::Task<DestinoCerebro::Entrega> DestinoCerebro::encolar(QUuid id, std::opti
     const QJsonValue nombreEntidad = job.value(QStringLiteral("entity_hint_name"));
     co_return Entrega{rutaJob, ficheros.acta, ficheros.transcripcion,
                       nombreEntidad.isString() ? nombreEntidad.toString() : QString(), lanzado};
+}
+
+std::optional<QString> DestinoCerebro::apartarHecho(const QString& base, const QString& outbox, const QDateTime& ahora) {
+    const QString dir = outbox + QStringLiteral("/done/");
+    QFile hecho(dir + Acta::nombreFicheroJob(base));
+    if (!hecho.exists()) return std::nullopt;
+    const QString aparte = dir + base + QStringLiteral(".reabierto-") + QString::number(ahora.toMSecsSinceEpoch()) +
+                           QStringLiteral(".json");
+    if (!hecho.rename(aparte)) throw ErrorDestinoCerebro(Tipo::escritura, hecho.errorString());
+    return aparte;
 }
 
 void DestinoCerebro::reabrirAparcada(const QString& base, const QString& outbox, const QDateTime& ahora) {

@@ -105,6 +105,9 @@ public:
     // Takes a job the worker parked out of the parked set, keeping its files under new names.
     // Throws ErrorDestinoCerebro `escritura`.
     static void reabrirAparcada(const QString& base, const QString& outbox, const QDateTime& ahora);
+    // Moves the worker's record of an earlier finished job of the meeting aside, keeping it under
+    // a new name, which it answers; none when there was none. Throws ErrorDestinoCerebro `escritura`.
+    static std::optional<QString> apartarHecho(const QString& base, const QString& outbox, const QDateTime& ahora);
 
     static QStringList argumentosEnrutado(const Config& config, const QString& base, const MaterialCerebro& material);
     // Runs the routing script with node through the login shell; true when it exited with 0.

@@ -10,9 +10,21 @@ const QStringList& CorroLanguage::supported() {
     return codigos;
 }
 
+namespace {
+
+QStringList& propiosGuardados() {
+    static QStringList propios;
+    return propios;
+}
+
+}  // namespace
+
+void CorroLanguage::usarPropios(QStringList propios) { propiosGuardados() = std::move(propios); }
+
 QString CorroLanguage::code() {
     // A function-local static is initialised once even when several threads arrive together.
-    static const QString codigo = resolve(QLocale::system().uiLanguages());
+    static const QString codigo =
+        resolve(propiosGuardados().isEmpty() ? QLocale::system().uiLanguages() : propiosGuardados());
     return codigo;
 }
 

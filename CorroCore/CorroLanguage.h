@@ -11,8 +11,12 @@ class CorroLanguage {
 public:
     // "en", "es".
     static const QStringList& supported();
-    // The code in use, "en" or "es"; worked out on first use from any thread.
+    // The code in use, "en" or "es"; worked out on first use from any thread: from the
+    // application's own list of preferred languages when one was given, else the system's.
     static QString code();
+    // The application's own list, stored by the settings. Counts only when given before the
+    // first code(), at start-up, before any other thread runs.
+    static void usarPropios(QStringList propios);
     // The code for an ordered list of preferred languages ("es-MX", "en_GB", ...): the first whose
     // language part is supported; "en" when none is.
     static QString resolve(const QStringList& preferencias);

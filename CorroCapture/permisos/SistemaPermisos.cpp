@@ -127,12 +127,27 @@ QList<QStringList> SistemaPermisos::ajustes(Permiso permiso) {
     return {};
 }
 
-void SistemaPermisos::abrirAjustes(Permiso permiso) {
-    for (QStringList orden : ajustes(permiso)) {
-        const QString programa = QStandardPaths::findExecutable(orden.takeFirst());
+namespace {
+
+// The first settings program for the permission installed here, with its arguments.
+std::optional<QStringList> ajusteInstalado(Permiso permiso) {
+    for (QStringList orden : SistemaPermisos::ajustes(permiso)) {
+        const QString programa = QStandardPaths::findExecutable(orden.first());
         if (programa.isEmpty()) continue;
-        QProcess::startDetached(programa, orden);
-        return;
+        orden.first() = programa;
+        return orden;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool SistemaPermisos::abreAjustes(Permiso permiso) const { return ajusteInstalado(permiso).has_value(); }
+
+void SistemaPermisos::abrirAjustes(Permiso permiso) {
+    if (std::optional<QStringList> orden = ajusteInstalado(permiso)) {
+        const QString programa = orden->takeFirst();
+        QProcess::startDetached(programa, *orden);
     }
 }
 

@@ -37,6 +37,8 @@ public:
 
     EstadoPermiso estado(Permiso permiso) const override;
     void pedir(Permiso permiso) override;
+    // True when a program of ajustes() is installed.
+    bool abreAjustes(Permiso permiso) const override;
 
     // The desktop settings that govern a permission: the programs to try, in order, each with
     // its arguments. None for the screen: no desktop setting grants X11 grabs.

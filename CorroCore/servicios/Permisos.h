@@ -16,6 +16,12 @@ public:
     // Asks the system (its prompt or its settings); returns at once, and the outcome is read
     // later with estado().
     virtual void pedir(Permiso permiso) = 0;
+    // Whether pedir() on this permission, once refused, opens a place on this desktop where the
+    // user can change it. Without one the interface says in words what to do.
+    virtual bool abreAjustes(Permiso permiso) const {
+        Q_UNUSED(permiso);
+        return false;
+    }
 
 Q_SIGNALS:
     // The state of some permission may have changed; views read estado() again.

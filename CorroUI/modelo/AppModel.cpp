@@ -1,6 +1,5 @@
 #include "CorroUI/modelo/AppModel.h"
 
-#include "CorroCore/asincronia/Lanzador.h"
 #include "CorroCore/json/FormasJson.h"
 #include "CorroUI/modelo/CreacionReunion.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -100,11 +99,6 @@ void AppModel::setActaDelante(QUuid id) {
     if (cambiar(actaDelante_, id)) Q_EMIT actaDelanteChanged();
 }
 
-void AppModel::setCerebro(QUuid id, const EstadoCerebro& estado) {
-    cerebro_.insert_or_assign(id, estado);
-    Q_EMIT cerebroChanged();
-}
-
 void AppModel::setNotificador(std::shared_ptr<Notificador> notificador) {
     notificador_ = std::move(notificador);
     conectarNotificador();
@@ -150,18 +144,6 @@ void AppModel::notificar(const std::optional<AvisoSistema>& aviso) {
     // Counted as sent even when nobody sends it, so it is never sent later in this run.
     avisados_.insert(aviso->id);
     if (notificador_) notificador_->enviar(*aviso);
-}
-
-void AppModel::archivarEnCerebro(QUuid id) {
-    if (!dependencias_.cerebro) return;
-    setCerebro(id, EstadoCerebro::Preparando{});
-    lanzar(QStringLiteral("archivar el acta"), archivar(QPointer<AppModel>(this), dependencias_.cerebro->actaLista, id));
-}
-
-QCoro::Task<void> AppModel::archivar(QPointer<AppModel> yo,
-                                     std::function<QCoro::Task<EstadoCerebro>(QUuid)> actaLista, QUuid reunion) {
-    const EstadoCerebro estado = co_await actaLista(reunion);
-    if (yo) yo->setCerebro(reunion, estado);
 }
 
 }  // namespace corro

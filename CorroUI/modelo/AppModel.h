@@ -9,6 +9,8 @@
 #include "CorroCore/asincronia/Turnos.h"
 #include "CorroCore/asincronia/Reloj.h"
 #include "CorroUI/Arranque/ModeloArranque.h"
+#include "CorroUI/ajustes/PantallaAjustes.h"
+#include "CorroUI/ajustes/PrivacidadForm.h"
 #include "CorroUI/apariencia/ControlApariencia.h"
 #include "CorroUI/modelo/Dependencias.h"
 #include "CorroUI/modelo/DondeVive.h"
@@ -38,6 +40,8 @@ class Preferencias;
 namespace corro {
 
 class ConfirmacionSalida;
+class ConectaIAModelo;
+class LanguageSettings;
 class CreacionReunion;
 struct EstadoVigiaPistas;
 struct TextoSalida;
@@ -106,7 +110,7 @@ public:
     // Where a saved list that could not be read whole is kept before it is saved over.
     static constexpr auto claveReunionesIlegibles = "corro.reuniones.ilegibles";
     static constexpr auto claveCapturas = "corro.withScreenshots";
-    static constexpr auto claveBorrarAudio = "corro.borrarAudio";
+    static constexpr auto claveBorrarAudio = PreferenciasPrivacidad::borrarAudioKey;
     static constexpr int maximoGuardadas = 30;
 
     // `dormidor` and `reloj` carry every wait and every reading of the time.
@@ -116,6 +120,7 @@ public:
     ~AppModel() override;
 
     const Dependencias& dependencias() const { return dependencias_; }
+    const std::shared_ptr<plataforma::Preferencias>& defaults() const { return defaults_; }
 
     // --- Observed state ---
     const QList<Reunion>& reuniones() const { return reuniones_; }
@@ -175,7 +180,6 @@ public:
     QCoro::Task<void> subirCapturas(Reunion reunion);
     QCoro::Task<void> abrirActa(QUuid id);
     void entregar(const ActaLista& acta);
-    void archivarEnCerebro(QUuid id);
     void notificar(const std::optional<AvisoSistema>& aviso);
 
     // --- Failure reasons and texts ---
@@ -212,14 +216,33 @@ public:
     bool reanudar(const QDateTime& ahora);
     void rescatar(const QDateTime& ahora);
     void retomar(const QDateTime& ahora);
-    // The archive prepares again what it could not prepare before.
+
+    // --- The knowledge-base archive: one cached state per meeting, none stored ---
+    // The pause between two reads of a queued job, and the most reads after one save.
+    std::chrono::milliseconds intervaloCerebro{5'000};
+    int vueltasCerebro = 60;
+    // The notes of a meeting are ready: the archive prepares them and asks the user to choose.
+    void archivarEnCerebro(QUuid id);
+    // At launch: the archive prepares again what it could not prepare before, and meetings
+    // whose prepared notes remain come back into the list.
     void reintentarCerebro();
+    // A notes view came on screen: reads the meeting's state when none is cached.
+    void mirarCerebro(QUuid id);
+    // The recent list came on screen: reads again the meetings not cached or waiting for a choice.
+    void refrescarCerebro(const QList<QUuid>& ids);
+    // Queues the note with the chosen entity and follows its job until the worker is done with
+    // it (at most `vueltasCerebro` reads); returns then.
+    QCoro::Task<void> guardarEnCerebro(QUuid id, QString entidad, bool confirmada);
+    // The user says the note was archived by other means.
+    void marcarGuardadaEnCerebro(QUuid id);
 
     // --- Quitting ---
     // What to ask before quitting; none when nothing would be interrupted.
     static std::optional<TextoSalida> textoAlSalir(bool grabando, std::optional<FaseReunion::Tipo> fase);
-    // The one quit action: asks when needed, then stops a recording (5 seconds at most) and ends the program.
-    QCoro::Task<void> quit();
+    // The one quit action: asks when needed, then stops a recording (5 seconds at most) and ends
+    // the program. `antesDeTerminar` runs right before the end; when it answers false the
+    // program stays open (a restart whose new copy did not start).
+    QCoro::Task<void> quit(std::function<bool()> antesDeTerminar = {});
     bool saliendo() const { return saliendo_; }
     // Asks before quitting; none: the standard dialog.
     std::shared_ptr<ConfirmacionSalida> confirmacionSalida;
@@ -257,6 +280,17 @@ public:
     CarpetaMarkdown& carpetaMarkdown();
     // The same, for the views that show its form.
     CarpetaMarkdown* carpetaMarkdownDeVista() { return &carpetaMarkdown(); }
+    // The AI-connection model, shared by the settings and the onboarding; made on first use.
+    ConectaIAModelo& conectaIA();
+    // The interface-language choice.
+    LanguageSettings& idioma() { return *idioma_; }
+
+    // --- Settings: which of their screens the panel shows; none when they are closed ---
+    std::optional<PantallaAjustes> ajustes() const { return ajustes_; }
+    void setAjustes(std::optional<PantallaAjustes> pantalla);
+    // Shows the settings on `pantalla`, expands the panel and fetches the account again.
+    void abrirAjustes(PantallaAjustes pantalla);
+    void cerrarAjustes() { setAjustes(std::nullopt); }
     // The Terminar action of an end-of-meeting notification: stops only the meeting it names,
     // and only while it is being recorded.
     QCoro::Task<void> terminarDesdeAviso(std::optional<QUuid> id);
@@ -324,6 +358,7 @@ Q_SIGNALS:
     void dondeViveChanged();
     void arranqueChanged();
     void capturasHechasChanged();
+    void ajustesChanged();
 
 private:
     // The reason of an error on the road of a meeting: the server parts' own rule first.
@@ -337,9 +372,15 @@ private:
     void setPreguntaFin(OptMotivoFin motivo);
     void setCapturasAMano(int n);
     void setActaDelante(QUuid id);
-    void setCerebro(QUuid id, const EstadoCerebro& estado);
-    static QCoro::Task<void> archivar(QPointer<AppModel> yo,
-                                      std::function<QCoro::Task<EstadoCerebro>(QUuid)> actaLista, QUuid reunion);
+    // The only writer of the archive states: answers about a meeting deleted in this run are dropped.
+    void ponerCerebro(QUuid id, const EstadoCerebro& estado);
+    bool borradaDelCerebro(QUuid id) const { return borradasCerebro_.contains(id); }
+    static QCoro::Task<void> archivar(QPointer<AppModel> yo, CerebroAutomatico cerebro, QUuid reunion);
+    QCoro::Task<EstadoCerebro> seguirCerebro(EstadoCerebro estado, QUuid id, CerebroAutomatico cerebro);
+    // Lists again, finished, the meetings whose prepared notes remain, while someone is signed in.
+    void recuperarDelCerebro(const QList<ActaSinGuardar>& actas, const std::function<EstadoCerebro(QUuid)>& estado);
+    // The meeting's title for the archive's notifications; never empty-handed.
+    QString titulo(QUuid id) const;
     // Records the chunk in the meeting under way when it is that chunk's meeting.
     void apuntarEnCurso(const Trozo& trozo);
     bool esEnCurso(QUuid id) const { return enCurso_ && enCurso_->id() == id; }
@@ -358,10 +399,11 @@ private:
     std::optional<Reunion> laMasRecienteReconstruida(const AudioGuardado::PorReunion& grabaciones,
                                                      const QDateTime& ahora) const;
     static QCoro::Task<void> reintentoCerebro(QPointer<AppModel> yo, CerebroAutomatico cerebro);
-    static QCoro::Task<void> pararYTerminar(QPointer<AppModel> yo, std::shared_ptr<Grabadora> grabadora);
+    static QCoro::Task<void> pararYTerminar(QPointer<AppModel> yo, std::shared_ptr<Grabadora> grabadora, qint64 ronda);
     static QCoro::Task<void> terminarAlPlazo(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
-                                             std::chrono::milliseconds plazo);
-    void pedirTerminar();
+                                             std::chrono::milliseconds plazo, qint64 ronda);
+    // Ends the program for quit number `ronda`; a late call of an abandoned quit does nothing.
+    void pedirTerminar(qint64 ronda);
 
     void seguirProcesado(QUuid id);
     QCoro::Task<void> bucleProcesado(QUuid id, Cancelacion cancelacion);
@@ -383,6 +425,7 @@ private:
     MapaActas actas_;
     QString aviso_;
     MapaCerebro cerebro_;
+    QSet<QUuid> borradasCerebro_;
     std::shared_ptr<Notificador> notificador_;
     QSet<QString> avisados_;
     bool conCapturas_ = false;
@@ -404,6 +447,8 @@ private:
     // Preferences, onboarding, notes, screenshots and the failed meeting.
     // Reads the placement and the appearance, builds the onboarding when due, ties the signals.
     void prepararGanchos();
+    // The language choice, with its restart going through the quit action.
+    void prepararAjustes();
     void conectarNotificador();
     void setArranque(ModeloArranque* arranque);
     // Forgets the remembered meetings and notes of the account that left.
@@ -427,6 +472,11 @@ private:
     qint64 cambiosHechos_ = 0;
     bool saliendo_ = false;
     bool terminando_ = false;
+    qint64 rondaSalida_ = 0;
+    std::function<bool()> antesDeTerminar_;
+    LanguageSettings* idioma_ = nullptr;
+    QPointer<ConectaIAModelo> conectaIA_;
+    std::optional<PantallaAjustes> ajustes_;
 };
 
 }  // namespace corro

@@ -111,6 +111,7 @@ QCoro::Task<bool> AppModel::borrarReunion(QUuid id) {
     lista.removeIf([&](const Reunion& r) { return r.id() == id; });
     setReuniones(std::move(lista));
     if (actas_.erase(id) > 0) Q_EMIT actasChanged();
+    borradasCerebro_.insert(id);
     if (cerebro_.erase(id) > 0) Q_EMIT cerebroChanged();
     if (dependencias_.cerebro && dependencias_.cerebro->olvidar) {
         const auto olvidar = dependencias_.cerebro->olvidar;

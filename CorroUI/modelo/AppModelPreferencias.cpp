@@ -2,21 +2,17 @@
 #include "CorroUI/modelo/AppModel.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/ajustes/ConectaIAModelo.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
 namespace corro {
 
-namespace {
-
-constexpr auto claveArranqueTerminado = "corro.arranque.terminado";
-
-}  // namespace
-
 void AppModel::prepararGanchos() {
     controlApariencia_ = std::make_unique<ControlApariencia>(defaults_, reloj_);
     connect(controlApariencia_.get(), &ControlApariencia::aparienciaChanged, this, &AppModel::aparienciaChanged);
     dondeVive_ = leerDondeVive(*defaults_);
+    prepararAjustes();
 
     connect(this, &AppModel::conCapturasChanged, this, &AppModel::capturasHechasChanged);
     connect(this, &AppModel::capturasAManoChanged, this, &AppModel::capturasHechasChanged);
@@ -24,8 +20,7 @@ void AppModel::prepararGanchos() {
         connect(capturas.get(), &CapturasPantalla::hechasCambiadas, this, &AppModel::capturasHechasChanged);
     }
 
-    // Only the key's presence counts, whatever it holds.
-    if (defaults_->valor(QLatin1String(claveArranqueTerminado)).isUndefined()) setArranque(crearArranque(false));
+    if (ModeloArranque::hayQueEnsenar(*defaults_)) setArranque(crearArranque(false));
 }
 
 void AppModel::elegir(DondeVive donde) {
@@ -50,6 +45,8 @@ void AppModel::cerrarSesion() {
 }
 
 void AppModel::restartOnboarding() {
+    // The onboarding covers the recording screen and may sign out: not while a meeting is under way.
+    if (enCurso_ || grabando()) return;
     setArranque(crearArranque(true));
     if (panel_) panel_->expand();
 }
@@ -64,7 +61,7 @@ void AppModel::setArranque(ModeloArranque* arranque) {
 }
 
 ModeloArranque* AppModel::crearArranque(bool repitiendo) {
-    auto* arranque = new ModeloArranque(dependencias_, defaults_, repitiendo, this);
+    auto* arranque = new ModeloArranque(dependencias_, defaults_, repitiendo, dormidor_, reloj_, this);
     QPointer<AppModel> yo(this);
     arranque->alTerminar = [yo] {
         if (yo) yo->setArranque(nullptr);
@@ -75,7 +72,9 @@ ModeloArranque* AppModel::crearArranque(bool repitiendo) {
     arranque->alSalirDeLaCuenta = [yo] {
         if (yo) yo->olvidarCuenta();
     };
+    arranque->hayReunionEnCurso = [yo] { return yo && (yo->enCurso() || yo->grabando()); };
     arranque->carpetaMarkdown = &carpetaMarkdown();
+    arranque->conectaIA = &conectaIA();
     return arranque;
 }
 

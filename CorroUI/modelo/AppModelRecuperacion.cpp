@@ -5,6 +5,7 @@
 
 #include "CorroCore/asincronia/FinPaso.h"
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/ajustes/PrivacidadForm.h"
 #include "CorroUI/modelo/CreacionReunion.h"
 #include "CorroUI/textos/Textos.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -80,7 +81,7 @@ void AppModel::alAbrir() {
 
 Reunion AppModel::preparada(QUuid id, const QDateTime& inicio) const {
     // The user's choice; deleting is the default.
-    const bool borrarAudio = defaults_->booleano(QLatin1String(claveBorrarAudio)).value_or(true);
+    const bool borrarAudio = PreferenciasPrivacidad::borrarAudio(*defaults_);
     return Reunion(id, tituloPorDefecto(inicio), inicio, 0, FaseReunion::Preparada{}, {}, borrarAudio);
 }
 
@@ -204,32 +205,6 @@ void AppModel::retomar(const QDateTime& ahora) {
     setProgreso({});
     setEnCurso(std::move(reunion));
     seguirProcesado(id);
-}
-
-void AppModel::reintentarCerebro() {
-    if (!dependencias_.cerebro) return;
-    lanzar(QStringLiteral("reintentar el cerebro"), reintentoCerebro(QPointer<AppModel>(this), *dependencias_.cerebro));
-}
-
-QCoro::Task<void> AppModel::reintentoCerebro(QPointer<AppModel> yo, CerebroAutomatico cerebro) {
-    const std::map<QUuid, EstadoCerebro> estados = co_await cerebro.reintentar();
-    if (!yo) co_return;
-    bool pendiente = false;
-    for (const auto& [id, estado] : estados) {
-        yo->setCerebro(id, estado);
-        pendiente = pendiente || estado.es<EstadoCerebro::Pendiente>();
-    }
-    if (pendiente) {
-        yo->setAviso(loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app."));
-        co_return;
-    }
-    const int aparcadas = cerebro.aparcadas ? cerebro.aparcadas() : 0;
-    if (aparcadas == 1) {
-        yo->setAviso(loc("Una reunión no se ha guardado sola en tu cerebro: ábrela, elige su entidad y pulsa Guardar."));
-    } else if (aparcadas > 1) {
-        yo->setAviso(locf("%lld reuniones no se han guardado solas en tu cerebro: ábrelas, elige su entidad y pulsa Guardar.",
-                          {qlonglong(aparcadas)}));
-    }
 }
 
 }  // namespace corro

@@ -24,7 +24,7 @@ std::optional<TextoSalida> AppModel::textoAlSalir(bool grabando, std::optional<F
     return std::nullopt;
 }
 
-QCoro::Task<void> AppModel::quit() {
+QCoro::Task<void> AppModel::quit(std::function<bool()> antesDeTerminar) {
     const auto fase = [this]() -> std::optional<FaseReunion::Tipo> {
         if (!enCurso_) return std::nullopt;
         return enCurso_->fase().tipo();
@@ -38,36 +38,44 @@ QCoro::Task<void> AppModel::quit() {
     }
     if (saliendo_) co_return;
     saliendo_ = true;
+    antesDeTerminar_ = std::move(antesDeTerminar);
+    const qint64 ronda = ++rondaSalida_;
     const std::shared_ptr<Grabadora> grabadora = dependencias_.grabadora;
     // The recording stopped by quitting is kept on disk, but not taken for one cut by a crash.
     grabadora->salidaVoluntaria();
     if (grabando() || fase() == FaseReunion::Tipo::grabando) {
         // Whichever ends first ends the program: the stop, or the wait given to it.
-        lanzar(QStringLiteral("parar la grabación al salir"), pararYTerminar(QPointer<AppModel>(this), grabadora));
+        lanzar(QStringLiteral("parar la grabación al salir"), pararYTerminar(QPointer<AppModel>(this), grabadora, ronda));
         lanzar(QStringLiteral("salir aunque la grabación no pare"),
-               terminarAlPlazo(QPointer<AppModel>(this), dormidor_, esperaMaximaAlSalir));
+               terminarAlPlazo(QPointer<AppModel>(this), dormidor_, esperaMaximaAlSalir, ronda));
         co_return;
     }
-    pedirTerminar();
+    pedirTerminar(ronda);
 }
 
-QCoro::Task<void> AppModel::pararYTerminar(QPointer<AppModel> yo, std::shared_ptr<Grabadora> grabadora) {
+QCoro::Task<void> AppModel::pararYTerminar(QPointer<AppModel> yo, std::shared_ptr<Grabadora> grabadora, qint64 ronda) {
     try {
         co_await grabadora->parar();
     } catch (...) {
         // The chunks already closed are on disk; the program ends all the same.
     }
-    if (yo) yo->pedirTerminar();
+    if (yo) yo->pedirTerminar(ronda);
 }
 
 QCoro::Task<void> AppModel::terminarAlPlazo(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
-                                            std::chrono::milliseconds plazo) {
+                                            std::chrono::milliseconds plazo, qint64 ronda) {
     co_await dormidor->dormir(plazo, Cancelacion{});
-    if (yo) yo->pedirTerminar();
+    if (yo) yo->pedirTerminar(ronda);
 }
 
-void AppModel::pedirTerminar() {
-    if (terminando_) return;
+void AppModel::pedirTerminar(qint64 ronda) {
+    if (terminando_ || ronda != rondaSalida_) return;
+    if (const std::function<bool()> antes = std::exchange(antesDeTerminar_, {}); antes && !antes()) {
+        // The program stays; the other path of this quit, when it arrives, finds it abandoned.
+        saliendo_ = false;
+        ++rondaSalida_;
+        return;
+    }
     terminando_ = true;
     if (terminarPrograma) {
         terminarPrograma();

@@ -1,6 +1,7 @@
 #include "CorroUI/modelo/AvisoSistema.h"
 
 #include "CorroCore/TextoEnum.h"
+#include "CorroUI/cerebro/TextoSugerido.h"
 #include "CorroUI/textos/Textos.h"
 
 namespace corro {
@@ -46,6 +47,21 @@ AvisoSistema AvisoSistema::pistaCaida(Pista pista, QUuid reunion, qint64 vez) {
     return {id, loc("Grabo solo tu voz"),
             loc("El audio del ordenador ha dejado de llegar. Sigo grabando y lo vuelvo a conectar solo."),
             std::nullopt, false};
+}
+
+AvisoSistema AvisoSistema::cerebroElegir(QUuid reunion, const QString& titulo, const QString& entidadSugerida) {
+    // The entity alone: the project is left for the notes view.
+    return {QStringLiteral("cerebro-elegir-") + textoId(reunion), locf("Elige dónde guardar «%@» en tu cerebro", {titulo}),
+            textoSugerido(entidadSugerida), reunion, false};
+}
+
+AvisoSistema AvisoSistema::cerebroGuardada(QUuid reunion, const std::optional<QString>& entidad, const QString& titulo) {
+    return {QStringLiteral("cerebro-fin-") + textoId(reunion),
+            entidad ? locf("Guardada en %@", {*entidad}) : loc("Guardada en tu cerebro"), titulo, reunion, false};
+}
+
+AvisoSistema AvisoSistema::cerebroAparcada(QUuid reunion, const QString& titulo) {
+    return {QStringLiteral("cerebro-fin-") + textoId(reunion), loc("Aparcada: elige su entidad"), titulo, reunion, false};
 }
 
 std::optional<QUuid> AvisoSistema::reunionDeFin(const QString& id) {

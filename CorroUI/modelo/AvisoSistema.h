@@ -25,6 +25,12 @@ struct AvisoSistema {
     static AvisoSistema cambioDeMicro(QUuid reunion, qint64 vez);
     static AvisoSistema otrosCallados(QUuid reunion, qint64 vez);
     static AvisoSistema pistaCaida(Pista pista, QUuid reunion, qint64 vez);
+    // The archive prepared the meeting's notes and waits for the user's choice of entity.
+    static AvisoSistema cerebroElegir(QUuid reunion, const QString& titulo, const QString& entidadSugerida);
+    // A save ended archived, in the named entity (none: no name to give).
+    static AvisoSistema cerebroGuardada(QUuid reunion, const std::optional<QString>& entidad, const QString& titulo);
+    // A save ended with the job parked by the archiving worker.
+    static AvisoSistema cerebroAparcada(QUuid reunion, const QString& titulo);
 
     // The meeting of an end-of-meeting question's id ("fin-<UUID>-<n>"), in either case.
     static std::optional<QUuid> reunionDeFin(const QString& id);

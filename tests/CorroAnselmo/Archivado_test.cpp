@@ -1,5 +1,5 @@
 #include "CorroAnselmo/ArchivadoCerebro.h"
-#include "tests/CorroAnselmo/BancoCerebro.h"
+#include "tests/fixtures/BancoCerebro.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/Modo.h"
 

@@ -1,7 +1,7 @@
 #include "CorroAnselmo/ArchivadoCerebro.h"
 #include "CorroAnselmo/DestinoCerebro.h"
 #include "CorroAnselmo/ErrorDestinoCerebro.h"
-#include "tests/CorroAnselmo/BancoCerebro.h"
+#include "tests/fixtures/BancoCerebro.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/Modo.h"
 
@@ -206,6 +206,36 @@ TEST(Encolar, SiNoSePuedeEscribirElJobElTrabajoSigueAparcado) {
     EXPECT_EQ(banco.lanzamientos, 0);
     ArchivadoCerebro archivo(destino);
     EXPECT_EQ(archivo.estado(p.id), EstadoCerebro(EstadoCerebro::Aparcada{QStringLiteral("no se puede leer el fichero del trabajo")}));
+}
+
+TEST(Encolar, GuardarOtraVezApartaLoQueElTrabajadorYaHabiaArchivado) {
+    struct Caso {
+        const char* nombre;
+        bool jobImposible;
+        EstadoCerebro estado;
+        QStringList enDone;
+    } casos[] = {
+        {"se encola de nuevo", false, EstadoCerebro::EnCola{}, {QStringLiteral(".reabierto-1741079103900.json")}},
+        {"el job no se puede escribir", true, EstadoCerebro::Archivada{}, {QStringLiteral(".json")}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        BancoCerebro banco;
+        DestinoCerebro destino = banco.destino();
+        const auto p = preparar(banco, destino, nullptr);
+        const QString done = banco.config.outbox + QStringLiteral("/done/");
+        BancoCerebro::escribir(done + p.base + QStringLiteral(".json"), "{\"id\":\"antes\"}");
+        if (caso.jobImposible) QDir().mkpath(p.job);
+
+        const auto fallo = falloAlEncolar(destino, p.id, QStringLiteral("acme"));
+
+        EXPECT_EQ(fallo.has_value(), caso.jobImposible);
+        QStringList esperados;
+        for (const QString& sufijo : caso.enDone) esperados << p.base + sufijo;
+        EXPECT_EQ(QDir(done).entryList(QDir::Files, QDir::Name), esperados);
+        EXPECT_EQ(BancoCerebro::leer(done + esperados.first()), "{\"id\":\"antes\"}");
+        EXPECT_EQ(ArchivadoCerebro(destino).estado(p.id), caso.estado);
+    }
 }
 
 TEST(Encolar, ElTrabajadorRealArchivaOAparcaElJob) {

@@ -1,7 +1,7 @@
 #include "CorroAnselmo/DestinoCerebro.h"
 #include "CorroAnselmo/ErrorDestinoCerebro.h"
 #include "CorroAnselmo/GuionUsuario.h"
-#include "tests/CorroAnselmo/BancoCerebro.h"
+#include "tests/fixtures/BancoCerebro.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/Modo.h"
 

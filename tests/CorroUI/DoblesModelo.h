@@ -140,7 +140,10 @@ public:
         co_return devueltos;
     }
 
-    QCoro::Task<corro::ResultadoPrueba> probar(double) override { co_return corro::ResultadoPrueba{}; }
+    QCoro::Task<corro::ResultadoPrueba> probar(double segundos) override {
+        if (alProbar) co_return co_await alProbar(segundos);
+        co_return corro::ResultadoPrueba{};
+    }
     QList<corro::Trozo> rescatables() override { return {}; }
     // The real store's marker, as the recorder writes it.
     void marcarSubido(const corro::Trozo& trozo) override {
@@ -177,6 +180,8 @@ public:
 
     std::optional<corro::FalloCaptura> falloAlEmpezar;
     bool falloAlParar = false;
+    // The recording test; by default it ends at once with two silent tracks.
+    std::function<QCoro::Task<corro::ResultadoPrueba>(double)> alProbar;
     // Tracks whose open chunk is closed by parar().
     QList<corro::Pista> abiertos{corro::Pista::mic, corro::Pista::sistema};
     int marcados = 0;

@@ -414,6 +414,7 @@ TEST_F(Recuperacion, ElCerebroReintentaLoPendiente) {
             co_return estados;
         };
         cerebro.aparcadas = [n = c.aparcadas] { return n; };
+        cerebro.sinGuardar = [] { return QList<ActaSinGuardar>{}; };
         Dependencias d = conAudio();
         d.cerebro = cerebro;
         auto modelo = crear(d);

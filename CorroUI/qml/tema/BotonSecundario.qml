@@ -10,7 +10,8 @@ T.Button {
 
     Accessible.name: text
     implicitHeight: 28
-    implicitWidth: circular ? implicitHeight : Math.max(implicitHeight, implicitContentWidth + 24)
+    horizontalPadding: circular ? 0 : 12
+    implicitWidth: circular ? implicitHeight : Math.max(implicitHeight, implicitContentWidth + leftPadding + rightPadding)
     font.pixelSize: Theme.letraCallout
 
     // The content sits in the middle of the capsule, however wide a layout makes it.

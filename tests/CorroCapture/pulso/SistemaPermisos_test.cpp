@@ -5,7 +5,9 @@
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/SonidoPrueba.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -167,4 +169,25 @@ TEST(SistemaPermisos, AjustesDelEscritorio) {
     EXPECT_EQ(SistemaPermisos::ajustes(Permiso::microfono), SistemaPermisos::ajustes(Permiso::audioSistema));
     EXPECT_EQ(SistemaPermisos::ajustes(Permiso::notificaciones).constFirst(),
               (QStringList{QStringLiteral("gnome-control-center"), QStringLiteral("notifications")}));
+}
+
+// The onboarding offers a settings button only when one of those programs is installed.
+TEST(SistemaPermisos, SabeSiHayAjustesQueAbrir) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    Entorno entorno;
+    auto permisos = entorno.crear();
+    EXPECT_FALSE(permisos->abreAjustes(Permiso::microfono));
+    QFile programa(bin.filePath(QStringLiteral("pavucontrol")));
+    ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+    programa.write("#!/bin/sh\n");
+    programa.close();
+    programa.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_TRUE(permisos->abreAjustes(Permiso::microfono));
+    EXPECT_TRUE(permisos->abreAjustes(Permiso::audioSistema));
+    EXPECT_FALSE(permisos->abreAjustes(Permiso::notificaciones));
+    EXPECT_FALSE(permisos->abreAjustes(Permiso::pantalla));
+    qputenv("PATH", path);
 }

@@ -109,6 +109,21 @@ TEST_F(Avisos, RetirarQuitaSoloLasPreguntasDeEsaReunion) {
     EXPECT_EQ(mostradas(), 2);
 }
 
+TEST_F(Avisos, ElAvisoDelCerebroLlevaSuTituloComoTextoYAbreSuReunion) {
+    NotificadorSistema n;
+    std::optional<std::optional<QUuid>> pulsado;
+    n.alPulsar = [&](std::optional<QUuid> r) { pulsado = r; };
+    // The meeting's title and the entity's name come from outside.
+    enviar(n, AvisoSistema::cerebroGuardada(a, QStringLiteral("Acme <i>&</i>"), QStringLiteral("Plan <b>Q3</b>")));
+    dunstctl({QStringLiteral("action"), QStringLiteral("0")});
+    ASSERT_TRUE(pruebas::esperarQue([&] { return pulsado.has_value(); }));
+    EXPECT_EQ(*pulsado, a);
+    dunstctl({QStringLiteral("close-all")});
+    ASSERT_TRUE(pruebas::esperarQue([] { return mostradas() == 0; }));
+    const QString historia = dunstctl({QStringLiteral("history")});
+    EXPECT_TRUE(historia.contains(QStringLiteral("Plan &lt;b&gt;Q3&lt;/b&gt;"))) << historia.toStdString();
+}
+
 TEST(AvisosTexto, ElCuerpoSeEscapa) {
     EXPECT_EQ(plataforma::AvisosEscritorio::escapar(QStringLiteral("a <b> & \"c\"")),
               QStringLiteral("a &lt;b&gt; &amp; &quot;c&quot;"));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace corro {
+
+// Why the editor's MCP configuration was left alone. It carries no text for the user: the
+// caller decides what to show.
+class ErrorConfig : public std::exception {
+public:
+    enum class Tipo {
+        // A file operation failed, or the file is not one Tertulio may change; `texto` says why.
+        sinAcceso,
+        // Not strict JSON, or a key repeated inside one object.
+        ilegible,
+        // JSON whose root is not an object, or whose "mcpServers" is neither an object nor null.
+        formatoInesperado,
+    };
+
+    explicit ErrorConfig(Tipo tipo, QString texto = {}) : tipo_(tipo), texto_(std::move(texto)) {}
+    static ErrorConfig sinAcceso(QString texto) { return ErrorConfig(Tipo::sinAcceso, std::move(texto)); }
+
+    Tipo tipo() const { return tipo_; }
+    const QString& texto() const { return texto_; }
+    const char* what() const noexcept override { return "configuración MCP no cambiada"; }
+    bool operator==(const ErrorConfig& otro) const { return tipo_ == otro.tipo_ && texto_ == otro.texto_; }
+
+private:
+    Tipo tipo_;
+    QString texto_;
+};
+
+}  // namespace corro

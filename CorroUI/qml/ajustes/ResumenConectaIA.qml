@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Layouts
+import Tertulio.Interfaz
+
+// The AI card: one row that leads to the AI-connection screen, with how many assistants see
+// the meetings.
+Loader {
+    id: resumen
+    required property ModeloAjustes ajustes
+    // Built once its model is given: the views read it everywhere.
+    active: ajustes !== null
+    sourceComponent: BotonFila {
+        objectName: "resumenConectaIA"
+        Accessible.name: Textos.loc("Conecta tu IA")
+        Accessible.description: Textos.loc("Abre Conecta tu IA")
+        onClicked: resumen.ajustes.abrirConectaIA()
+
+        contentItem: RowLayout {
+            spacing: 10
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: "Claude, ChatGPT, Cursor y Claude Code"
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.letraBody
+                    color: Theme.paleta.text
+                }
+                Text {
+                    objectName: "cuentaIA"
+                    Layout.fillWidth: true
+                    text: resumen.ajustes.resumenIA
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.letraCaption
+                    font.family: Theme.familiaCifras
+                    color: resumen.ajustes.resumenPositivo ? Theme.paleta.positive : Theme.paleta.secondaryText
+                }
+            }
+            Simbolo {
+                nombre: "flecha"
+                tamano: 12
+                color: Theme.paleta.secondaryText
+            }
+        }
+    }
+}

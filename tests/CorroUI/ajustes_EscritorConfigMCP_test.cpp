@@ -1,0 +1,300 @@
+#include "CorroUI/ajustes/ConfigMCP.h"
+#include "CorroUI/ajustes/EscritorConfigMCP.h"
+#include "tests/fixtures/Archivos.h"
+#include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/Modo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using corro::ErrorConfig;
+using corro::EscritorConfigMCP;
+using corro::ResultadoConfig;
+
+namespace {
+
+using TipoR = ResultadoConfig::Tipo;
+using TipoE = ErrorConfig::Tipo;
+
+const QJsonObject entrada{{"url", "https://ejemplo.test/mcp"}};
+const QDateTime momento(QDate(2026, 12, 14), QTime(21, 5, 9), Qt::LocalTime);
+const QString sufijo = QStringLiteral(".antes-de-tertulio-20261214-210509");
+
+QByteArray leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QJsonObject servidoresEn(const QString& ruta) {
+    return QJsonDocument::fromJson(leer(ruta)).object().value("mcpServers").toObject();
+}
+
+class Escritor : public ::testing::Test {
+protected:
+    pruebas::HogarTemporal hogar;
+    QString fichero = corro::ConfigMCP::ficheroCursor(hogar.ruta());
+    EscritorConfigMCP escritor{fichero, [] { return momento; }};
+
+    QStringList copias(const QString& carpeta) const {
+        return QDir(carpeta).entryList({QStringLiteral("*.antes-de-tertulio-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+struct CasoPoner {
+    const char* nombre;
+    std::optional<QByteArray> antes;  // none: no file
+    unsigned modo;
+    std::variant<TipoR, TipoE> esperado;
+    // A member of the root besides "mcpServers" that must survive.
+    const char* otraClave = nullptr;
+};
+
+TEST_F(Escritor, PonerSegunLoQueTieneElFichero) {
+    const CasoPoner casos[] = {
+        {"sin fichero", std::nullopt, 0, TipoR::creada},
+        {"en blanco", " \n\t\n", 0644, TipoR::anadida},
+        {"sin mcpServers", R"({"editor": {"tema": "oscuro"}})", 0600, TipoR::anadida, "editor"},
+        {"mcpServers nulo", R"({"mcpServers": null, "zeta": 1})", 0640, TipoR::anadida, "zeta"},
+        {"con otros servidores", R"({"zeta": [1, 2], "mcpServers": {"otro": {"command": "npx", "args": ["a/b"]}}})", 0640,
+         TipoR::anadida, "zeta"},
+        {"ya estaba", R"({"mcpServers": {"tertulio": {"url": "https://ejemplo.test/mcp"}}})", 0600, TipoR::yaEstaba},
+        {"otra url", R"({"mcpServers": {"tertulio": {"url": "https://otra/mcp"}}})", 0600, TipoR::actualizada},
+        {"un miembro de más", R"({"mcpServers": {"tertulio": {"url": "https://ejemplo.test/mcp", "x": 1}}})", 0600,
+         TipoR::actualizada},
+        {"entrada de texto", R"({"mcpServers": {"tertulio": "https://ejemplo.test/mcp"}})", 0600, TipoR::anadida},
+        {"la misma clave en objetos hermanos", R"({"a": {"k": 1}, "b": {"k": 2}, "mcpServers": {}})", 0600, TipoR::anadida, "b"},
+        {"coma sobrante", R"({"mcpServers": {},})", 0600, TipoE::ilegible},
+        {"comentario", "// mío\n{\"mcpServers\": {}}", 0600, TipoE::ilegible},
+        {"cortado", R"({"mcpServers": {"otro": )", 0600, TipoE::ilegible},
+        {"solo un número", "42", 0600, TipoE::ilegible},
+        {"solo un texto", "\"hola\"", 0600, TipoE::ilegible},
+        {"clave repetida", R"({"mcpServers": {}, "a": 1, "a": 2})", 0600, TipoE::ilegible},
+        {"clave repetida honda y escapada", R"({"mcpServers": {"otro": {"url": 1, "\u0075rl": 2}}})", 0600, TipoE::ilegible},
+        {"raíz lista", R"([{"mcpServers": {}}])", 0600, TipoE::formatoInesperado},
+        {"mcpServers lista", R"({"mcpServers": []})", 0600, TipoE::formatoInesperado},
+        {"mcpServers texto", R"({"mcpServers": "x"})", 0600, TipoE::formatoInesperado},
+    };
+    for (const CasoPoner& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QDir(QFileInfo(fichero).path()).removeRecursively();
+        if (caso.antes) {
+            pruebas::escribir(fichero, *caso.antes);
+            ASSERT_EQ(::chmod(QFile::encodeName(fichero).constData(), caso.modo), 0);
+        }
+        const QString carpeta = QFileInfo(fichero).path();
+
+        if (const auto* error = std::get_if<TipoE>(&caso.esperado)) {
+            try {
+                escritor.poner("tertulio", entrada);
+                ADD_FAILURE() << "no ha fallado";
+            } catch (const ErrorConfig& e) {
+                EXPECT_EQ(e.tipo(), *error);
+            }
+            EXPECT_EQ(leer(fichero), *caso.antes) << "el fichero ha cambiado";
+            EXPECT_EQ(pruebas::nombresEn(carpeta), QStringList{"mcp.json"});
+            continue;
+        }
+
+        const TipoR tipo = std::get<TipoR>(caso.esperado);
+        const ResultadoConfig r = escritor.poner("tertulio", entrada);
+        EXPECT_EQ(r.tipo, tipo);
+        const QByteArray despues = leer(fichero);
+        EXPECT_EQ(servidoresEn(fichero).value("tertulio").toObject(), entrada);
+        if (tipo == TipoR::yaEstaba) {
+            EXPECT_EQ(despues, *caso.antes);
+            EXPECT_TRUE(r.copia.isEmpty());
+            EXPECT_EQ(pruebas::nombresEn(carpeta), QStringList{"mcp.json"});
+            continue;
+        }
+        EXPECT_TRUE(despues.endsWith("}\n") && !despues.endsWith("\n\n"));
+        if (tipo == TipoR::creada) {
+            EXPECT_TRUE(r.copia.isEmpty());
+            EXPECT_EQ(pruebas::modo(fichero), 0600U);
+            EXPECT_EQ(pruebas::nombresEn(carpeta), QStringList{"mcp.json"});
+            EXPECT_EQ(QJsonDocument::fromJson(despues).object().keys(), QStringList{"mcpServers"});
+            continue;
+        }
+        EXPECT_EQ(r.copia, carpeta + "/mcp.json" + sufijo);
+        EXPECT_EQ(leer(r.copia), *caso.antes);
+        EXPECT_EQ(pruebas::modo(r.copia), caso.modo);
+        EXPECT_EQ(pruebas::modo(fichero), caso.modo);
+        EXPECT_EQ(pruebas::nombresEn(carpeta), (QStringList{"mcp.json", "mcp.json" + sufijo}));
+        if (caso.otraClave) {
+            const QJsonObject antes = QJsonDocument::fromJson(*caso.antes).object();
+            const QJsonObject ahora = QJsonDocument::fromJson(despues).object();
+            EXPECT_EQ(ahora.value(caso.otraClave), antes.value(caso.otraClave));
+            // Keys sorted: "mcpServers" sorts before the lower-case "zeta" and after "editor", "b".
+            const bool antesQueServidores = QString(caso.otraClave) < QStringLiteral("mcpServers");
+            EXPECT_EQ(despues.indexOf('"' + QByteArray(caso.otraClave) + '"') < despues.indexOf("\"mcpServers\""),
+                      antesQueServidores);
+        }
+        if (servidoresEn(fichero).contains("otro")) {
+            EXPECT_EQ(servidoresEn(fichero).value("otro"),
+                      QJsonDocument::fromJson(*caso.antes).object().value("mcpServers").toObject().value("otro"));
+            EXPECT_TRUE(despues.contains("\"a/b\"")) << "slashes must not be escaped";
+        }
+    }
+}
+
+TEST_F(Escritor, QuitarDejaMcpServersVacioYNoEscribeSinLaEntrada) {
+    pruebas::escribir(fichero, R"({"mcpServers": {"tertulio": {"url": "x"}}})");
+    const std::optional<QString> copia = escritor.quitar("tertulio");
+    ASSERT_TRUE(copia);
+    EXPECT_EQ(leer(*copia), R"({"mcpServers": {"tertulio": {"url": "x"}}})");
+    EXPECT_TRUE(QJsonDocument::fromJson(leer(fichero)).object().value("mcpServers").isObject());
+    EXPECT_TRUE(servidoresEn(fichero).isEmpty());
+
+    for (const QByteArray& sinEntrada : {QByteArray("  \n"), QByteArray(R"({"mcpServers": null})"), QByteArray("{}")}) {
+        SCOPED_TRACE(sinEntrada.toStdString());
+        QDir(QFileInfo(fichero).path()).removeRecursively();
+        pruebas::escribir(fichero, sinEntrada);
+        EXPECT_EQ(escritor.quitar("tertulio"), std::nullopt);
+        EXPECT_EQ(leer(fichero), sinEntrada);
+        EXPECT_EQ(copias(QFileInfo(fichero).path()), QStringList());
+    }
+    QDir(QFileInfo(fichero).path()).removeRecursively();
+    EXPECT_EQ(escritor.quitar("tertulio"), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(fichero));
+}
+
+TEST_F(Escritor, TresCambiosEnUnSegundoGuardanTresCopias) {
+    const QByteArray primero = R"({"mcpServers": {"otro": {"url": "y"}}})";
+    pruebas::escribir(fichero, primero);
+    const QByteArray tras1 = (escritor.poner("tertulio", entrada), leer(fichero));
+    ASSERT_TRUE(escritor.quitar("tertulio"));
+    const QByteArray tras2 = leer(fichero);
+    EXPECT_EQ(escritor.poner("tertulio", entrada).tipo, TipoR::anadida);
+
+    const QString base = fichero + sufijo;
+    EXPECT_EQ(leer(base), primero);
+    EXPECT_EQ(leer(base + "-2"), tras1);
+    EXPECT_EQ(leer(base + "-3"), tras2);
+    EXPECT_EQ(copias(QFileInfo(fichero).path()).size(), 3);
+}
+
+TEST_F(Escritor, UnEnlaceSeSigueHastaElFicheroDeVerdad) {
+    const QString real = hogar.ruta() + "/dotfiles/cursor/config.json";
+    pruebas::escribir(real, R"({"mcpServers": {}})");
+    ::chmod(QFile::encodeName(real).constData(), 0640);
+    QDir().mkpath(QFileInfo(fichero).path());
+    ASSERT_TRUE(QFile::link("../dotfiles/cursor/config.json", fichero));
+
+    const ResultadoConfig r = escritor.poner("tertulio", entrada);
+    EXPECT_EQ(r.tipo, TipoR::anadida);
+    EXPECT_TRUE(QFileInfo(fichero).isSymLink());
+    EXPECT_EQ(servidoresEn(real).value("tertulio").toObject(), entrada);
+    EXPECT_EQ(r.copia, hogar.ruta() + "/dotfiles/cursor/config.json" + sufijo);
+    EXPECT_EQ(pruebas::modo(real), 0640U);
+    EXPECT_TRUE(escritor.estaPuesta("tertulio", entrada));
+    EXPECT_EQ(copias(QFileInfo(fichero).path()), QStringList());
+}
+
+// A link that leads nowhere, a file of another user behind a link or in place, a folder or a
+// pipe at the path: nothing is created, changed or copied, and nothing waits on a pipe.
+TEST_F(Escritor, SoloCambiaUnFicheroNormalDelUsuario) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        QString intacto;  // the file that must keep its bytes; empty when none exists
+        bool sinFichero = false;  // nothing to read: removing an entry has nothing to do
+    };
+    const QString ajeno = hogar.ruta() + "/otro/mcp.json";
+    const QByteArray bytesAjeno = R"({"mcpServers": {"otro": {"url": "z"}}})";
+    const auto deOtro = [&] {
+        pruebas::escribir(ajeno, bytesAjeno);
+        ASSERT_EQ(::chown(QFile::encodeName(ajeno).constData(), 65534, 65534), 0);
+    };
+    const Caso casos[] = {
+        {"enlace colgante",
+         [&] {
+             QDir().mkpath(QFileInfo(fichero).path());
+             QFile::link(hogar.ruta() + "/no-existe/mcp.json", fichero);
+         },
+         {},
+         true},
+        {"enlace a un fichero ajeno",
+         [&] {
+             deOtro();
+             QDir().mkpath(QFileInfo(fichero).path());
+             QFile::link(ajeno, fichero);
+         },
+         ajeno},
+        {"fichero ajeno", [&] {
+             pruebas::escribir(fichero, bytesAjeno);
+             ASSERT_EQ(::chown(QFile::encodeName(fichero).constData(), 65534, 65534), 0);
+         },
+         fichero},
+        {"carpeta", [&] { QDir().mkpath(fichero); }, {}},
+        {"tubería",
+         [&] {
+             QDir().mkpath(QFileInfo(fichero).path());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(fichero).constData(), 0600), 0);
+         },
+         {}},
+    };
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QDir(hogar.ruta() + "/.cursor").removeRecursively();
+        QDir(hogar.ruta() + "/otro").removeRecursively();
+        caso.preparar();
+        try {
+            escritor.poner("tertulio", entrada);
+            ADD_FAILURE() << "poner no ha fallado";
+        } catch (const ErrorConfig& e) {
+            EXPECT_EQ(e.tipo(), TipoE::sinAcceso);
+        }
+        try {
+            EXPECT_EQ(escritor.quitar("otro"), std::nullopt);
+            EXPECT_TRUE(caso.sinFichero) << "quitar no ha fallado";
+        } catch (const ErrorConfig& e) {
+            EXPECT_EQ(e.tipo(), TipoE::sinAcceso);
+        }
+        EXPECT_FALSE(QFileInfo::exists(hogar.ruta() + "/no-existe"));
+        if (!caso.intacto.isEmpty()) {
+            EXPECT_EQ(leer(caso.intacto), bytesAjeno);
+        }
+        EXPECT_EQ(copias(hogar.ruta() + "/.cursor"), QStringList());
+        EXPECT_EQ(copias(hogar.ruta() + "/otro"), QStringList());
+    }
+}
+
+TEST(ClavesRepetidas, PorObjetoYTrasQuitarEscapes) {
+    const std::pair<const char*, bool> casos[] = {
+        {R"({"a": 1, "b": 2})", false},
+        {R"({"a": 1, "a": 2})", true},
+        {R"({"a": {"a": 1}})", false},
+        {R"({"x": {"a": 1}, "y": {"a": 2}})", false},
+        {R"({"a": 1, "\u0061": 2})", true},
+        {R"({"a": "\"a\"", "b": ["a", "a"]})", false},
+        {R"([{"k": 1}, {"k": 1}])", false},
+        {R"({"l": [{"k": 1, "k": 2}]})", true},
+        {R"({"a\\": 1, "a\\": 2})", true},
+    };
+    for (const auto& [json, repetida] : casos) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(EscritorConfigMCP::tieneClavesRepetidas(json), repetida);
+    }
+}
+
+TEST(TextosMCP, BloqueYComando) {
+    const QString bloque = corro::ConfigMCP::bloqueCursor();
+    EXPECT_FALSE(bloque.endsWith('\n'));
+    EXPECT_EQ(QJsonDocument::fromJson(bloque.toUtf8()).object(),
+              (QJsonObject{{"mcpServers", QJsonObject{{"tertulio", corro::ConfigMCP::entradaCursor()}}}}));
+    EXPECT_EQ(corro::ConfigMCP::comandoClaudeCode(),
+              "claude mcp add --transport http --scope user tertulio " + corro::ConfigMCP::direccion());
+    EXPECT_EQ(corro::ConfigMCP::ficheroCursor("/home/ana"), "/home/ana/.cursor/mcp.json");
+}
+
+}  // namespace

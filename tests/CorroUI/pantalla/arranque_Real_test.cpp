@@ -1,0 +1,179 @@
+// The onboarding in a real window over the real parts: the recorder on a sound server of the
+// test's own with tones played into its sources, the permissions as this session has them, and
+// the e-mail code sign-in against the stand-in server.
+#include "CorroCapture/grabadora/GrabadoraNativa.h"
+#include "CorroCapture/permisos/SistemaPermisos.h"
+#include "CorroUI/Arranque/PasoDondeVive.h"
+#include "Plataforma/Pantalla/PantallaX11.h"
+#include "tests/CorroUI/ModeloConServidor.h"
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/SonidoPrueba.h"
+#include "tests/fixtures/ventanas/VentanaDePrueba.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corro;
+using namespace std::chrono_literals;
+using prueba::VentanaDePrueba;
+using pruebas::RespuestaGuion;
+
+namespace {
+
+using P = PasoArranque;
+
+const QByteArray kPanel = R"(
+import QtQuick
+import Tertulio.Interfaz
+Item {
+    id: panel
+    required property ModeloArranque modelo
+    PanelSurface { anchors.fill: parent; juntas: false }
+    ArranqueView { anchors.fill: parent; anchors.topMargin: 16; modelo: panel.modelo }
+}
+)";
+
+const QJsonObject kUsuario{{"id", "u1"}, {"correo", "ana@empresa.es"}, {"nombre", "Ana"}};
+
+class ArranqueReal : public pruebas::ConServidorPrueba {
+protected:
+    // The server's account actions: any address gets a code, and "123456" opens the session.
+    void guionDeCuenta() {
+        servidor.manejar(QStringLiteral("codigo_pedir"), [](const pruebas::PeticionRecibida&) { return RespuestaGuion::json(200, {}); });
+        servidor.manejar(QStringLiteral("codigo_entrar"), [](const pruebas::PeticionRecibida& p) {
+            if (p.json().value(QStringLiteral("codigo")) != QStringLiteral("123456"))
+                return RespuestaGuion::error(401, QStringLiteral("codigo_mal"), {{"motivo", "expired"}});
+            return RespuestaGuion::json(200, {{"licencia", "lic-1"}, {"usuario", kUsuario}});
+        });
+        servidor.manejar(QStringLiteral("yo"), [](const pruebas::PeticionRecibida&) {
+            return RespuestaGuion::json(200, {{"usuario", kUsuario}, {"licenciaId", "L1"}});
+        });
+    }
+
+    static bool visible(VentanaDePrueba& v, const char* nombre) {
+        QQuickItem* item = v.item(QString::fromLatin1(nombre));
+        return item && item->isVisible();
+    }
+    static void escribir(VentanaDePrueba& v, const char* campo, const QString& texto) {
+        v.clic(v.item(QString::fromLatin1(campo)));
+        for (const QChar c : texto) QTest::keyClick(&v.ventana(), c.toLatin1());
+    }
+    static void pulsar(VentanaDePrueba& v, const char* nombre) {
+        QQuickItem* boton = v.item(QString::fromLatin1(nombre));
+        ASSERT_TRUE(boton && boton->isVisible() && boton->isEnabled()) << nombre;
+        v.clic(boton);
+    }
+    static QString texto(VentanaDePrueba& v, const char* nombre) {
+        QQuickItem* item = v.item(QString::fromLatin1(nombre));
+        return item ? item->property("text").toString() : QString();
+    }
+    // Goes on from a permission step with whichever button the session's state offers.
+    static void seguir(VentanaDePrueba& v) { pulsar(v, visible(v, "principal") ? "principal" : "saltar"); }
+    static void foto(VentanaDePrueba& v, const QString& estado) {
+        if (qEnvironmentVariableIsEmpty("TERTULIO_CAPTURAS")) return;
+        QTest::qWait(400);
+        v.capturar(QStringLiteral("arranque"), estado);
+    }
+    static bool seMueve(const QList<double>& onda) {
+        return std::any_of(onda.cbegin(), onda.cend(), [](double v) { return v > 0.05; });
+    }
+};
+
+TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
+    pruebas::ServidorPulsoPropio sonido;
+    licencia = std::make_shared<LicenciaEnMemoria>();
+    guionDeCuenta();
+    preferencias->quitar(QString::fromLatin1(ModeloArranque::terminadoKey));
+    plataforma::PantallaX11 pantalla;
+    DormidorReal dormidorReal;
+    RelojSistema relojSistema;
+    Dependencias d = conServidor();
+    d.grabadora = std::make_shared<GrabadoraNativa>(plataforma::CarpetasXdg::trozos(), 60.0, pantalla, dormidorReal, relojSistema);
+    d.permisos = std::make_shared<SistemaPermisos>(false, pantalla, relojSistema, dormidorReal);
+    AppModel app(d, preferencias);
+    ASSERT_TRUE(app.arranque());
+    {
+        VentanaDePrueba v(kPanel, {{QStringLiteral("modelo"), QVariant::fromValue(app.arranque())}}, {420, 640});
+        ASSERT_TRUE(v.cargada());
+        ModeloArranque* m = app.arranque();
+        pulsar(v, "principal");
+
+        // The account, by e-mailed code against the stand-in server.
+        ASSERT_EQ(m->paso(), P::cuenta);
+        escribir(v, "campoCorreo", QStringLiteral("ana@empresa.es"));
+        pulsar(v, "mandarCodigo");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "caraCodigo"); }));
+        ASSERT_EQ(servidor.peticionesDe(QStringLiteral("codigo_pedir")).size(), 1);
+        EXPECT_EQ(servidor.peticionesDe(QStringLiteral("codigo_pedir"))[0].json().value(QStringLiteral("correo")),
+                  QStringLiteral("ana@empresa.es"));
+        escribir(v, "campoCodigo", QStringLiteral("123456"));
+        pulsar(v, "entrar");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "tarjetaDentro"); }));
+        EXPECT_EQ(texto(v, "correoDentro"), QStringLiteral("ana@empresa.es"));
+        foto(v, QStringLiteral("real-cuenta-dentro"));
+        pulsar(v, "principal");
+
+        // The sound server lets us in and has both devices: nothing to do on those two steps.
+        ASSERT_EQ(m->paso(), P::microfono);
+        EXPECT_EQ(m->estado(Permiso::microfono), EstadoPermiso::concedido);
+        EXPECT_TRUE(visible(v, "principal"));
+        foto(v, QStringLiteral("real-permiso-microfono"));
+        pulsar(v, "principal");
+        EXPECT_EQ(m->estado(Permiso::audioSistema), EstadoPermiso::concedido);
+        pulsar(v, "principal");
+        ASSERT_EQ(m->paso(), P::pantalla);
+        seguir(v);
+        ASSERT_EQ(m->paso(), P::notificaciones);
+        seguir(v);
+
+        // Five seconds with a tone in each source: both meters move, and all is well.
+        ASSERT_EQ(m->paso(), P::prueba);
+        {
+            pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
+            pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
+            pulsar(v, "empezarPrueba");
+            ASSERT_TRUE(pruebas::esperarQue([&] { return seMueve(m->ondaMic()) && seMueve(m->ondaSistema()); }, 5s));
+            foto(v, QStringLiteral("real-grabando"));
+            ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "diagnostico"); }, 20s));
+        }
+        EXPECT_EQ(texto(v, "tituloVeredicto"), loc("Todo bien"));
+        foto(v, QStringLiteral("real-todo-bien"));
+        pulsar(v, "principal");
+
+        ASSERT_EQ(m->paso(), P::conectarIA);
+        seguir(v);
+        ASSERT_EQ(m->paso(), P::dondeVive);
+        v.clic(v.item(QStringLiteral("opcion1")));
+        pulsar(v, "principal");
+        ASSERT_EQ(m->paso(), P::listo);
+        EXPECT_EQ(texto(v, "textoListo"), PasoDondeVive::textoListo(DondeVive::soloBarra));
+        pulsar(v, "principal");
+    }
+    // "Tray only" reached the application and its preferences; the onboarding is over.
+    EXPECT_EQ(app.arranque(), nullptr);
+    EXPECT_EQ(app.dondeVive(), DondeVive::soloBarra);
+    EXPECT_EQ(preferencias->texto(QString::fromLatin1(claveDondeVive)), QStringLiteral("barra"));
+    EXPECT_FALSE(ModeloArranque::hayQueEnsenar(*preferencias));
+
+    // Again from the orb's menu, straight to the test, with nothing said into the microphone.
+    app.restartOnboarding();
+    ASSERT_TRUE(app.arranque());
+    VentanaDePrueba v(kPanel, {{QStringLiteral("modelo"), QVariant::fromValue(app.arranque())}}, {420, 640});
+    ModeloArranque* m = app.arranque();
+    v.clic(v.item(QStringLiteral("marca6")));
+    ASSERT_EQ(m->paso(), P::prueba);
+    pulsar(v, "empezarPrueba");
+    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "diagnostico"); }, 20s));
+    EXPECT_EQ(texto(v, "tituloVeredicto"), loc("Tu micro no trae sonido"));
+    EXPECT_EQ(texto(v, "arreglar"), loc("Revisar el permiso"));
+    EXPECT_FALSE(seMueve(m->ondaMic()));
+    foto(v, QStringLiteral("real-micro-callado"));
+    pulsar(v, "arreglar");
+    EXPECT_EQ(m->paso(), P::microfono);
+    pulsar(v, "cancelar");
+    EXPECT_EQ(app.arranque(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The "Tu cerebro" card in a real window, over the application model and the real archive queue.
+#include "CorroUI/cerebro/CerebroActaModelo.h"
+#include "CorroUI/textos/Textos.h"
+#include "tests/CorroUI/ModeloConCerebro.h"
+#include "tests/fixtures/ventanas/VentanaDePrueba.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+using namespace corro;
+using pruebas::BancoCerebro;
+using pruebas::notas;
+using prueba::TemaDePrueba;
+using prueba::VentanaDePrueba;
+
+namespace {
+
+const QByteArray conTarjeta = R"(
+import QtQuick
+import Tertulio.Interfaz
+Item {
+    id: raiz
+    required property CerebroActaModelo modelo
+    CerebroActaView { x: 20; y: 20; width: 440; modelo: raiz.modelo }
+}
+)";
+
+const QSize tamano{480, 330};
+
+class TarjetaEnVentana : public pruebas::ModeloCerebro {
+protected:
+    TarjetaEnVentana() {
+        QFile::remove(banco.config.archivador());  // the test plays the worker
+        banco.ponerVeredicto(R"({"entity":"Acme Ibérica","project":"Web","senal_dura":{"resultado":"coincide","entidad":"Acme Ibérica","padron":"p"}})");
+    }
+
+    static QVariantMap con(CerebroActaModelo& tarjeta) {
+        return {{QStringLiteral("modelo"), QVariant::fromValue(&tarjeta)}};
+    }
+    static bool visible(VentanaDePrueba& v, const char* nombre) {
+        QQuickItem* item = v.item(QString::fromLatin1(nombre));
+        return item && item->isVisible();
+    }
+    // Chooses an entity the way a user does: opens the list and picks with the keyboard.
+    static void elegir(VentanaDePrueba& v, int indice) {
+        QQuickItem* lista = v.item(QStringLiteral("entidadCerebro"));
+        v.clic(lista);
+        const int desde = lista->property("currentIndex").toInt();
+        for (int i = desde; i < indice; ++i) v.tecla(Qt::Key_Down);
+        for (int i = desde; i > indice; --i) v.tecla(Qt::Key_Up);
+        v.tecla(Qt::Key_Return);
+    }
+};
+
+TEST_F(TarjetaEnVentana, CadaEstadoDelArchivoEnClaroYOscuro) {
+    enum Como { preparando, porGuardar, enCola, archivada, aparcada, colaFallida, sinVoz };
+    struct Caso {
+        const char* estado;
+        Como como;
+        std::vector<const char*> visibles;
+        std::vector<const char*> ocultos;
+    } casos[] = {
+        {"preparando", preparando, {"esperaCerebro"}, {"selectorCerebro", "archivadaCerebro", "avisoCerebro"}},
+        {"por-guardar", porGuardar, {"selectorCerebro", "explicacionCerebro", "marcarCerebro"}, {"avisoCerebro", "esperaCerebro"}},
+        {"en-cola", enCola, {"esperaCerebro"}, {"selectorCerebro"}},
+        {"archivada", archivada, {"archivadaCerebro"}, {"selectorCerebro", "esperaCerebro"}},
+        {"aparcada", aparcada, {"avisoCerebro", "motivoCerebro", "selectorCerebro"}, {"esperaCerebro"}},
+        {"cola-fallida", colaFallida, {"avisoCerebro", "selectorCerebro"}, {"motivoCerebro"}},
+        {"sin-voz", sinVoz, {"notaCerebro"}, {"selectorCerebro", "avisoCerebro"}},
+    };
+    for (const bool oscuro : {false, true}) {
+        TemaDePrueba tema(oscuro);
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::string(caso.estado) + (oscuro ? " oscuro" : " claro"));
+            auto m = crearConCerebro();
+            const QUuid id = banco.reunion(caso.como == sinVoz ? QStringLiteral("# Grabación sin voz reconocible\n") : notas);
+            m->setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, id)});
+            banco.puerta.cerrada = caso.como == preparando;
+            m->archivarEnCerebro(id);
+            CerebroActaModelo tarjeta(m.get(), id);
+            if (caso.como != preparando) {
+                ASSERT_TRUE(pruebas::esperarQue([&] { return !tarjeta.estado()->es<EstadoCerebro::Preparando>(); }));
+            }
+            const QString failed = banco.config.outbox + QStringLiteral("/failed/") + base(id);
+            switch (caso.como) {
+            case enCola: pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true)); break;
+            case archivada: m->marcarGuardadaEnCerebro(id); break;
+            case aparcada:
+                BancoCerebro::escribir(failed + QStringLiteral(".needs-confirmation.json"), "{}");
+                BancoCerebro::escribir(failed + QStringLiteral(".needs-confirmation.reason.json"),
+                                       R"({"reason":"Dudo entre <b>Acme</b> y Nube Norte: el acta habla de las dos."})");
+                m->refrescarCerebro({id});
+                break;
+            case colaFallida:
+                QDir().mkpath(job(id));
+                pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
+                break;
+            default: break;
+            }
+
+            VentanaDePrueba v(conTarjeta, con(tarjeta), tamano);
+            ASSERT_TRUE(v.cargada());
+            for (const char* nombre : caso.visibles) EXPECT_TRUE(visible(v, nombre)) << nombre;
+            for (const char* nombre : caso.ocultos) EXPECT_FALSE(visible(v, nombre)) << nombre;
+            // The card is as tall as what it shows, never cut.
+            QQuickItem* card = v.item(QStringLiteral("tarjetaCerebro"));
+            EXPECT_LE(card->y() + card->height(), tamano.height());
+            v.capturar(QStringLiteral("cerebro"), QString::fromLatin1(caso.estado));
+            banco.puerta.abrir();
+            QDir(job(id)).removeRecursively();
+        }
+    }
+}
+
+TEST_F(TarjetaEnVentana, LaEleccionSeMantieneMientrasCambiaElEstadoYGuardarLlegaAlArchivo) {
+    auto m = crearConCerebro();
+    const QUuid id = preparada(*m);
+    CerebroActaModelo tarjeta(m.get(), id);
+    VentanaDePrueba v(conTarjeta, con(tarjeta), tamano);
+    ASSERT_TRUE(v.cargada());
+    QQuickItem* lista = v.item(QStringLiteral("entidadCerebro"));
+    // The chooser starts on the routing's suggestion.
+    EXPECT_EQ(lista->property("currentText").toString(), QStringLiteral("Acme Ibérica"));
+
+    elegir(v, int(tarjeta.nombres().indexOf(QStringLiteral("Nube Norte"))));
+    ASSERT_EQ(lista->property("currentText").toString(), QStringLiteral("Nube Norte"));
+
+    // A save that cannot be queued: the warning shows and the pick stays.
+    QDir().mkpath(job(id));
+    v.clic(v.item(QStringLiteral("guardarCerebro")));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "avisoCerebro") && !tarjeta.guardando(); }));
+    EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Pendiente{}));
+    EXPECT_EQ(lista->property("currentText").toString(), QStringLiteral("Nube Norte"));
+    v.capturar(QStringLiteral("cerebro"), QStringLiteral("eleccion-tras-fallo"));
+
+    // Saved again: the job carries the pick, and the card follows the worker to the end.
+    QDir(job(id)).removeRecursively();
+    rondas->alDormir = [&](int ronda) {
+        if (ronda == 2) archivarJob(id);
+    };
+    v.clic(v.item(QStringLiteral("guardarCerebro")));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
+    const QJsonObject trabajo = QJsonDocument::fromJson(BancoCerebro::leer(hecho(id))).object();
+    EXPECT_EQ(trabajo.value(QStringLiteral("entity_hint_id")).toString(), QStringLiteral("nube"));
+    EXPECT_EQ(trabajo.value(QStringLiteral("entidad_origen")).toString(), QStringLiteral("manual"));
+    EXPECT_EQ(rondas->esperas.size(), 2u);
+    EXPECT_EQ(notificador->enviados.last().titulo, locf("Guardada en %@", {QStringLiteral("Nube Norte")}));
+}
+
+TEST_F(TarjetaEnVentana, LaMarcaAManoLlegaAlModeloYAlDisco) {
+    auto m = crearConCerebro();
+    const QUuid id = preparada(*m);
+    CerebroActaModelo tarjeta(m.get(), id);
+    VentanaDePrueba v(conTarjeta, con(tarjeta), tamano);
+    ASSERT_TRUE(v.cargada());
+    v.clic(v.item(QStringLiteral("marcarCerebro")));
+    EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Archivada{}));
+    EXPECT_TRUE(QFileInfo(banco.config.carpeta + u'/' + base(id) + QStringLiteral(".guardada.json")).isFile());
+    EXPECT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
+}
+
+// The card as the notes view hosts it: a component created in its place with the application
+// model and the meeting's id set once it is loaded.
+TEST_F(TarjetaEnVentana, EnElLugarDeLaVistaDeNotasLeeElEstadoAlAparecer) {
+    // Prepared in an earlier run: the archive's files are there, the new model knows nothing yet.
+    const QUuid id = banco.reunion(notas);
+    ASSERT_EQ(pruebas::esperar(archivo->actaLista(id)), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+    auto m = crearConCerebro();
+    ASSERT_TRUE(m->cerebro().empty());
+
+    VentanaDePrueba v(R"(
+import QtQuick
+import Tertulio.Interfaz
+Item {
+    id: vista
+    property QtObject app
+    property var idActa
+    Loader {
+        x: 20; y: 20; width: 440
+        sourceComponent: Component { TarjetaCerebro {} }
+        onLoaded: {
+            item.app = Qt.binding(() => vista.app)
+            item.idActa = Qt.binding(() => vista.idActa)
+        }
+    }
+}
+)", {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
+                      tamano);
+    ASSERT_TRUE(v.cargada());
+    EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+    EXPECT_TRUE(visible(v, "selectorCerebro"));
+    EXPECT_EQ(v.item(QStringLiteral("entidadCerebro"))->property("currentText").toString(), QStringLiteral("Acme Ibérica"));
+    v.clic(v.item(QStringLiteral("marcarCerebro")));
+    EXPECT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
+}
+
+TEST_F(TarjetaEnVentana, AbiertaMientrasSePreparaLlegaALaSugerencia) {
+    auto m = crearConCerebro();
+    const QUuid id = banco.reunion(notas);
+    m->setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, id)});
+    banco.puerta.cerrada = true;
+    m->archivarEnCerebro(id);
+    CerebroActaModelo tarjeta(m.get(), id);
+    VentanaDePrueba v(conTarjeta, con(tarjeta), tamano);
+    ASSERT_TRUE(v.cargada());
+    EXPECT_TRUE(visible(v, "esperaCerebro"));
+
+    banco.puerta.abrir();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "selectorCerebro"); }));
+    EXPECT_FALSE(visible(v, "esperaCerebro"));
+    EXPECT_EQ(v.item(QStringLiteral("entidadCerebro"))->property("currentText").toString(), QStringLiteral("Acme Ibérica"));
+    EXPECT_EQ(v.item(QStringLiteral("sugeridoCerebro"))->property("text").toString(),
+              locf("Sugerido: %@", {QStringLiteral("Acme Ibérica \u00B7 Web")}));
+}
+
+// The whole road: a meeting recorded and closed, its notes arrive, the archive prepares them and
+// asks the user; the card in the notes view's place saves with the user's entity, the real
+// worker archives the job and the user is told.
+TEST_F(TarjetaEnVentana, DeLasNotasListasAlArchivoPorLaTarjeta) {
+    banco.instalarArchivador();
+    rondas->real = std::chrono::milliseconds(100);
+    auto m = crearConCerebro();
+    pruebas::esperar(m->grabar());
+    ASSERT_TRUE(m->enCurso());
+    const QUuid id = m->enCurso()->id();
+    // What the server gives the archive: the same notes, with the speakers' transcript.
+    const QUuid deBanco = banco.reunion(QStringLiteral("# Plan del trimestre\n\nSe decidió el plan.\n"));
+    banco.servidor[id] = banco.servidor.at(deBanco);
+    banco.servidor[id].first.id = id;
+    grabadora->cerrarTrozo(Pista::mic, 60);
+    grabadora->cerrarTrozo(Pista::sistema, 60);
+    pruebas::esperar(m->terminar());
+
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::PorGuardar{}); }));
+    const auto elegir = std::find_if(notificador->enviados.cbegin(), notificador->enviados.cend(),
+                                     [&](const AvisoSistema& a) { return a.id == QStringLiteral("cerebro-elegir-") + textoId(id); });
+    ASSERT_NE(elegir, notificador->enviados.cend());
+    EXPECT_EQ(elegir->titulo, locf("Elige dónde guardar «%@» en tu cerebro", {QStringLiteral("Plan del trimestre")}));
+
+    VentanaDePrueba v(R"(
+import QtQuick
+import Tertulio.Interfaz
+Item {
+    id: vista
+    property QtObject app
+    property var idActa
+    Loader {
+        x: 20; y: 20; width: 440
+        sourceComponent: Component { TarjetaCerebro {} }
+        onLoaded: {
+            item.app = Qt.binding(() => vista.app)
+            item.idActa = Qt.binding(() => vista.idActa)
+        }
+    }
+}
+)", {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
+                      tamano);
+    ASSERT_TRUE(v.cargada());
+    v.clic(v.item(QStringLiteral("guardarCerebro")));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(QFileInfo::exists(hecho(id)));
+    EXPECT_EQ(notificador->enviados.last(),
+              (AvisoSistema{QStringLiteral("cerebro-fin-") + textoId(id), locf("Guardada en %@", {QStringLiteral("Acme Ibérica")}),
+                            QStringLiteral("Plan del trimestre"), id, false}));
+}
+
+}  // namespace
