@@ -177,6 +177,10 @@ void ActaModelo::setEnviando(bool enviando) {
     Q_EMIT enviandoChanged();
 }
 
+void ActaModelo::enPantalla() {
+    if (presente()) app_->mirarCerebro(id_);
+}
+
 void ActaModelo::marcar(int indice, bool hecha) {
     const auto a = acta();
     if (!a || indice < 0 || indice >= a->acciones.size()) return;

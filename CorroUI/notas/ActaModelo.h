@@ -88,6 +88,8 @@ public:
     bool conTranscripcion() const { return app_ && bool(app_->dependencias().extras.transcripcion); }
     TranscripcionModelo* transcripcion() const { return transcripcion_; }
 
+    // The notes came on screen: the archive state of the meeting is read when none is known.
+    Q_INVOKABLE void enPantalla();
     // Ticks or unticks one action.
     Q_INVOKABLE void marcar(int indice, bool hecha);
     // Moves the questions on: an answer (Return, ignored when blank) or a skip.

@@ -39,4 +39,8 @@ void InicioModelo::abrir(const QString& id) {
     if (app_) lanzar(QStringLiteral("abrir un acta"), app_->abrirActa(QUuid::fromString(id)));
 }
 
+void InicioModelo::listaEnPantalla() {
+    if (app_ && recientes_.rowCount() > 0) app_->refrescarCerebro(recientes_.ids());
+}
+
 }  // namespace corro

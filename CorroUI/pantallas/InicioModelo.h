@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE void importar();
     // The notes of the meeting with this UUID, in the notes window.
     Q_INVOKABLE void abrir(const QString& id);
+    // The list came on screen: the archive states of its meetings are read again.
+    Q_INVOKABLE void listaEnPantalla();
 
 Q_SIGNALS:
     void appChanged();

@@ -13,7 +13,9 @@ Item {
     property string idActa
     // The archive card of the meeting. It is created in `lugarCerebro` while the archive holds
     // a state other than off for the meeting, with the properties `app` and `idActa` set.
-    property Component tarjetaCerebro: null
+    property Component tarjetaCerebro: Component {
+        TarjetaCerebro { }
+    }
     readonly property alias modelo: modelo
     objectName: "actaView"
 
@@ -33,6 +35,8 @@ Item {
         anchors.fill: parent
         visible: modelo.presente
         spacing: 0
+        onVisibleChanged: if (visible) modelo.enPantalla()
+        Component.onCompleted: if (visible) modelo.enPantalla()
 
         Flickable {
             id: desplazable

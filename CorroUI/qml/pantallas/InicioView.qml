@@ -151,6 +151,9 @@ Item {
             Layout.leftMargin: 8
             Layout.rightMargin: 8
             spacing: 2
+            // The archive states are read again each time the list comes on screen.
+            onVisibleChanged: if (visible) modelo.listaEnPantalla()
+            Component.onCompleted: if (visible) modelo.listaEnPantalla()
 
             Text {
                 Layout.leftMargin: 16
