@@ -16,7 +16,7 @@ qint64 entero(const QJsonObject& objeto, const QString& clave) {
 }  // namespace
 
 Atribucion AtribucionRouting::leer(const ObjetoRouting& routing) {
-    const Atribucion porDefecto{Atribucion::Metodo::pistas, {}, 0, 0};
+    const Atribucion porDefecto;
     if (!routing || routing->isEmpty()) return porDefecto;
     const QJsonValue valor = routing->value(QStringLiteral("atribucion_metodo"));
     if (!valor.isString()) return porDefecto;

@@ -147,7 +147,7 @@ QCoro::Task<DestinoCerebro::Entrega> DestinoCerebro::encolar(QUuid id, std::opti
     const Rutas ficheros = rutas(nombre);
 
     // Notes edited on the server since preparation reach the job; offline, the prepared copy
-    // serves. A prepared copy that is gone (the meeting was deleted) is never brought back.
+    // serves. A meeting forgotten meanwhile (deleted) stops here, before anything of it is written.
     std::optional<ActaLista> actual;
     try {
         auto respuesta = co_await traer(id);
@@ -155,7 +155,8 @@ QCoro::Task<DestinoCerebro::Entrega> DestinoCerebro::encolar(QUuid id, std::opti
     } catch (...) {
     }
     comprobar(olvidada);
-    if (actual && !Acta::esSinVoz(actual->markdown) && QFileInfo::exists(ficheros.acta)) {
+    if (actual && !Acta::esSinVoz(actual->markdown)) {
+        // A failed write leaves the prepared copy, if any, to serve; no folder is made for it.
         FicheroPrivado::escribir(ficheros.acta, actual->markdown.toUtf8());
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,9 @@ public:
     virtual ~AlmacenLicencia() = default;
     // The stored token, or none when there is none or it cannot be read. Never fails.
     virtual std::optional<QString> leer() const = 0;
+    // The same without holding up the calling thread while the store is slow to answer (a
+    // keyring waiting for the user to unlock it); the main thread reads through this.
+    virtual QCoro::Task<std::optional<QString>> leerSinBloquear() { co_return leer(); }
     // Stores the token, replacing any earlier one; throws when it cannot.
     virtual void guardar(const QString& token) = 0;
     // Removes the token; removing when nothing is stored succeeds. Throws when it cannot.

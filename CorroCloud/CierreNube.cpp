@@ -80,9 +80,10 @@ QCoro::Task<void> NubeTertulio::cerrarReunion(QUuid reunion, double segundos) {
     }
 }
 
-QCoro::Task<ProgresoProcesado> NubeTertulio::progreso(QUuid reunion) {
+QCoro::Task<ProgresoProcesado> NubeTertulio::progreso(QUuid reunion, Cancelacion cancelacion) {
     const QJsonObject parametros{{QStringLiteral("reunionId"), json::textoUuid(reunion)}};
-    const RespuestaEstado estado = co_await llamar<RespuestaEstado>(QStringLiteral("reunion_estado"), parametros);
+    const RespuestaEstado estado =
+        co_await llamar<RespuestaEstado>(QStringLiteral("reunion_estado"), parametros, std::move(cancelacion));
     if (estado.estado == QLatin1String("lista")) diario_.olvidar(reunion);
     co_return estado.progreso();
 }

@@ -1,5 +1,6 @@
 #include "CorroCloud/ClienteAPI.h"
 
+#include "CorroCloud/EnvioUnico.h"
 #include "CorroCloud/RespuestaRed.h"
 #include "CorroCore/CorroLanguage.h"
 #include "CorroCore/json/ErrorJson.h"
@@ -52,6 +53,11 @@ ClienteAPI::ClienteAPI(QUrl api, IdentidadApp identidad, std::shared_ptr<Almacen
       red_(red),
       reintentos_(std::move(reintentos)) {}
 
+QCoro::Task<bool> ClienteAPI::hayLicencia() const {
+    const std::optional<QString> token = co_await almacen_->leerSinBloquear();
+    co_return token.has_value();
+}
+
 void ClienteAPI::alPerderLicencia(std::function<void()> gancho) {
     std::lock_guard bloqueo(cerrojo_);
     alPerderLicencia_ = std::move(gancho);
@@ -66,7 +72,7 @@ QJsonValue ClienteAPI::cuerpoJson(const QByteArray& cuerpo) {
 }
 
 QCoro::Task<QByteArray> ClienteAPI::llamarEnBruto(QString accion, QJsonObject parametros, bool autenticada,
-                                                  std::optional<QString> licencia) {
+                                                  std::optional<QString> licencia, Cancelacion cancelacion) {
     parametros.insert(QStringLiteral("action"), accion);
     comprobarNumeros(parametros);
     // QJsonObject keeps its keys sorted, which is the order the server expects.
@@ -81,15 +87,17 @@ QCoro::Task<QByteArray> ClienteAPI::llamarEnBruto(QString accion, QJsonObject pa
 
     std::optional<QString> enviada;
     if (autenticada) {
-        enviada = licencia ? licencia : almacen_->leer();
+        enviada = licencia;
+        if (!enviada) enviada = co_await almacen_->leerSinBloquear();
         if (!enviada) throw ErrorNube(ErrorNube::SinEntrar{});
         peticion.setRawHeader("Authorization", "Bearer " + enviada->toUtf8());
     }
 
     const std::string nombre = accion.toStdString();
     for (int intento = 1;; ++intento) {
-        RespuestaRed respuesta(red_->post(peticion, cuerpo));
+        RespuestaRed respuesta(enviarUnaVez(*red_, peticion, QByteArrayLiteral("POST"), cuerpo));
         co_await qCoro(respuesta.get()).waitForFinished();
+        cancelacion.comprobar();
 
         const std::optional<int> statusRecibido = statusDe(*respuesta);
         if (!statusRecibido) {
@@ -97,7 +105,7 @@ QCoro::Task<QByteArray> ClienteAPI::llamarEnBruto(QString accion, QJsonObject pa
                 qCInfo(registroNube, "%s: sin red tras %d intentos", nombre.c_str(), intento);
                 throw ErrorNube(ErrorNube::SinRed{});
             }
-            co_await reintentos_.dormir->dormir(aMilisegundos(reintentos_.espera(intento)), Cancelacion{});
+            co_await reintentos_.dormir->dormir(aMilisegundos(reintentos_.espera(intento)), cancelacion);
             continue;
         }
 
@@ -123,7 +131,7 @@ QCoro::Task<QByteArray> ClienteAPI::llamarEnBruto(QString accion, QJsonObject pa
         if (!explicita) explicita = cuerpoError.value(QStringLiteral("reintentarEn")).numero();
         if (explicita && *explicita > reintentos_.esperaMaxima) throw error;
         const double espera = explicita ? *explicita : reintentos_.espera(intento);
-        co_await reintentos_.dormir->dormir(aMilisegundos(espera), Cancelacion{});
+        co_await reintentos_.dormir->dormir(aMilisegundos(espera), cancelacion);
     }
 }
 

@@ -41,22 +41,27 @@ public:
     // The network manager that also carries the file transfers of the uploads.
     QNetworkAccessManager& red() const { return *red_; }
 
-    bool hayLicencia() const { return almacen_->leer().has_value(); }
+    // Whether a session token is stored; never waits on the token store.
+    QCoro::Task<bool> hayLicencia() const;
     // Called, outside any lock, when the server says the stored session is gone. Replaces the
     // previous hook.
     void alPerderLicencia(std::function<void()> gancho);
 
     // The raw body of a 200 answer. Throws RespuestaError, ErrorNube (sinEntrar, licencia,
     // sinRed), TareaCancelada, or ErrorJson for parameters that are not JSON. `licencia` is sent
-    // in place of the stored token; an unauthenticated call sends no token at all.
+    // in place of the stored token; an unauthenticated call sends no token at all. The call
+    // stops with TareaCancelada once `cancelacion` is cancelled: after an answer, or at once
+    // during a back-off wait.
     QCoro::Task<QByteArray> llamarEnBruto(QString accion, QJsonObject parametros, bool autenticada,
-                                          std::optional<QString> licencia = std::nullopt);
+                                          std::optional<QString> licencia = std::nullopt,
+                                          Cancelacion cancelacion = {});
 
     // llamarEnBruto, then the body read as T with desdeJson<T>, which throws on a body it cannot
     // use; that becomes ErrorNube::Servidor{"respuesta"}.
     template <typename T>
-    QCoro::Task<T> llamar(QString accion, QJsonObject parametros, bool autenticada) {
-        const QByteArray cuerpo = co_await llamarEnBruto(accion, std::move(parametros), autenticada);
+    QCoro::Task<T> llamar(QString accion, QJsonObject parametros, bool autenticada, Cancelacion cancelacion = {}) {
+        const QByteArray cuerpo =
+            co_await llamarEnBruto(accion, std::move(parametros), autenticada, std::nullopt, std::move(cancelacion));
         std::optional<T> respuesta;
         try {
             respuesta.emplace(desdeJson<T>(cuerpoJson(cuerpo)));

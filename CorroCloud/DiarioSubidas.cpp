@@ -12,9 +12,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace corro {
 
@@ -118,17 +119,29 @@ DiarioSubidas::Entrada DiarioSubidas::reconstruir(const QUuid& reunion) const {
 
 void DiarioSubidas::escribirBloqueado(const QUuid& reunion, const Entrada& entrada) const {
     plataforma::CarpetasXdg::crearPrivada(carpeta_);
-    QSaveFile fichero(archivo(reunion));
-    if (!fichero.open(QIODevice::WriteOnly)) return;
+    // A complete new file renamed over the old one, without waiting for the disk to confirm it:
+    // every upload writes the journal, and a flush costs more than the transfer of a chunk on a
+    // busy disk. A crash of the program loses nothing; after a power cut the file holds the old
+    // state (the server then answers that a chunk is already there) or reads as damaged, and is
+    // rebuilt from the recording folder.
+    const QString destino = archivo(reunion);
+    QTemporaryFile fichero(destino + QStringLiteral(".XXXXXX"));
+    if (!fichero.open()) return;
     fichero.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    fichero.write(codificar(entrada));
-    fichero.commit();
+    const QByteArray datos = codificar(entrada);
+    if (fichero.write(datos) != datos.size() || !fichero.flush()) return;
+    if (std::rename(QFile::encodeName(fichero.fileName()).constData(), QFile::encodeName(destino).constData()) == 0) {
+        fichero.setAutoRemove(false);
+    }
 }
 
 void DiarioSubidas::cambiar(const QUuid& reunion, const std::function<void(Entrada&)>& cambio) {
     std::lock_guard bloqueo(cerrojo_);
     Entrada entrada = leerBloqueado(reunion);
+    const Entrada antes = entrada;
     cambio(entrada);
+    // Each write waits for the disk; one that would change nothing is left out.
+    if (entrada == antes && QFileInfo::exists(archivo(reunion))) return;
     escribirBloqueado(reunion, entrada);
 }
 

@@ -1,5 +1,6 @@
 #include "CorroCloud/ErrorNube.h"
 
+#include "CorroCloud/version/ErrorTransporte.h"
 #include "CorroCore/CorroLanguage.h"
 
 #include <array>
@@ -87,6 +88,9 @@ std::optional<MotivoFallo> ErrorNube::motivoDe(std::exception_ptr fallo) {
         if (fallo) std::rethrow_exception(fallo);
     } catch (const ErrorNube& error) {
         return error.motivo();
+    } catch (const ErrorTransporte&) {
+        // No answer came at all, whatever the reason: the server was out of reach.
+        return MotivoFallo::SinRed{};
     } catch (...) {
     }
     return std::nullopt;

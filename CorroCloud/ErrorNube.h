@@ -69,8 +69,8 @@ public:
     // The reason a meeting failed with this error: sinRed stays sinRed, everything else is the
     // server failing with descripcion().
     MotivoFallo motivo() const;
-    // The reason of any failure, or none when it is neither a server nor a network failure and
-    // the caller classifies it itself.
+    // The reason of any failure: a request that got no answer (ErrorTransporte) is sinRed; none
+    // when it is neither a server nor a network failure and the caller classifies it itself.
     static std::optional<MotivoFallo> motivoDe(std::exception_ptr fallo);
 
     // The case's name and code, for logs.

@@ -5,8 +5,9 @@
 #include "CorroCore/json/Primitivas.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
+
+#include <openssl/evp.h>
 
 namespace corro {
 
@@ -25,19 +26,26 @@ NubeTertulio::NubeTertulio(ClienteAPI& cliente, QString carpetaDiario, QString r
               raizTrozos.isEmpty() ? plataforma::CarpetasXdg::trozos() : std::move(raizTrozos)) {}
 
 QString NubeTertulio::sha256(const QByteArray& datos) {
-    return QString::fromLatin1(QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex());
+    unsigned char resumen[EVP_MAX_MD_SIZE];
+    unsigned int largo = 0;
+    if (EVP_Digest(datos.constData(), size_t(datos.size()), resumen, &largo, EVP_sha256(), nullptr) != 1) {
+        throw ErrorNube(ErrorNube::Servidor{QStringLiteral("sha256")});
+    }
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(resumen), int(largo)).toHex());
 }
 
-QCoro::Task<void> NubeTertulio::crearReunion(Reunion reunion) {
+QCoro::Task<void> NubeTertulio::crearReunion(Reunion reunion, Cancelacion cancelacion) {
     const QJsonObject parametros = conReunion(reunion.id(), {{QStringLiteral("titulo"), reunion.titulo},
                                                              {QStringLiteral("inicio"), json::textoFechaISO(reunion.inicio)},
                                                              {QStringLiteral("borrarAudio"), reunion.borrarAudio},
                                                              {QStringLiteral("variante"), cliente_.identidad().variante}});
-    co_await ClienteAPI::traducido(cliente_.llamarEnBruto(QStringLiteral("reunion_crear"), parametros, true));
+    co_await ClienteAPI::traducido(
+        cliente_.llamarEnBruto(QStringLiteral("reunion_crear"), parametros, true, std::nullopt, std::move(cancelacion)));
 }
 
-QCoro::Task<ActaLista> NubeTertulio::acta(QUuid reunion) {
-    const RespuestaActa respuesta = co_await llamar<RespuestaActa>(QStringLiteral("acta"), conReunion(reunion));
+QCoro::Task<ActaLista> NubeTertulio::acta(QUuid reunion, Cancelacion cancelacion) {
+    const RespuestaActa respuesta =
+        co_await llamar<RespuestaActa>(QStringLiteral("acta"), conReunion(reunion), std::move(cancelacion));
     co_return respuesta.acta;
 }
 

@@ -34,11 +34,11 @@ public:
     // sent only from the meeting folders under `raizTrozos` (the user's recordings when empty).
     explicit NubeTertulio(ClienteAPI& cliente, QString carpetaDiario = {}, QString raizTrozos = {});
 
-    QCoro::Task<void> crearReunion(Reunion reunion) override;
+    QCoro::Task<void> crearReunion(Reunion reunion, Cancelacion cancelacion = {}) override;
     QCoro::Task<void> subir(Trozo trozo) override;
     QCoro::Task<void> cerrarReunion(QUuid reunion, double segundos) override;
-    QCoro::Task<ProgresoProcesado> progreso(QUuid reunion) override;
-    QCoro::Task<ActaLista> acta(QUuid reunion) override;
+    QCoro::Task<ProgresoProcesado> progreso(QUuid reunion, Cancelacion cancelacion = {}) override;
+    QCoro::Task<ActaLista> acta(QUuid reunion, Cancelacion cancelacion = {}) override;
     QCoro::Task<void> guardarActa(ActaLista acta) override;
     QCoro::Task<void> borrarReunion(QUuid reunion) override;
 
@@ -69,8 +69,9 @@ private:
     QCoro::Task<void> put(QByteArray datos, QUrl direccion, QString metodo, QMap<QString, QString> cabeceras);
     // One authenticated typed call, its failure translated.
     template <typename T>
-    QCoro::Task<T> llamar(QString accion, QJsonObject parametros) {
-        return ClienteAPI::traducido(cliente_.llamar<T>(std::move(accion), std::move(parametros), true));
+    QCoro::Task<T> llamar(QString accion, QJsonObject parametros, Cancelacion cancelacion = {}) {
+        return ClienteAPI::traducido(
+            cliente_.llamar<T>(std::move(accion), std::move(parametros), true, std::move(cancelacion)));
     }
 
     ClienteAPI& cliente_;

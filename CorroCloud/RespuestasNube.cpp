@@ -80,10 +80,7 @@ MaterialCerebro RespuestaActaMaterial::Material::cerebro() const {
     MaterialCerebro resultado;
     resultado.transcripcion = transcripcion.value_or(QString());
     resultado.truncada = truncada.value_or(false);
-    if (!atribucion) {
-        resultado.atribucion = {Atribucion::Metodo::pistas, {}, 0, 0};
-        return resultado;
-    }
+    if (!atribucion) return resultado;
     Atribucion::Metodo metodo = Atribucion::Metodo::pistas;
     if (atribucion->metodo == QLatin1String("pista_unica")) metodo = Atribucion::Metodo::pistaUnica;
     if (atribucion->metodo == QLatin1String("sin_atribucion")) metodo = Atribucion::Metodo::sinAtribucion;

@@ -2,6 +2,7 @@
 #include "CorroCloud/NubeTertulio.h"
 
 #include "CorroCloud/CarpetaReunion.h"
+#include "CorroCloud/EnvioUnico.h"
 #include "CorroCloud/RespuestaRed.h"
 #include "CorroCloud/Servidor.h"
 #include "CorroCore/json/Primitivas.h"
@@ -162,7 +163,7 @@ QCoro::Task<void> NubeTertulio::put(QByteArray datos, QUrl direccion, QString me
     for (auto it = cabeceras.cbegin(); it != cabeceras.cend(); ++it) {
         if (cabeceraPermitida(it.key(), it.value())) peticion.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     }
-    RespuestaRed respuesta(cliente_.red().sendCustomRequest(peticion, metodo.toLatin1(), datos));
+    RespuestaRed respuesta(enviarUnaVez(cliente_.red(), peticion, metodo.toLatin1(), std::move(datos)));
     co_await qCoro(respuesta.get()).waitForFinished();
 
     const std::optional<int> recibido = statusDe(*respuesta);

@@ -1,5 +1,9 @@
 #include "CorroCore/CorroLanguage.h"
 
+#include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+
+#include <QJsonArray>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -10,22 +14,18 @@ const QStringList& CorroLanguage::supported() {
     return codigos;
 }
 
-namespace {
-
-QStringList& propiosGuardados() {
-    static QStringList propios;
-    return propios;
-}
-
-}  // namespace
-
-void CorroLanguage::usarPropios(QStringList propios) { propiosGuardados() = std::move(propios); }
-
 QString CorroLanguage::code() {
     // A function-local static is initialised once even when several threads arrive together.
-    static const QString codigo =
-        resolve(propiosGuardados().isEmpty() ? QLocale::system().uiLanguages() : propiosGuardados());
+    static const QString codigo = resolve(preferred(plataforma::CarpetasXdg::preferencias()));
     return codigo;
+}
+
+QStringList CorroLanguage::preferred(const QString& preferencias) {
+    QStringList guardadas;
+    for (const QJsonValue& idioma : plataforma::Preferencias::leer(preferencias, QStringLiteral("AppleLanguages")).toArray()) {
+        if (idioma.isString()) guardadas.append(idioma.toString());
+    }
+    return guardadas.isEmpty() ? QLocale::system().uiLanguages() : guardadas;
 }
 
 QString CorroLanguage::resolve(const QStringList& preferencias) {

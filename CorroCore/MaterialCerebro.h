@@ -10,7 +10,8 @@ namespace corro {
 struct Atribucion {
     enum class Metodo { pistas, pistaUnica, sinAtribucion };
 
-    Metodo metodo = Metodo::sinAtribucion;
+    // The two recorded tracks separate the speakers unless the server says otherwise.
+    Metodo metodo = Metodo::pistas;
     QString pista;
     qint64 trozos = 0;
     qint64 hablantes = 0;

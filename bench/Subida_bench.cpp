@@ -21,6 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <exception>
+#include <iostream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -68,7 +71,11 @@ void esperar(QCoro::Task<void> tarea) {
 
 void CicloDeSubida(benchmark::State& estado) {
     Banco banco;
-    for (auto _ : estado) esperar(banco.nube.subir(banco.trozo));
+    // A new chunk each time, as in a recording: the journal records it, then marks it uploaded.
+    for (auto _ : estado) {
+        esperar(banco.nube.subir(banco.trozo));
+        ++banco.trozo.indice;
+    }
     estado.SetBytesProcessed(estado.iterations() * tamano);
 }
 BENCHMARK(CicloDeSubida)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -98,13 +105,34 @@ void CurlT(benchmark::State& estado) {
 }
 BENCHMARK(CurlT)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The usual table, and the real time per iteration of each benchmark kept for the ratio.
+class Informe : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> tiempos;
+
+    void ReportRuns(const std::vector<Run>& corridas) override {
+        ConsoleReporter::ReportRuns(corridas);
+        for (const Run& corrida : corridas) {
+            if (corrida.run_type == Run::RT_Iteration && !corrida.error_occurred) {
+                tiempos[corrida.benchmark_name()] = corrida.GetAdjustedRealTime();
+            }
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
+    const auto propio = informe.tiempos.find("CicloDeSubida/real_time");
+    const auto curl = informe.tiempos.find("CurlT/real_time");
+    if (propio != informe.tiempos.end() && curl != informe.tiempos.end() && curl->second > 0) {
+        std::cout << "subida_proporcion_curl: " << propio->second / curl->second << "   (aim: at most 1.2)\n";
+    }
     return 0;
 }

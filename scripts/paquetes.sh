@@ -7,7 +7,7 @@ PAQUETES_COMPILAR=(
   qt6-networkauth-dev qt6-l10n-tools qt6-declarative-dev-tools libxkbcommon-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
   libpulse-dev libavcodec-dev libavformat-dev libavutil-dev libswresample-dev
-  libxcb1-dev libxcb-keysyms1-dev libsodium-dev libarchive-dev
+  libxcb1-dev libxcb-keysyms1-dev libsodium-dev libarchive-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -13,6 +13,7 @@
 #include "CorroCapture/llamadas/LlamadaEnCurso.h"
 #include "Plataforma/Audio/ConsultaPulso.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,18 @@ auto comoFalloDeAlmacen(F accion) {
     } catch (const ErrorAlmacen& e) {
         throw FalloCaptura(FalloCaptura::Interno{QString::fromUtf8(e.what())});
     }
+}
+
+// Runs `aviso` later on the main thread with the recorder, if the recorder still exists then.
+// Called from the recording's threads, which may outlive the recorder (a stop still closing the
+// last chunks): they hold it weakly, never by its address.
+template <typename F>
+void alHiloPrincipal(const QPointer<GrabadoraNativa>& yo, F aviso) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [yo, aviso = std::move(aviso)]() mutable {
+            if (yo) aviso(*yo);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -150,11 +163,11 @@ QCoro::Task<void> GrabadoraNativa::arrancar(QUuid reunion, qint64 primerIndice) 
     modo.primerIndice = primerIndice;
     for (const Pista pista : {Pista::mic, Pista::sistema})
         modo.primerIndicePorPista[pista] = primerIndiceLibre(carpetaReunion, primerIndice, pista);
-    modo.alTrozo = [this](const Trozo& trozo) {
+    modo.alTrozo = [yo](const Trozo& trozo) {
         // Every chunk is handed on, the last ones (closed after the stop) included.
-        QMetaObject::invokeMethod(this, [this, trozo] {
-            if (alTrozoListo) alTrozoListo(trozo);
-        }, Qt::QueuedConnection);
+        alHiloPrincipal(yo, [trozo](GrabadoraNativa& grabadora) {
+            if (grabadora.alTrozoListo) grabadora.alTrozoListo(trozo);
+        });
     };
     const auto escritor = std::make_shared<DosPistas>(std::move(modo), periodoEscritor);
     const auto sesion = SesionCaptura::crear(reunion, carpetaReunion, escritor, programarReintentos_);
@@ -162,9 +175,10 @@ QCoro::Task<void> GrabadoraNativa::arrancar(QUuid reunion, qint64 primerIndice) 
     ponerCambiosDeMicro(0);
     controles_->grabacionEmpezada();
 
-    QCoro::Task<void> montaje = sesion->montar(esperaArranque_, true, [this, reunion](Pista pista, const AvisoFuente& aviso) {
-        QMetaObject::invokeMethod(this, [this, pista, aviso, reunion] { avisoDeFuente(pista, aviso, reunion); },
-                                  Qt::QueuedConnection);
+    QCoro::Task<void> montaje = sesion->montar(esperaArranque_, true, [yo, reunion](Pista pista, const AvisoFuente& aviso) {
+        alHiloPrincipal(yo, [pista, aviso, reunion](GrabadoraNativa& grabadora) {
+            grabadora.avisoDeFuente(pista, aviso, reunion);
+        });
     });
     std::exception_ptr error;
     try {
@@ -182,11 +196,11 @@ QCoro::Task<void> GrabadoraNativa::arrancar(QUuid reunion, qint64 primerIndice) 
         enSegundoPlano([sesion] { sesion->cerrar(); });
         co_return;
     }
-    escritor->fijarAlNivel([this, reunion](const NivelesPistas& niveles) {
-        QMetaObject::invokeMethod(this, [this, niveles, reunion] { publicar(niveles, reunion); }, Qt::QueuedConnection);
+    escritor->fijarAlNivel([yo, reunion](const NivelesPistas& niveles) {
+        alHiloPrincipal(yo, [niveles, reunion](GrabadoraNativa& grabadora) { grabadora.publicar(niveles, reunion); });
     });
-    escritor->fijarAlFallo([this, reunion](const FalloCaptura& fallo) {
-        QMetaObject::invokeMethod(this, [this, fallo, reunion] { fallaGrabando(fallo, reunion); }, Qt::QueuedConnection);
+    escritor->fijarAlFallo([yo, reunion](const FalloCaptura& fallo) {
+        alHiloPrincipal(yo, [fallo, reunion](GrabadoraNativa& grabadora) { grabadora.fallaGrabando(fallo, reunion); });
     });
     escritor->arrancar();
     sesion_ = sesion;
@@ -316,8 +330,8 @@ QCoro::Task<ResultadoPrueba> GrabadoraNativa::medir(double segundos) {
         if (fallo->como<FalloCaptura::SinDispositivo>()) medida.sinDispositivo = true;
         if (const auto* interno = fallo->como<FalloCaptura::Interno>()) medida.interno = interno->texto;
     } else {
-        escritor->fijarAlNivel([this](const NivelesPistas& niveles) {
-            QMetaObject::invokeMethod(this, [this, niveles] { ponerNiveles(niveles); }, Qt::QueuedConnection);
+        escritor->fijarAlNivel([yo](const NivelesPistas& niveles) {
+            alHiloPrincipal(yo, [niveles](GrabadoraNativa& grabadora) { grabadora.ponerNiveles(niveles); });
         });
         escritor->arrancar();
         // The chime is played twice, at the start and halfway, so that both halves hear it.

@@ -1,5 +1,6 @@
 #include "CorroCloud/cuenta/GoogleNativo.h"
 
+#include "CorroCloud/EnvioUnico.h"
 #include "CorroCloud/ErrorNube.h"
 #include "CorroCloud/cuenta/AppleNativo.h"
 #include "CorroCloud/cuenta/EscuchaRedireccion.h"
@@ -123,8 +124,9 @@ QCoro::Task<QString> GoogleNativo::canjear(QString codigo, QString verificador, 
     QNetworkRequest peticion(puntos_.token);
     peticion.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     peticion.setTransferTimeout(int(std::chrono::milliseconds(kEsperaToken).count()));
+    // The code is good for one exchange only: the request goes out once.
     std::unique_ptr<QNetworkReply> respuesta(
-        red_->post(peticion, cuerpo.query(QUrl::FullyEncoded).toUtf8()));
+        enviarUnaVez(*red_, peticion, QByteArrayLiteral("POST"), cuerpo.query(QUrl::FullyEncoded).toUtf8()));
     co_await qCoro(respuesta.get()).waitForFinished(kEsperaToken);
 
     const QVariant status = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -3,7 +3,10 @@
 #include "CorroCloud/Servidor.h"
 #include "CorroCore/CorroLanguage.h"
 
+#include <QCoroFuture>
+#include <QPromise>
 #include <QStringDecoder>
+#include <QThreadPool>
 
 namespace corro {
 
@@ -33,6 +36,51 @@ LlaveroLicencia LlaveroLicencia::deTertulio() {
 }
 
 std::optional<QString> LlaveroLicencia::leer() const {
+    {
+        std::lock_guard bloqueo(memoria_->cerrojo);
+        if (memoria_->token) return *memoria_->token;
+    }
+    lectura().waitForFinished();
+    return recordado();
+}
+
+QCoro::Task<std::optional<QString>> LlaveroLicencia::leerSinBloquear() {
+    {
+        std::lock_guard bloqueo(memoria_->cerrojo);
+        if (memoria_->token) co_return *memoria_->token;
+    }
+    co_await lectura();
+    co_return recordado();
+}
+
+QFuture<std::optional<QString>> LlaveroLicencia::lectura() const {
+    std::lock_guard bloqueo(memoria_->cerrojo);
+    if (memoria_->lectura) return *memoria_->lectura;
+    auto promesa = std::make_shared<QPromise<std::optional<QString>>>();
+    QFuture<std::optional<QString>> futuro = promesa->future();
+    memoria_->lectura = futuro;
+    promesa->start();
+    QThreadPool::globalInstance()->start([promesa, yo = *this] {
+        const std::optional<QString> token = yo.leerDelLlavero();
+        yo.recordar(token);
+        promesa->addResult(token);
+        promesa->finish();
+    });
+    return futuro;
+}
+
+std::optional<QString> LlaveroLicencia::recordado() const {
+    std::lock_guard bloqueo(memoria_->cerrojo);
+    return memoria_->token.value_or(std::nullopt);
+}
+
+void LlaveroLicencia::recordar(std::optional<QString> token) const {
+    std::lock_guard bloqueo(memoria_->cerrojo);
+    // A write or deletion made while the keyring was being read is newer than what it gave.
+    if (!memoria_->token) memoria_->token = std::move(token);
+}
+
+std::optional<QString> LlaveroLicencia::leerDelLlavero() const {
     const std::optional<QByteArray> datos = llavero_.leer();
     if (!datos) return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -51,6 +99,8 @@ void LlaveroLicencia::guardar(const QString& token) {
     } catch (const plataforma::ErrorLlavero& e) {
         throw ErrorLlavero::llavero(e.codigo(), e.mensaje());
     }
+    std::lock_guard bloqueo(memoria_->cerrojo);
+    memoria_->token = limpio;
 }
 
 void LlaveroLicencia::borrar() {
@@ -59,6 +109,8 @@ void LlaveroLicencia::borrar() {
     } catch (const plataforma::ErrorLlavero& e) {
         throw ErrorLlavero::llavero(e.codigo(), e.mensaje());
     }
+    std::lock_guard bloqueo(memoria_->cerrojo);
+    memoria_->token.emplace(std::nullopt);
 }
 
 }  // namespace corro

@@ -5,14 +5,20 @@
 
 #include <QString>
 
+#include <QFuture>
+
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace corro {
 
 // The session token in the desktop's Secret Service: one item per service and account, whose
-// secret is the token's UTF-8 text. Nothing of the token is kept here, logged or written
-// anywhere else; without a keyring, storing fails.
+// secret is the token's UTF-8 text. The keyring is read once; after that the token is served
+// from memory, kept in step with every write and deletion made through this store (and its
+// copies), so that no call waits on a keyring that is locked or slow. Nothing of the token is
+// logged or written anywhere else; without a keyring, storing fails.
 class LlaveroLicencia final : public AlmacenLicencia {
 public:
     class ErrorLlavero : public std::exception {
@@ -44,14 +50,32 @@ public:
     // The program's own item: service "ai.brumaria.tertulio", account "licencia".
     static LlaveroLicencia deTertulio();
 
-    // The stored token trimmed; none when absent, blank, not UTF-8 or unreadable.
+    // The stored token trimmed; none when absent, blank, not UTF-8 or unreadable. Only the first
+    // reading waits for the keyring.
     std::optional<QString> leer() const override;
+    // The first reading runs on a worker thread; the caller's thread goes on meanwhile.
+    QCoro::Task<std::optional<QString>> leerSinBloquear() override;
     // Trims the token; a blank one throws vacia without touching the keyring.
     void guardar(const QString& token) override;
     void borrar() override;
 
 private:
+    // What copies of this store share: the token once read, and the reading under way.
+    struct Memoria {
+        std::mutex cerrojo;
+        std::optional<std::optional<QString>> token;  // empty until the keyring was read
+        std::optional<QFuture<std::optional<QString>>> lectura;
+    };
+
+    std::optional<QString> leerDelLlavero() const;
+    // The reading under way, started if none is.
+    QFuture<std::optional<QString>> lectura() const;
+    // Keeps what the keyring gave unless a write or deletion came first.
+    void recordar(std::optional<QString> token) const;
+    std::optional<QString> recordado() const;
+
     plataforma::Llavero llavero_;
+    std::shared_ptr<Memoria> memoria_ = std::make_shared<Memoria>();
 };
 
 }  // namespace corro

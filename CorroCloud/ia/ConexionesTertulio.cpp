@@ -20,7 +20,9 @@ void ConexionesTertulio::conectar(IAConectable) {
 }
 
 QCoro::Task<void> ConexionesTertulio::refrescar() {
-    if (!cliente_ || !cliente_->hayLicencia()) {
+    bool conLicencia = false;
+    if (cliente_) conLicencia = co_await cliente_->hayLicencia();
+    if (!conLicencia) {
         poner({}, {});
         co_return;
     }

@@ -23,7 +23,7 @@ QString textoDuracion(double segundos, bool enEspanol) {
 
 }  // namespace
 
-QCoro::Task<void> NubeProvisional::crearReunion(Reunion reunion) {
+QCoro::Task<void> NubeProvisional::crearReunion(Reunion reunion, Cancelacion) {
     std::lock_guard bloqueo(cerrojo_);
     reuniones_.insert_or_assign(reunion.id(), std::move(reunion));
     co_return;
@@ -44,9 +44,9 @@ QCoro::Task<void> NubeProvisional::cerrarReunion(QUuid reunion, double segundos)
     co_return;
 }
 
-QCoro::Task<ProgresoProcesado> NubeProvisional::progreso(QUuid reunion) { co_return avanzar(reunion); }
+QCoro::Task<ProgresoProcesado> NubeProvisional::progreso(QUuid reunion, Cancelacion) { co_return avanzar(reunion); }
 
-QCoro::Task<ActaLista> NubeProvisional::acta(QUuid reunion) { co_return actaDe(reunion); }
+QCoro::Task<ActaLista> NubeProvisional::acta(QUuid reunion, Cancelacion) { co_return actaDe(reunion); }
 
 QCoro::Task<void> NubeProvisional::guardarActa(ActaLista acta) {
     std::lock_guard bloqueo(cerrojo_);

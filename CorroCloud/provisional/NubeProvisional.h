@@ -14,13 +14,13 @@ namespace corro {
 // that say so.
 class NubeProvisional final : public Nube {
 public:
-    QCoro::Task<void> crearReunion(Reunion reunion) override;
+    QCoro::Task<void> crearReunion(Reunion reunion, Cancelacion cancelacion = {}) override;
     // Counts the chunk when its file exists; nothing is read or sent.
     QCoro::Task<void> subir(Trozo trozo) override;
     // Closing again restarts the simulated processing.
     QCoro::Task<void> cerrarReunion(QUuid reunion, double segundos) override;
-    QCoro::Task<ProgresoProcesado> progreso(QUuid reunion) override;
-    QCoro::Task<ActaLista> acta(QUuid reunion) override;
+    QCoro::Task<ProgresoProcesado> progreso(QUuid reunion, Cancelacion cancelacion = {}) override;
+    QCoro::Task<ActaLista> acta(QUuid reunion, Cancelacion cancelacion = {}) override;
     QCoro::Task<void> guardarActa(ActaLista acta) override;
     QCoro::Task<void> borrarReunion(QUuid reunion) override;
 

@@ -12,7 +12,8 @@ namespace corro {
 class Dormidor {
 public:
     virtual ~Dormidor() = default;
-    // Suspends for `espera`, then throws TareaCancelada if `cancelacion` was cancelled meanwhile.
+    // Suspends for `espera`; throws TareaCancelada once `cancelacion` is cancelled, without
+    // sleeping out the rest of the wait.
     virtual QCoro::Task<void> dormir(std::chrono::milliseconds espera, Cancelacion cancelacion) = 0;
 };
 

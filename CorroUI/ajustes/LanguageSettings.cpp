@@ -41,14 +41,6 @@ LanguageSettings::Instancia LanguageSettings::Instancia::deEsteProceso() {
 LanguageSettings::LanguageSettings(std::shared_ptr<plataforma::Preferencias> defaults, QObject* parent)
     : QObject(parent), defaults_(std::move(defaults)), preference_(leer(*defaults_)), launchPreference_(preference_) {}
 
-void LanguageSettings::aplicarAlArrancar(const plataforma::Preferencias& defaults) {
-    QStringList propios;
-    for (const QJsonValue& v : defaults.lista(QLatin1String(systemKey)).value_or(QJsonArray())) {
-        if (v.isString()) propios << v.toString();
-    }
-    CorroLanguage::usarPropios(propios);
-}
-
 QStringList LanguageSettings::titles() {
     QStringList t;
     for (const LanguagePreference p : todos<LanguagePreference>()) t << title(p);

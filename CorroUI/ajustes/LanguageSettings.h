@@ -60,9 +60,6 @@ public:
 
     explicit LanguageSettings(std::shared_ptr<plataforma::Preferencias> defaults, QObject* parent = nullptr);
 
-    // At start-up, before any text is looked up: the stored choice decides the interface language.
-    static void aplicarAlArrancar(const plataforma::Preferencias& defaults);
-
     LanguagePreference preference() const { return preference_; }
     LanguagePreference launchPreference() const { return launchPreference_; }
     bool needsRelaunch() const { return preference_ != launchPreference_; }

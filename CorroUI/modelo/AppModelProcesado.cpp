@@ -26,13 +26,14 @@ QCoro::Task<void> AppModel::bucleProcesado(QUuid id, Cancelacion cancelacion) {
         std::optional<ActaLista> acta;
         std::exception_ptr fallo;
         try {
-            progreso = co_await nube->progreso(id);
+            progreso = co_await nube->progreso(id, cancelacion);
             if (yo) yo->setProgreso(*progreso);
-            if (yo && !progreso->fallo && progreso->terminado()) acta = co_await nube->acta(id);
+            if (yo && !progreso->fallo && progreso->terminado()) acta = co_await nube->acta(id, cancelacion);
         } catch (...) {
             fallo = std::current_exception();
         }
-        if (!yo) co_return;
+        // A stopped follow-up ends quietly, whatever its last call brought.
+        if (!yo || cancelacion.cancelada()) co_return;
         if (progreso && progreso->fallo) {
             yo->fallar(*progreso->fallo);
             co_return;

@@ -15,7 +15,7 @@ std::shared_ptr<CreacionReunion> CreacionReunion::empezar(std::shared_ptr<Nube> 
 QCoro::Task<void> CreacionReunion::correr(std::shared_ptr<CreacionReunion> yo, std::shared_ptr<Nube> nube,
                                           Reunion reunion) {
     try {
-        co_await nube->crearReunion(std::move(reunion));
+        co_await nube->crearReunion(std::move(reunion), yo->cancelacion_);
         yo->cancelacion_.comprobar();
     } catch (...) {
         yo->fallo_ = std::current_exception();

@@ -56,6 +56,15 @@ Preferencias::Preferencias(const QString& ruta) : ruta_(ruta) {
 
 Preferencias::~Preferencias() { sincronizar(); }
 
+QJsonValue Preferencias::leer(const QString& ruta, const QString& clave) {
+    QFile archivo(ruta);
+    QSettings::SettingsMap mapa;
+    if (!archivo.open(QIODevice::ReadOnly) || !leerJson(archivo, mapa) || !mapa.contains(clave)) {
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    return QJsonValue::fromVariant(mapa.value(clave));
+}
+
 QJsonValue Preferencias::valor(const QString& clave) const {
     if (!ajustes_->contains(clave)) return QJsonValue(QJsonValue::Undefined);
     return QJsonValue::fromVariant(ajustes_->value(clave));

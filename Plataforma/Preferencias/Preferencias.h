@@ -33,6 +33,10 @@ public:
     // Writes pending changes now; false when the file could not be written.
     bool sincronizar();
 
+    // One value of the file at `ruta` as it stands on disk, without opening a store (nothing is
+    // created, moved or written); undefined when the key, the file or its JSON is missing.
+    static QJsonValue leer(const QString& ruta, const QString& clave);
+
     // Where a damaged file was moved at start-up; empty when none was.
     QString apartado() const { return apartado_; }
 

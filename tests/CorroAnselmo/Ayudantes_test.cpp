@@ -109,6 +109,8 @@ TEST(AtribucionRouting, LeeElMetodoSoloSiEsUnoDeLosTres) {
 
 TEST(AtribucionRouting, ElJobLlevaMetodoYPistaSalvoConPistas) {
     using M = Atribucion::Metodo;
+    // Material that never got an attribution from the server archives as separated by tracks.
+    EXPECT_TRUE(AtribucionRouting::camposDelJob(MaterialCerebro{}.atribucion).isEmpty());
     EXPECT_TRUE(AtribucionRouting::camposDelJob({M::pistas, QStringLiteral("mic"), 3, 2}).isEmpty());
     const QMap<QString, QString> unica{{QStringLiteral("atribucion_metodo"), QStringLiteral("pista_unica")},
                                        {QStringLiteral("atribucion_pista"), QString()}};

@@ -107,6 +107,55 @@ TEST(DecisionRouting, DecideSegunElVeredictoYLaLista) {
     }
 }
 
+// Every word and phrase of the tables that decide what counts as personal, each where it alone
+// decides, beside a neighbouring form that does not: dropping or changing one entry fails here.
+TEST(DecisionRouting, CadaPalabraDeLasTablasDecide) {
+    const char* plantilla[] = {
+        "el",    "la",     "los",     "las",     "un",      "una",     "unos",    "unas",     "de",     "del",
+        "al",    "en",     "con",     "sin",     "por",     "para",    "sobre",   "entre",    "mi",     "mis",
+        "tu",    "tus",    "su",      "sus",     "nuestro", "nuestra", "nuestros", "nuestras", "este",  "esta",
+        "estos", "estas",  "ese",     "esa",     "esos",    "esas",    "aquel",   "aquella",  "otro",   "otra",
+        "otros", "otras",  "todo",    "toda",    "todos",   "todas",   "mucho",   "mucha",    "poco",   "poca",
+        "nuevo", "nueva",  "mas",     "menos",   "tanto",   "cuanto",  "algun",   "alguna",   "ningun", "ninguna",
+        "cada",  "y",      "o"};
+    EXPECT_EQ(std::size(plantilla), 63u);
+    for (const char* palabra : plantilla) {
+        SCOPED_TRACE(palabra);
+        // Staff after one of these words, private matters after any other.
+        EXPECT_FALSE(DecisionRouting::hablaDeLoPersonal(QStringLiteral("hablamos de %1 personal").arg(QLatin1String(palabra))));
+        EXPECT_TRUE(DecisionRouting::hablaDeLoPersonal(QStringLiteral("hablamos de %1x personal").arg(QLatin1String(palabra))));
+    }
+    struct Caso {
+        const char* texto;
+        bool personal;
+    };
+    const Caso palabras[] = {
+        {"es mio", true},        {"es mia", true},       {"son mios", true},    {"son mias", true},
+        {"es miya", false},      {"es mi", false},       {"personales", true},  {"personalmente", false},
+        {"nota personal", true}, {"personal", false},    {"la personal", false}, {"personal y nota", false},
+    };
+    for (const Caso& c : palabras) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(DecisionRouting::hablaDeLoPersonal(QString::fromUtf8(c.texto)), c.personal);
+    }
+    const Caso marcas[] = {
+        {"personal de anselmo", true},  {"personales de anselmo", true}, {"personal note", true},
+        {"personal notes", true},       {"personal matter", true},       {"personal matters", true},
+        {"personal stuff", true},       {"personal de ana", false},      {"personal notebook", false},
+        {"personal matte", false},      {"personal stuffing", false},    {"personal", false},
+    };
+    for (const Caso& c : marcas) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(DecisionRouting::mencionaLoPersonal({QString::fromUtf8(c.texto)}, {}), c.personal);
+    }
+    const Caso nombres[] = {{"Anselmo Personal", true}, {"anselmo  personal.", true}, {"Anselmo Personales", false},
+                            {"Anselmo", false}};
+    for (const Caso& c : nombres) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(DecisionRouting::esPersonal({QStringLiteral("x"), QString::fromUtf8(c.texto), std::nullopt}), c.personal);
+    }
+}
+
 TEST(DecisionRouting, AvisosSegunElMotivo) {
     DecisionRouting d{autoNueva, QStringLiteral("Globex"), {}, false, false, M::sinCoincidenciaExacta};
     EXPECT_EQ(d.aviso(), QStringLiteral("Entidad sugerida \"Globex\": no coincide exactamente con ninguna de tu "

@@ -1,6 +1,7 @@
 #include "CorroAnselmo/ArchivadoCerebro.h"
 #include "CorroAnselmo/DestinoCerebro.h"
 #include "CorroAnselmo/ErrorDestinoCerebro.h"
+#include "CorroCore/asincronia/Cancelacion.h"
 #include "tests/fixtures/BancoCerebro.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/Modo.h"
@@ -152,14 +153,50 @@ TEST(Encolar, LasNotasDelServidorRenuevanLasPreparadasSinResucitarlas) {
         EXPECT_EQ(objeto(BancoCerebro::leer(p.job)).value(QStringLiteral("title")).toString(), caso.titulo);
     }
 
-    // Notes that are gone are not brought back by the server's copy.
-    BancoCerebro banco;
-    DestinoCerebro destino = banco.destino();
-    const QUuid id = banco.reunion(notas);
-    EXPECT_EQ(falloAlEncolar(destino, id, QStringLiteral("acme")), ErrorDestinoCerebro(Tipo::sinPreparar));
-    EXPECT_FALSE(QFileInfo::exists(destino.rutas(DestinoCerebro::base(id)).acta));
-    EXPECT_FALSE(QFileInfo::exists(banco.config.outbox));
-    EXPECT_EQ(banco.lanzamientos, 0);
+}
+
+// A meeting whose files were never prepared takes the server's notes, when the server has them.
+TEST(Encolar, SinPrepararValenLasNotasDelServidor) {
+    struct Caso {
+        const char* nombre;
+        bool caido;
+        bool olvidada;
+        bool encolada;
+    } casos[] = {
+        {"servidor en línea", false, false, true},
+        {"servidor caído", true, false, false},
+        {"reunión olvidada mientras tanto", false, true, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        BancoCerebro banco;
+        DestinoCerebro destino = banco.destino();
+        QDir().mkpath(banco.config.carpeta);
+        const QUuid id = banco.reunion(notas);
+        banco.servidorCaido = caso.caido;
+        const QString acta = destino.rutas(DestinoCerebro::base(id)).acta;
+
+        std::optional<ErrorDestinoCerebro> fallo;
+        bool cancelada = false;
+        try {
+            esperar(destino.encolar(id, QStringLiteral("acme"), false, [&caso] { return caso.olvidada; }));
+        } catch (const ErrorDestinoCerebro& error) {
+            fallo = error;
+        } catch (const TareaCancelada&) {
+            cancelada = true;
+        }
+        EXPECT_EQ(cancelada, caso.olvidada);
+        EXPECT_EQ(fallo.has_value(), caso.caido);
+        if (fallo) {
+            EXPECT_EQ(*fallo, ErrorDestinoCerebro(Tipo::sinPreparar));
+        }
+        EXPECT_EQ(QFileInfo::exists(acta), caso.encolada);
+        if (caso.encolada) {
+            EXPECT_EQ(BancoCerebro::leer(acta), notas.toUtf8());
+        }
+        EXPECT_EQ(QFileInfo::exists(banco.config.outbox), caso.encolada);
+        EXPECT_EQ(banco.lanzamientos, caso.encolada ? 1 : 0);
+    }
 }
 
 TEST(Encolar, SinListaDeEntidadesNoSeEscribeNada) {

@@ -133,6 +133,45 @@ TEST(Vigilante, AsksForARemountWhenTheBlockCountStandsStill) {
     }
 }
 
+// When each remount falls tells the counter's rule from its neighbours: the count of still
+// samples starts again after a remount (not from where it was, nor with the last count
+// forgotten), and survives samples taken while the source is unmounted or has no count.
+TEST(Vigilante, TheStillCounterStartsAgainOnlyAfterARemount) {
+    struct Muestra {
+        std::optional<std::int64_t> cuenta;
+        bool montada = true;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Muestra> muestras;
+        std::vector<int> remontesEn;  // 1-based samples that asked for a remount
+    };
+    const std::optional<std::int64_t> sin;
+    const Caso casos[] = {
+        {"still for seven samples", {{10}, {10}, {10}, {10}, {10}, {10}, {10}}, {3, 5, 7}},
+        {"moves after a remount", {{10}, {10}, {10}, {11}, {11}, {11}}, {3, 6}},
+        {"one move starts the count again", {{5}, {5}, {6}, {6}, {6}, {6}}, {5}},
+        {"unmounted samples keep the count", {{10}, {10}, {10, false}, {10}}, {4}},
+        {"unmounted samples never count as still", {{10}, {10, false}, {10, false}, {10}}, {}},
+        {"samples without a count keep the count", {{10}, {sin}, {10}, {10}}, {4}},
+        {"a remount while unmounted never happens", {{10}, {10}, {10, false}, {10, false}, {11}}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Programador programador;
+        auto vigilante = Vigilante::crear(programador.funcion());
+        std::size_t muestra = 0;
+        std::vector<int> remontesEn;
+        vigilante->empezar(
+            2.0, [&] { return caso.muestras[muestra - 1].cuenta; },
+            [&] { return caso.muestras[muestra++].montada; },
+            [&] { remontesEn.push_back(int(muestra)); });
+        for (std::size_t i = 0; i < caso.muestras.size(); ++i) ASSERT_TRUE(programador.correr());
+        EXPECT_EQ(remontesEn, caso.remontesEn);
+        vigilante->parar();
+    }
+}
+
 TEST(Temporizador, RunsTheActionAfterItsDelayOnAnotherThread) {
     std::promise<std::thread::id> hilo;
     const auto inicio = std::chrono::steady_clock::now();

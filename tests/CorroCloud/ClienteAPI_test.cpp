@@ -82,7 +82,7 @@ TEST(ClienteAPI, ElTokenSoloViajaEnLasLlamadasAutenticadas) {
     EXPECT_EQ(e.servidor.peticiones()[1].cabecera("Authorization"), "Bearer otra");
 
     e.almacen->borrar();
-    EXPECT_FALSE(e.cliente.hayLicencia());
+    EXPECT_FALSE(esperar(e.cliente.hayLicencia()));
     EXPECT_EQ(std::get<ErrorNube>(desenlace(e)), ErrorNube(ErrorNube::SinEntrar{}));
     EXPECT_EQ(e.servidor.peticiones().size(), 2) << "nothing is sent without a token";
 }
@@ -99,7 +99,7 @@ struct CasoGuion {
     std::vector<RespuestaGuion> respuestas;
     Desenlace esperado;
     std::vector<std::chrono::milliseconds> esperas;
-    int peticiones;  // -1: not checked (the network stack may resend on a closed connection)
+    int peticiones;  // requests the server received
 };
 
 TEST(ClienteAPI, ReintentosEsperasYErroresSegunLaRespuesta) {
@@ -136,10 +136,11 @@ TEST(ClienteAPI, ReintentosEsperasYErroresSegunLaRespuesta) {
         {"201 también es un fallo", {RespuestaGuion::json(201, {})}, ErrorNube(ErrorNube::Servidor{QStringLiteral("http_201")}), {}, 1},
         {"500 en texto plano", {RespuestaGuion::texto(500, "Internal error", "text/plain"), ok}, cuerpoOk, {500ms}, 2},
         {"conexión cerrada siempre", std::vector<RespuestaGuion>(12, RespuestaGuion::cerrada()), ErrorNube(ErrorNube::SinRed{}),
-         {500ms, 1000ms, 2000ms}, -1},
-        {"conexión cerrada y luego bien", {RespuestaGuion::cerrada(), RespuestaGuion::cerrada(), ok, ok}, cuerpoOk, {}, -1},
+         {500ms, 1000ms, 2000ms}, 4},
+        {"conexión cerrada y luego bien", {RespuestaGuion::cerrada(), RespuestaGuion::cerrada(), ok, ok}, cuerpoOk,
+         {500ms, 1000ms}, 3},
         {"respuesta cortada a medias", std::vector<RespuestaGuion>(12, RespuestaGuion(ok).cortada()),
-         ErrorNube(ErrorNube::SinRed{}), {500ms, 1000ms, 2000ms}, -1},
+         ErrorNube(ErrorNube::SinRed{}), {500ms, 1000ms, 2000ms}, 4},
         {"más lenta que el límite", std::vector<RespuestaGuion>(4, RespuestaGuion(ok).tarde(1500ms)), ErrorNube(ErrorNube::SinRed{}),
          {500ms, 1000ms, 2000ms}, 4},
     };
@@ -153,14 +154,8 @@ TEST(ClienteAPI, ReintentosEsperasYErroresSegunLaRespuesta) {
         } else {
             EXPECT_EQ(caso.esperado, obtenido) << "error " << std::get<ErrorNube>(obtenido).what();
         }
-        // After closed connections that end well, how many waits came first depends on the
-        // network stack's own resends.
-        if (!caso.esperas.empty() || !std::holds_alternative<QByteArray>(caso.esperado) || caso.peticiones >= 0) {
-            EXPECT_EQ(e.dormidor->esperas, caso.esperas);
-        }
-        if (caso.peticiones >= 0) {
-            EXPECT_EQ(e.servidor.peticiones().size(), caso.peticiones);
-        }
+        EXPECT_EQ(e.dormidor->esperas, caso.esperas);
+        EXPECT_EQ(e.servidor.peticiones().size(), caso.peticiones);
     }
 }
 

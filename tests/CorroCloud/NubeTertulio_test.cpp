@@ -42,6 +42,13 @@ struct EntornoReunion : EntornoNube {
 
 QByteArray compacto(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
+TEST(NubeTertulio, Sha256DeReferencia) {
+    EXPECT_EQ(NubeTertulio::sha256({}), QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    EXPECT_EQ(NubeTertulio::sha256("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_EQ(NubeTertulio::sha256(QByteArray(1000000, 'a')),
+              QStringLiteral("cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"));
+}
+
 TEST(NubeTertulio, UnaReunionDePrincipioAFin) {
     EntornoReunion e;
     // Created: the title as it stands, the start in UTC with whole seconds.
@@ -190,9 +197,11 @@ TEST(NubeTertulio, CicloDeSubida) {
         {"transferencias 403", {{put, RespuestaGuion::texto(403, "no")}, {put, RespuestaGuion::texto(403, "no")}, {put, RespuestaGuion::texto(403, "no")}},
          ErrorNube::Rechazado{QStringLiteral("put_403")}, {url, put, url, put, url, put}, false},
         {"transferencia 500 y luego bien", {{put, RespuestaGuion::texto(500, "")}}, std::nullopt, {url, put, url, put, listo}, true},
+        // A transfer cut after the server read it is never sent again to the same address.
         {"transferencias cortadas", {{put, RespuestaGuion::cerrada()}, {put, RespuestaGuion::cerrada()}, {put, RespuestaGuion::cerrada()},
                                      {put, RespuestaGuion::cerrada()}, {put, RespuestaGuion::cerrada()}, {put, RespuestaGuion::cerrada()}},
-         ErrorNube::SinRed{}, {}, false},
+         ErrorNube::SinRed{}, {url, put, url, put, url, put}, false},
+        {"transferencia cortada y luego bien", {{put, RespuestaGuion::cerrada()}}, std::nullopt, {url, put, url, put, listo}, true},
         {"confirmación falta tres veces", {{listo, RespuestaGuion::error(409, QStringLiteral("falta"))},
                                            {listo, RespuestaGuion::error(409, QStringLiteral("falta"))},
                                            {listo, RespuestaGuion::error(409, QStringLiteral("falta"))}},
@@ -219,6 +228,58 @@ TEST(NubeTertulio, CicloDeSubida) {
         }
         EXPECT_EQ(e.nube.diario().trozo(e.reunion, Pista::sistema, 4)->subido, caso.subido);
         EXPECT_FALSE(e.nube.fueraDelTope(trozo));
+    }
+}
+
+// A task cancelled while the server is busy stops in its back-off instead of sending again.
+TEST(NubeTertulio, UnaTareaCanceladaNoSigueReintentando) {
+    struct Caso {
+        const char* accion;
+        std::function<QCoro::Task<void>(EntornoReunion&, Cancelacion)> llamar;
+    };
+    const Caso casos[] = {
+        {"reunion_crear",
+         [](EntornoReunion& e, Cancelacion c) {
+             return e.nube.crearReunion(Reunion(e.reunion, QStringLiteral("Semanal"), QDateTime::currentDateTimeUtc(), 0,
+                                                FaseReunion::Preparada{}, {}, false),
+                                        c);
+         }},
+        {"reunion_estado", [](EntornoReunion& e, Cancelacion c) { return e.nube.progreso(e.reunion, c).then([](ProgresoProcesado) {}); }},
+        {"acta", [](EntornoReunion& e, Cancelacion c) { return e.nube.acta(e.reunion, c).then([](ActaLista) {}); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.accion);
+        EntornoReunion e;
+        Cancelacion tarea;
+        e.servidor.manejar(QString::fromLatin1(caso.accion), [tarea](const PeticionRecibida&) {
+            tarea.cancelar();
+            return RespuestaGuion::error(503, {});
+        });
+        EXPECT_THROW(esperar(caso.llamar(e, tarea)), TareaCancelada);
+        EXPECT_EQ(e.servidor.peticionesDe(QString::fromLatin1(caso.accion)).size(), 1);
+    }
+}
+
+// A connection cut after the server read the request: the call is sent again only by the
+// client's own retry, after its back-off, never at once by the network stack.
+TEST(NubeTertulio, UnaLlamadaCortadaSoloSeRepiteTrasLaEspera) {
+    struct Caso {
+        const char* accion;
+        std::function<QCoro::Task<void>(EntornoReunion&)> llamar;
+    };
+    const Caso casos[] = {
+        {"reunion_cerrar", [](EntornoReunion& e) { return e.nube.cerrarReunion(e.reunion, 60); }},
+        {"pregunta_responder",
+         [](EntornoReunion& e) { return e.nube.responder(0, e.reunion, QStringLiteral("Avisa Marta")).then([](ActaLista) {}); }},
+        {"eco", [](EntornoReunion& e) { return e.cliente.llamarEnBruto(QStringLiteral("eco"), {}, true).then([](QByteArray) {}); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.accion);
+        EntornoReunion e;
+        e.servidor.encolar(QString::fromLatin1(caso.accion), RespuestaGuion::cerrada());
+        esperar(caso.llamar(e));
+        EXPECT_EQ(e.servidor.peticionesDe(QString::fromLatin1(caso.accion)).size(), 2);
+        EXPECT_EQ(e.dormidor->esperas, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
     }
 }
 

@@ -1,6 +1,8 @@
 #include "CorroCloud/ErrorNube.h"
 #include "CorroCloud/IdentidadApp.h"
 #include "CorroCloud/Servidor.h"
+#include "CorroCloud/version/ErrorTransporte.h"
+#include "CorroCore/asincronia/Cancelacion.h"
 #include "CorroCore/CorroLanguage.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -111,6 +113,14 @@ TEST(ErrorNube, MotivoDeUnFallo) {
     const ErrorNube estado(ErrorNube::Estado{});
     EXPECT_EQ(ErrorNube::motivoDe(std::make_exception_ptr(estado)), MotivoFallo(MotivoFallo::Servidor{estado.descripcion()}));
     EXPECT_EQ(ErrorNube::motivoDe(std::make_exception_ptr(std::runtime_error("otro"))), std::nullopt);
+    EXPECT_EQ(ErrorNube::motivoDe(std::make_exception_ptr(TareaCancelada{})), std::nullopt);
+    for (const QNetworkReply::NetworkError sinRespuesta :
+         {QNetworkReply::TimeoutError, QNetworkReply::HostNotFoundError, QNetworkReply::ConnectionRefusedError,
+          QNetworkReply::RemoteHostClosedError, QNetworkReply::SslHandshakeFailedError}) {
+        SCOPED_TRACE(int(sinRespuesta));
+        EXPECT_EQ(ErrorNube::motivoDe(std::make_exception_ptr(ErrorTransporte(sinRespuesta, QStringLiteral("x")))),
+                  MotivoFallo(MotivoFallo::SinRed{}));
+    }
 }
 
 TEST(IdentidadApp, UserAgentConElNucleo) {

@@ -78,6 +78,7 @@ TEST_F(PoliticaContraServidor, PuertoCerradoEsErrorDeTransporte) {
         ADD_FAILURE() << "no ha fallado";
     } catch (const corro::ErrorTransporte& e) {
         EXPECT_EQ(e.codigo(), QNetworkReply::ConnectionRefusedError);
+        EXPECT_EQ(ErrorNube::motivoDe(std::current_exception()), corro::MotivoFallo(corro::MotivoFallo::SinRed{}));
     }
 }
 

@@ -45,6 +45,14 @@ TEST(Asincronia, ElDormidorRealDespiertaYComprueba) {
     EXPECT_THROW(esperar(dormidor.dormir(1ms, token)), TareaCancelada);
 }
 
+// A task cancelled during a long back-off stops then, not when the wait would have ended.
+TEST(Asincronia, ElDormidorRealSeCortaAlCancelar) {
+    Cancelacion token;
+    DormidorReal dormidor;
+    QTimer::singleShot(20ms, [token] { token.cancelar(); });
+    EXPECT_THROW(esperar(dormidor.dormir(std::chrono::minutes(10), token), std::chrono::seconds(20)), TareaCancelada);
+}
+
 // A step awaited through finDe never throws: its failure comes back as a value, after the wait.
 TEST(Asincronia, ElFinDeUnPasoTraeSuFallo) {
     auto paso = [](bool falla) -> QCoro::Task<void> {

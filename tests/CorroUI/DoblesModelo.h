@@ -227,7 +227,7 @@ class NubePrueba final : public corro::Nube {
 public:
     using Fallo = std::function<std::exception_ptr()>;
 
-    QCoro::Task<void> crearReunion(corro::Reunion reunion) override {
+    QCoro::Task<void> crearReunion(corro::Reunion reunion, corro::Cancelacion = {}) override {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         ++intentosCrear;
         if (fallosCrear > 0) {
@@ -252,7 +252,7 @@ public:
         if (falloCerrar) throw Rechazo{};
         cerradas[reunion] = segundos;
     }
-    QCoro::Task<corro::ProgresoProcesado> progreso(QUuid) override {
+    QCoro::Task<corro::ProgresoProcesado> progreso(QUuid, corro::Cancelacion = {}) override {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         ++sondeos;
         if (progresos.empty()) co_return terminado();
@@ -261,7 +261,7 @@ public:
         if (auto* fallo = std::get_if<Fallo>(&siguiente)) std::rethrow_exception((*fallo)());
         co_return std::get<corro::ProgresoProcesado>(siguiente);
     }
-    QCoro::Task<corro::ActaLista> acta(QUuid reunion) override {
+    QCoro::Task<corro::ActaLista> acta(QUuid reunion, corro::Cancelacion = {}) override {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         ++pedidasActa;
         if (!fallosActa.empty()) {

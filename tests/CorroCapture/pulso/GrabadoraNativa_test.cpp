@@ -310,3 +310,37 @@ TEST(GrabadoraNativa, ServidorQueRechazaDejaLaCarpetaComoEstaba) {
     EXPECT_TRUE(fallo->fallo == FalloCaptura(FalloCaptura::SinPermiso{corro::Permiso::audioSistema})) << fallo->fallo.what();
     EXPECT_FALSE(QDir(NombreTrozo::carpeta(reunion, banco.grabadora.carpeta())).exists());
 }
+
+// The recorder goes away while its stop is still closing the last chunks on another thread:
+// nothing of that teardown may reach the recorder afterwards, and the chunks are still written.
+TEST(GrabadoraNativa, DestruidaMientrasParaNadieLaLlama) {
+    pruebas::SinSonidoAlTerminar sinSonido;
+    pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
+    pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
+    pruebas::HogarTemporal hogar;
+    pruebas::SinPantalla pantalla;
+    corro::DormidorReal dormidor;
+    corro::RelojSistema reloj;
+    auto grabadora = std::make_unique<corro::GrabadoraNativa>(hogar.datos() + QStringLiteral("/Tertulio/Trozos"), 1.0,
+                                                              pantalla, dormidor, reloj, corro::OpcionesGrabadora{});
+    int avisosTrasIrse = 0;
+    bool ida = false;
+    grabadora->alTrozoListo = [&](const Trozo&) {
+        if (ida) ++avisosTrasIrse;
+    };
+    pruebas::esperar(grabadora->empezar(QUuid::createUuid()));
+    ASSERT_TRUE(grabadora->estado().es<EstadoGrabadora::Grabando>());
+    // Both tracks are under way, so that each has a chunk open for the stop to close.
+    ASSERT_TRUE(pruebas::esperarQue([&] { return grabadora->niveles().sistema > 0 && grabadora->niveles().mic > 0; },
+                                    std::chrono::seconds(10)));
+
+    QCoro::Task<QList<Trozo>> parada = grabadora->parar();
+    grabadora.reset();
+    ida = true;
+    const QList<Trozo> trozos = pruebas::esperar(std::move(parada));
+    // Whatever the teardown posted to the main thread runs now, and must find nobody.
+    pruebas::esperarQue([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(avisosTrasIrse, 0);
+    comprobarNumeracion(trozos, 0);
+    EXPECT_TRUE(pruebas::esperarQue([] { return pruebas::grabacionesAbiertas() == 0; }));
+}

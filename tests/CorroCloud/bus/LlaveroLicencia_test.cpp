@@ -1,12 +1,20 @@
+#include "CorroCloud/ClienteAPI.h"
 #include "CorroCloud/cuenta/LlaveroLicencia.h"
 #include "Plataforma/Llavero/Llavero.h"
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/ServidorPrueba.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDirIterator>
+#include <QNetworkAccessManager>
 #include <QFile>
 #include <QProcess>
 #include <QUuid>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -104,6 +112,72 @@ TEST_F(LlaveroReal, CualquierHiloPuedeLeerlo) {
     }
     for (std::thread& hilo : hilos) hilo.join();
     EXPECT_EQ(bien.load(), 40);
+}
+
+// The keyring of this session's bus stops answering for a while, as one waiting for the user
+// to unlock it does; it answers again when the object goes.
+class LlaveroParado {
+public:
+    explicit LlaveroParado(std::chrono::milliseconds durante) {
+        const auto pid = QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.freedesktop.secrets"));
+        EXPECT_TRUE(pid.isValid());
+        pid_ = pid.isValid() ? pid_t(pid.value()) : 0;
+        if (pid_ > 0) ::kill(pid_, SIGSTOP);
+        // Woken from a thread of its own: the main thread is the one under test.
+        despertador_ = std::thread([this, durante] {
+            std::this_thread::sleep_for(durante);
+            if (pid_ > 0) ::kill(pid_, SIGCONT);
+        });
+    }
+    ~LlaveroParado() { despertador_.join(); }
+
+private:
+    pid_t pid_ = 0;
+    std::thread despertador_;
+};
+
+// Authenticated calls read the token while the keyring is stopped: the main thread's timer keeps
+// its pace meanwhile, and the calls go out with the token once the keyring answers.
+TEST_F(LlaveroReal, UnLlaveroLentoNoDetieneElHiloPrincipal) {
+    almacen().guardar(QStringLiteral("lenta"));
+    pruebas::ServidorPrueba servidor;
+    servidor.exigirLicencia(QStringLiteral("lenta"));
+    servidor.manejar(QStringLiteral("eco"), [](const pruebas::PeticionRecibida&) { return pruebas::RespuestaGuion::json(200, {}); });
+    QNetworkAccessManager red;
+    corro::ClienteAPI cliente(servidor.api(), {QStringLiteral("web"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("x")},
+                              std::make_shared<LlaveroLicencia>(almacen()), &red);
+
+    int latidos = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { ++latidos; });
+    reloj.start(20);
+    bool hay = false;
+    {
+        LlaveroParado parado(std::chrono::milliseconds(1500));
+        auto ambas = [&]() -> QCoro::Task<void> {
+            hay = co_await cliente.hayLicencia();
+            co_await cliente.llamarEnBruto(QStringLiteral("eco"), {}, true);
+        };
+        pruebas::esperar(ambas());
+    }
+    EXPECT_TRUE(hay);
+    ASSERT_EQ(servidor.peticionesDe(QStringLiteral("eco")).size(), 1);
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("eco"))[0].cabecera("Authorization"), "Bearer lenta");
+    // 1.5 s at one beat every 20 ms: a main thread held by the keyring would have given one or two.
+    EXPECT_GE(latidos, 25);
+}
+
+// Once read, the token comes from memory, in step with what this store and its copies write.
+TEST_F(LlaveroReal, LeidoUnaVezSigueLoQueSeEscribe) {
+    almacen().guardar(QStringLiteral("primera"));
+    LlaveroLicencia guardado = almacen();
+    EXPECT_EQ(pruebas::esperar(guardado.leerSinBloquear()), QStringLiteral("primera"));
+    LlaveroLicencia copia = guardado;
+    copia.guardar(QStringLiteral("segunda"));
+    EXPECT_EQ(guardado.leer(), QStringLiteral("segunda"));
+    copia.borrar();
+    EXPECT_EQ(pruebas::esperar(guardado.leerSinBloquear()), std::nullopt);
+    EXPECT_EQ(almacen().leer(), std::nullopt);
 }
 
 TEST(LlaveroTertulio, UsaElServicioYLaCuentaDelPrograma) {
