@@ -6,6 +6,7 @@
 #include "CorroCore/VigiaFinReunion.h"
 #include "CorroCore/asincronia/Dormidor.h"
 #include "CorroCore/asincronia/RanuraTarea.h"
+#include "CorroCore/asincronia/Turnos.h"
 #include "CorroCore/asincronia/Reloj.h"
 #include "CorroUI/Arranque/ModeloArranque.h"
 #include "CorroUI/ajustes/PantallaAjustes.h"
@@ -15,6 +16,8 @@
 #include "CorroUI/modelo/DondeVive.h"
 #include "CorroUI/modelo/Panel.h"
 #include "CorroUI/modelo/Notificador.h"
+#include "CorroUI/notas/CarpetaMarkdown.h"
+#include "CorroUI/notas/VentanaActa.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -37,7 +40,6 @@ class Preferencias;
 namespace corro {
 
 class ConfirmacionSalida;
-class CarpetaMarkdown;
 class ConectaIAModelo;
 class LanguageSettings;
 class CreacionReunion;
@@ -101,6 +103,7 @@ class AppModel : public QObject {
     Q_PROPERTY(bool puedeCapturarAMano READ puedeCapturarAMano CONSTANT)
     Q_PROPERTY(int capturasHechas READ capturasHechas NOTIFY capturasHechasChanged)
     Q_PROPERTY(bool sePuedeReintentar READ sePuedeReintentar NOTIFY enCursoChanged)
+    Q_PROPERTY(corro::CarpetaMarkdown* carpetaMarkdown READ carpetaMarkdownDeVista CONSTANT)
 
 public:
     static constexpr auto claveReuniones = "corro.reuniones";
@@ -149,8 +152,8 @@ public:
     double intervaloLlamada = 2;
     std::chrono::milliseconds intervaloProcesado{3'000};
     std::chrono::milliseconds esperaMaximaSinRed{60'000};
-    // Shows the notes window with these notes and their meeting, when there is a window.
-    std::function<void(const ActaLista&, const OptReunion&)> enseñarActa;
+    // The one notes window, made by the first abrirActa() and kept for the life of the model.
+    VentanaActa* ventanaActa() const { return ventanaActa_; }
     // The onboarding is due or being repeated.
     bool configurando = false;
 
@@ -275,6 +278,8 @@ public:
     ModeloArranque* arranque() const { return arranque_; }
     // The user's Markdown folder, shared by the settings and the onboarding.
     CarpetaMarkdown& carpetaMarkdown();
+    // The same, for the views that show its form.
+    CarpetaMarkdown* carpetaMarkdownDeVista() { return &carpetaMarkdown(); }
     // The AI-connection model, shared by the settings and the onboarding; made on first use.
     ConectaIAModelo& conectaIA();
     // The interface-language choice.
@@ -304,8 +309,15 @@ public:
     // Deletes the meeting on the server, then its recording, screenshots, notes and archive
     // state here. False when the server refused, or when its files stay on this computer.
     QCoro::Task<bool> borrarReunion(QUuid id);
-    // Closes the notes window, when there is one.
-    std::function<void()> cerrarActa;
+    // A change to one meeting's notes, applied to the notes as they are when it runs.
+    using CambioActa = std::function<ActaLista(ActaLista)>;
+    // Applies the change to the shown notes at once, then saves the notes on the server after
+    // every earlier save or answer of that meeting, starting from the latest notes (so a change
+    // made while an answer was refining them is applied on the refined notes), then hands them
+    // to the destinations. Does nothing when the meeting has no notes here.
+    QCoro::Task<void> cambiarActa(QUuid id, CambioActa cambio);
+    // Imports an audio file as a meeting. This build wires no import function, so it does nothing.
+    QCoro::Task<void> importarAudio();
 
     // --- Manual screenshots ---
     bool puedeCapturarAMano() const { return bool(dependencias_.capturaManual); }
@@ -397,6 +409,7 @@ private:
     QCoro::Task<void> bucleProcesado(QUuid id, Cancelacion cancelacion);
     void terminado(const ActaLista& acta);
     QCoro::Task<void> entregarA(QList<std::shared_ptr<DestinoActa>> destinos, ActaLista acta);
+    QCoro::Task<void> guardarCon(QUuid id, CambioActa cambio);
     QCoro::Task<void> abrirAlLlegar(QUuid id);
 
     Dependencias dependencias_;
@@ -450,6 +463,13 @@ private:
     std::shared_ptr<Panel> panel_;
     QPointer<ModeloArranque> arranque_;
     QPointer<CarpetaMarkdown> carpetaMarkdown_;
+    QPointer<VentanaActa> ventanaActa_;
+    // Saves and answers of one meeting's notes, and the deliveries to the destinations, each
+    // take their turn.
+    Turnos turnos_;
+    // Changes shown but not yet sent, by meeting, in the order they were made.
+    std::map<QUuid, QList<std::pair<qint64, CambioActa>>> cambiosSinEnviar_;
+    qint64 cambiosHechos_ = 0;
     bool saliendo_ = false;
     bool terminando_ = false;
     qint64 rondaSalida_ = 0;

@@ -2,22 +2,59 @@
 #include "CorroUI/modelo/AppModel.h"
 
 #include "CorroCore/asincronia/FinPaso.h"
+#include "CorroUI/notas/VentanaActa.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <algorithm>
 
 namespace corro {
 
+namespace {
+
+QString claveActa(QUuid id) { return QStringLiteral("acta ") + id.toString(QUuid::WithoutBraces); }
+
+}  // namespace
+
 QCoro::Task<void> AppModel::guardar(ActaLista acta) {
+    const QUuid id = acta.id;
+    CambioActa todas = [acta = std::move(acta)](const ActaLista&) { return acta; };
+    co_await guardarCon(id, std::move(todas));
+}
+
+QCoro::Task<void> AppModel::cambiarActa(QUuid id, CambioActa cambio) {
+    if (!actas_.contains(id)) co_return;
+    co_await guardarCon(id, std::move(cambio));
+}
+
+QCoro::Task<void> AppModel::guardarCon(QUuid id, CambioActa cambio) {
     // The views show the edit before the server answers.
-    actas_.insert_or_assign(acta.id, acta);
+    // No conditional expression over a temporary here: GCC 12 destroys it twice in a coroutine.
+    ActaLista previa;
+    if (const auto it = actas_.find(id); it != actas_.end()) previa = it->second;
+    ActaLista cambiada = cambio(std::move(previa));
+    cambiada.id = id;
+    actas_.insert_or_assign(id, std::move(cambiada));
     Q_EMIT actasChanged();
+    const qint64 numero = ++cambiosHechos_;
+    cambiosSinEnviar_[id].append({numero, std::move(cambio)});
+
     QPointer<AppModel> yo(this);
+    const auto turno = co_await turnos_.esperar(claveActa(id));
+    if (!yo) co_return;
+    auto& sinEnviar = cambiosSinEnviar_[id];
+    sinEnviar.removeIf([numero](const auto& par) { return par.first == numero; });
+    if (sinEnviar.isEmpty()) cambiosSinEnviar_.erase(id);
+    // Deleted meanwhile: nothing left to save.
+    const auto it = actas_.find(id);
+    if (it == actas_.end()) co_return;
+    // The notes as they are now: this change, the changes made after it and any refinement
+    // that arrived while this save waited.
+    const ActaLista enviar = it->second;
     const auto nube = dependencias_.nube;
-    const bool guardada = (co_await finDe(nube->guardarActa(acta))).bien();
+    const bool guardada = (co_await finDe(nube->guardarActa(enviar))).bien();
     if (!yo) co_return;
     if (guardada) {
-        entregar(acta);
+        entregar(enviar);
     } else {
         setAviso(loc("No se ha guardado el cambio. Prueba otra vez."));
     }
@@ -27,16 +64,30 @@ QCoro::Task<bool> AppModel::responder(qint64 pregunta, QUuid id, QString respues
     const auto responderEnNube = dependencias_.extras.responder;
     if (!responderEnNube) co_return false;
     QPointer<AppModel> yo(this);
+    const auto turno = co_await turnos_.esperar(claveActa(id));
+    if (!yo) co_return false;
     std::optional<ActaLista> acta;
     try {
         acta = co_await responderEnNube(id, pregunta, std::move(respuesta));
     } catch (...) {
     }
     if (!acta || !yo) co_return false;
-    actas_.insert_or_assign(id, *acta);
+    // Changes made while the answer was on its way are kept over the refined notes; their own
+    // saves, waiting for this turn, send them.
+    ActaLista refinada = *acta;
+    if (const auto pendientes = cambiosSinEnviar_.find(id); pendientes != cambiosSinEnviar_.end()) {
+        for (const auto& [numero, cambio] : pendientes->second) refinada = cambio(refinada);
+        refinada.id = id;
+    }
+    actas_.insert_or_assign(id, refinada);
     Q_EMIT actasChanged();
-    entregar(*acta);
+    entregar(refinada);
     co_return true;
+}
+
+QCoro::Task<void> AppModel::importarAudio() {
+    // The builder never wires an import function, and the import button shows only with one.
+    co_return;
 }
 
 QCoro::Task<bool> AppModel::borrarReunion(QUuid id) {
@@ -70,7 +121,7 @@ QCoro::Task<bool> AppModel::borrarReunion(QUuid id) {
         }
         if (!yo) co_return false;
     }
-    if (cerrarActa) cerrarActa();
+    if (ventanaActa_) ventanaActa_->cerrar();
     if (!sinRastro) {
         setAviso(loc("La reunión se ha borrado, pero su audio o sus capturas siguen en este ordenador."));
         co_return false;

@@ -2,6 +2,7 @@
 #include "CorroUI/modelo/AppModel.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/notas/VentanaActa.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <algorithm>
@@ -104,6 +105,9 @@ void AppModel::entregar(const ActaLista& acta) {
 
 QCoro::Task<void> AppModel::entregarA(QList<std::shared_ptr<DestinoActa>> destinos, ActaLista acta) {
     QPointer<AppModel> yo(this);
+    // One delivery at a time: a destination's own bookkeeping (the Markdown file table) is a
+    // read-modify-write that two overlapping deliveries would spoil.
+    const auto turno = co_await turnos_.esperar(QStringLiteral("entregas"));
     bool algunoFallo = false;
     for (const auto& destino : destinos) {
         try {
@@ -139,7 +143,7 @@ QCoro::Task<void> AppModel::abrirActa(QUuid id) {
     const auto it = actas_.find(id);
     if (it == actas_.end()) co_return;
     setActaDelante(id);
-    if (!enseñarActa) co_return;
+    if (!ventanaActa_) ventanaActa_ = new VentanaActa(*this, this);
     OptReunion reunion;
     for (const Reunion& r : reuniones_) {
         if (r.id() == id) {
@@ -147,7 +151,7 @@ QCoro::Task<void> AppModel::abrirActa(QUuid id) {
             break;
         }
     }
-    enseñarActa(it->second, reunion);
+    ventanaActa_->enseñar(it->second, reunion);
 }
 
 }  // namespace corro

@@ -17,7 +17,7 @@ namespace corro {
 class CarpetaMarkdown : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("the application's Markdown folder")
+    QML_UNCREATABLE("La carpeta es una sola, la del modelo de la aplicación.")
     Q_PROPERTY(QString carpeta READ carpeta NOTIFY carpetaChanged)
     Q_PROPERTY(QString rutaCorta READ rutaCorta NOTIFY carpetaChanged)
 

@@ -128,7 +128,7 @@ QString DestinoMarkdown::guardar(const ActaLista& acta, const QString& carpeta) 
     return candidata;
 }
 
-QString DestinoMarkdown::nombreFichero(const QString& titulo, QDate fecha) {
+QString DestinoMarkdown::limpiarTitulo(const QString& titulo) {
     QStringList trozos;
     QString actual;
     for (const QChar c : titulo) {
@@ -146,7 +146,11 @@ QString DestinoMarkdown::nombreFichero(const QString& titulo, QDate fecha) {
     qsizetype fin = limpio.size();
     while (inicio < fin && seRecorta(limpio[inicio])) ++inicio;
     while (fin > inicio && seRecorta(limpio[fin - 1])) --fin;
-    limpio = limpio.mid(inicio, fin - inicio);
+    return primerosCaracteres(limpio.mid(inicio, fin - inicio), maximoTitulo, maximoBytesTitulo);
+}
+
+QString DestinoMarkdown::nombreFichero(const QString& titulo, QDate fecha) {
+    QString limpio = limpiarTitulo(titulo);
     if (limpio.isEmpty()) limpio = loc("Reunión");
 
     const QString dia = fecha.isValid() ? QStringLiteral("%1-%2-%3")
@@ -154,7 +158,7 @@ QString DestinoMarkdown::nombreFichero(const QString& titulo, QDate fecha) {
                                               .arg(fecha.month(), 2, 10, QLatin1Char('0'))
                                               .arg(fecha.day(), 2, 10, QLatin1Char('0'))
                                         : QStringLiteral("0000-00-00");
-    return dia + u' ' + primerosCaracteres(limpio, maximoTitulo, maximoBytesTitulo);
+    return dia + u' ' + limpio;
 }
 
 }  // namespace corro

@@ -37,6 +37,10 @@ public:
 
     // Writes a new file for the notes into `carpeta` under the first free name and returns its path.
     static QString guardar(const ActaLista& acta, const QString& carpeta);
+    // A title fit for a file name: no separators or control characters, blanks collapsed, no
+    // blanks or full stops at either end, at most 120 characters that fit a file name's bytes.
+    // Empty when nothing is left.
+    static QString limpiarTitulo(const QString& titulo);
     // "2026-03-05 Q3 plan budget": the date in `fecha`'s calendar day and the cleaned title.
     static QString nombreFichero(const QString& titulo, QDate fecha);
     // The stored folder, when it still names a folder.

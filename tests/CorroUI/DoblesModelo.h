@@ -4,6 +4,7 @@
 
 #include "CorroCore/asincronia/Dormidor.h"
 #include "CorroCore/asincronia/Reloj.h"
+#include "CorroCore/servicios/CapturasPantalla.h"
 #include "CorroCore/servicios/Grabadora.h"
 #include "CorroCore/servicios/Nube.h"
 #include "CorroCore/servicios/Permisos.h"
@@ -200,6 +201,25 @@ private:
     corro::NivelesPistas niveles_;
     QSet<corro::Pista> caidas_;
     qint64 cambios_ = 0;
+};
+
+// Automatic screenshots whose state the test sets.
+class CapturasAjustables final : public corro::CapturasPantalla {
+public:
+    int hechas() const override { return hechas_; }
+    bool pausadas() const override { return pausadas_; }
+    bool disponibles() const override { return disponibles_; }
+    void empezar(QUuid) override {}
+    void pausar(bool pausa) override {
+        pausadas_ = pausa;
+        Q_EMIT pausadasCambiado();
+    }
+    void parar() override {}
+    int limpiarHuerfanas() override { return 0; }
+
+    int hechas_ = 0;
+    bool pausadas_ = false;
+    bool disponibles_ = true;
 };
 
 // A meeting server kept in memory whose answers and failures the test writes in advance.

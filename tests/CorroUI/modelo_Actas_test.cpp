@@ -1,6 +1,7 @@
 // Saving edited notes, answering the server's questions and deleting a meeting, against the
 // stand-in server, the real recording store and a Markdown folder.
 #include "CorroCore/json/Primitivas.h"
+#include "CorroUI/notas/VentanaActa.h"
 #include "tests/CorroUI/ModeloConServidor.h"
 #include "tests/fixtures/ImprimirQt.h"
 
@@ -14,7 +15,6 @@ namespace {
 class ModeloActas : public pruebas::ConServidorPrueba {
 protected:
     QUuid id = QUuid::createUuid();
-    int ventanasCerradas = 0;
     QList<QUuid> olvidadas;
 
     ActaLista actaCon(const QString& linea, QStringList preguntas = {}) const {
@@ -27,7 +27,7 @@ protected:
         return acta;
     }
 
-    // With the archive and the notes window, both noting what the deletion does to them.
+    // With the archive noting what the deletion does to it.
     std::unique_ptr<AppModel> crearCompleto() {
         Dependencias d = conServidor();
         CerebroAutomatico cerebro;
@@ -38,7 +38,6 @@ protected:
         };
         d.cerebro = cerebro;
         auto m = crear(d);
-        m->cerrarActa = [this] { ++ventanasCerradas; };
         return m;
     }
 
@@ -46,6 +45,8 @@ protected:
     void conocida(AppModel& m) {
         m.setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, id)});
         pruebas::esperar(m.guardar(actaCon(QStringLiteral("uno"))));
+        pruebas::esperar(m.abrirActa(id));
+        ASSERT_TRUE(m.ventanaActa() && m.ventanaActa()->visible());
         m.archivarEnCerebro(id);
         ASSERT_TRUE(pruebas::esperarQue([&] { return m.cerebro().count(id) && m.cerebro().at(id).es<EstadoCerebro::EnCola>(); }));
     }
@@ -101,7 +102,7 @@ TEST_F(ModeloActas, BorrarUnaReunionDeOtraSesionSeLlevaSuCarpeta) {
     EXPECT_EQ(m->actas().count(id), 0u);
     EXPECT_EQ(m->cerebro().count(id), 0u);
     EXPECT_EQ(olvidadas, QList<QUuid>{id});
-    EXPECT_EQ(ventanasCerradas, 1);
+    EXPECT_FALSE(m->ventanaActa()->visible());
     EXPECT_TRUE(m->aviso().isEmpty());
     EXPECT_EQ(servidor.peticionesDe(QStringLiteral("reunion_borrar")).size(), 1);
 }
@@ -119,15 +120,16 @@ TEST_F(ModeloActas, SiElServidorNoLaBorraNadaCambiaAqui) {
     EXPECT_EQ(m->cerebro().count(id), 1u);
     EXPECT_TRUE(QFileInfo::exists(carpetaDe(id) + QStringLiteral("/mic-0000.aac")));
     EXPECT_TRUE(olvidadas.isEmpty());
-    EXPECT_EQ(ventanasCerradas, 0);
+    EXPECT_TRUE(m->ventanaActa()->visible());
 }
 
 TEST_F(ModeloActas, UnaReunionQueNoEstaEnLaListaTambienSeBorra) {
     auto m = crearCompleto();
     pruebas::esperar(m->guardar(actaCon(QStringLiteral("uno"))));
+    pruebas::esperar(m->abrirActa(id));
     EXPECT_TRUE(pruebas::esperar(m->borrarReunion(id)));
     EXPECT_EQ(m->actas().count(id), 0u);
-    EXPECT_EQ(ventanasCerradas, 1);
+    EXPECT_FALSE(m->ventanaActa()->visible());
     EXPECT_EQ(olvidadas, QList<QUuid>{id});
 }
 

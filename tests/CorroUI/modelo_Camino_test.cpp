@@ -1,6 +1,7 @@
 // The road of a meeting through the model: start, uploads, stop, close, processing, notes.
 #include "CorroUI/notas/CarpetaMarkdown.h"
 #include "CorroUI/notas/DestinoMarkdown.h"
+#include "CorroUI/notas/VentanaActa.h"
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/ModeloDePrueba.h"
 #include "tests/fixtures/Esperar.h"
@@ -396,16 +397,16 @@ TEST_F(Camino, UnaReunionTerminadaNoSeListaDosVeces) {
 
 TEST_F(Camino, ActaAbiertaSinPedirlaDeNuevo) {
     auto m = crear(conTodo());
-    std::optional<OptReunion> enseñada;
-    m->enseñarActa = [&](const ActaLista&, const OptReunion& r) { enseñada = r; };
     const QUuid id = QUuid::createUuid();
     nube->fallosActa = {pruebas::NubePrueba::sinConexion()};
     pruebas::esperar(m->abrirActa(id));
     EXPECT_EQ(m->aviso(), AppModel::texto(MotivoFallo::SinRed{}));
-    EXPECT_FALSE(enseñada);
+    EXPECT_EQ(m->ventanaActa(), nullptr);
     pruebas::esperar(m->abrirActa(id));
-    ASSERT_TRUE(enseñada);
-    EXPECT_EQ(*enseñada, std::nullopt);
+    ASSERT_NE(m->ventanaActa(), nullptr);
+    EXPECT_TRUE(m->ventanaActa()->visible());
+    EXPECT_EQ(m->ventanaActa()->id(), id);
+    EXPECT_EQ(m->ventanaActa()->reunion(), std::nullopt);
     EXPECT_EQ(m->actaDelante(), id);
     pruebas::esperar(m->abrirActa(id));
     EXPECT_EQ(nube->pedidasActa, 2);

@@ -14,22 +14,28 @@ T.Button {
     implicitWidth: circular ? implicitHeight : Math.max(implicitHeight, implicitContentWidth + leftPadding + rightPadding)
     font.pixelSize: Theme.letraCallout
 
-    contentItem: Row {
-        spacing: 6
-        Simbolo {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: boton.simbolo !== ""
-            nombre: boton.simbolo
-            tamano: 14
-            color: Theme.paleta.text
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: !boton.circular || boton.simbolo === ""
-            text: boton.text
-            font: boton.font
-            color: boton.enabled ? Theme.paleta.text : Theme.paleta.secondaryText
-            textFormat: Text.PlainText
+    // The content sits in the middle of the capsule, however wide a layout makes it.
+    contentItem: Item {
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
+        Row {
+            anchors.centerIn: parent
+            spacing: 6
+            Simbolo {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: boton.simbolo !== ""
+                nombre: boton.simbolo
+                tamano: 14
+                color: Theme.paleta.text
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !boton.circular || boton.simbolo === ""
+                text: boton.text
+                font: boton.font
+                color: boton.enabled ? Theme.paleta.text : Theme.paleta.secondaryText
+                textFormat: Text.PlainText
+            }
         }
     }
     background: Rectangle {

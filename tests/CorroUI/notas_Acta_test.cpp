@@ -1,0 +1,330 @@
+// The notes view over the application model: the refine questions with and without a server,
+// the ticks while an answer refines the notes, the download and the delete; against the
+// stand-in server, a Markdown folder and files in a temporary home.
+#include "CorroCore/json/Primitivas.h"
+#include "CorroUI/notas/ActaModelo.h"
+#include "CorroUI/notas/VentanaActa.h"
+#include "tests/CorroUI/ModeloConServidor.h"
+#include "tests/fixtures/ImprimirQt.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+using namespace corro;
+using ::testing::HasSubstr;
+
+namespace {
+
+const QString cabecera = QStringLiteral("## ") + loc("Aclaraciones");
+
+TEST(Aclaraciones, BloqueExacto) {
+    const QStringList tres{QStringLiteral("¿Quién?"), QStringLiteral("¿Cuándo?"), QStringLiteral("¿Dónde?")};
+    struct Caso {
+        const char* nombre;
+        QStringList preguntas;
+        QStringList respuestas;
+        QString bloque;
+    };
+    const Caso casos[] = {
+        {"primera y tercera", tres, {QStringLiteral("Ana"), {}, QStringLiteral("en Bilbao")},
+         QStringLiteral("\n\n") + cabecera + QStringLiteral("\n\n- **¿Quién?** Ana\n- **¿Dónde?** en Bilbao\n")},
+        {"todas saltadas", tres, {{}, {}, {}}, {}},
+        {"sin respuestas", tres, {}, {}},
+        {"más respuestas que preguntas", {QStringLiteral("¿Quién?")}, {QStringLiteral("Ana"), QStringLiteral("Luis")},
+         QStringLiteral("\n\n") + cabecera + QStringLiteral("\n\n- **¿Quién?** Ana\n")},
+        {"un salto de línea dentro de la respuesta no rompe la lista", {QStringLiteral("¿Quién?")},
+         {QStringLiteral("Ana\n## y Luis")}, QStringLiteral("\n\n") + cabecera + QStringLiteral("\n\n- **¿Quién?** Ana ## y Luis\n")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(ActaModelo::aclaraciones(c.preguntas, c.respuestas), c.bloque);
+    }
+}
+
+TEST(Aclaraciones, SeAnadenALaSeccionQueYaHay) {
+    const QStringList p{QStringLiteral("¿Cuándo?")};
+    const QStringList r{QStringLiteral("el lunes")};
+    const QString alFinal = QStringLiteral("# Plan\n\n") + cabecera + QStringLiteral("\n\n- **¿Quién?** Ana\n");
+    EXPECT_EQ(ActaModelo::conAclaraciones(alFinal, p, r),
+              QStringLiteral("# Plan\n\n") + cabecera + QStringLiteral("\n\n- **¿Quién?** Ana\n- **¿Cuándo?** el lunes\n"));
+    const QString enMedio = QStringLiteral("# Plan\n\n") + cabecera + QStringLiteral("\n\n- **¿Quién?** Ana\n\n## Otros\n\nx\n");
+    EXPECT_EQ(ActaModelo::conAclaraciones(enMedio, p, r),
+              QStringLiteral("# Plan\n\n") + cabecera +
+                  QStringLiteral("\n\n- **¿Quién?** Ana\n- **¿Cuándo?** el lunes\n\n## Otros\n\nx\n"));
+    EXPECT_EQ(ActaModelo::conAclaraciones(QStringLiteral("# Plan\n"), p, r),
+              QStringLiteral("# Plan\n") + ActaModelo::aclaraciones(p, r));
+    EXPECT_EQ(ActaModelo::conAclaraciones(QStringLiteral("# Plan\n"), p, {QString()}), QStringLiteral("# Plan\n"));
+}
+
+TEST(Acta, NombreDelArchivoDescargado) {
+    struct Caso {
+        QString titulo;
+        QString nombre;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Q3: plan"), QStringLiteral("Q3- plan.md")},
+        {QStringLiteral("ventas/marketing"), QStringLiteral("ventas-marketing.md")},
+        {QStringLiteral(" a/b "), QStringLiteral("a-b.md")},
+        {QStringLiteral("///"), QStringLiteral("---.md")},
+        {QString(), QStringLiteral("acta.md")},
+        {QStringLiteral("   "), QStringLiteral("acta.md")},
+        {QStringLiteral("Reunión ¿qué? 100% *ok* <sí> \"ya\" | ñ 🎉"), QStringLiteral("Reunión ¿qué- 100- -ok- -sí- -ya- - ñ 🎉.md")},
+        // Cleaned as the Markdown folder's files are: no hidden files, no control characters,
+        // no line breaks, within a file name's length.
+        {QStringLiteral(".oculta"), QStringLiteral("oculta.md")},
+        {QStringLiteral(".."), QStringLiteral("acta.md")},
+        {QStringLiteral("uno\ndos\tcon\x01raro"), QStringLiteral("uno dos con raro.md")},
+        {QString(200, u'x'), QString(120, u'x') + QStringLiteral(".md")},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(ActaModelo::nombreArchivo(c.titulo), c.nombre) << c.titulo.toStdString();
+}
+
+class Notas : public pruebas::ConServidorPrueba {
+protected:
+    QUuid id = QUuid::createUuid();
+    const QStringList tres{QStringLiteral("¿Quién lo lleva?"), QStringLiteral("¿Cuándo?"), QStringLiteral("¿Con qué dinero?")};
+
+    ActaLista acta(QStringList preguntas = {}) const {
+        ActaLista a;
+        a.id = id;
+        a.titulo = QStringLiteral("Plan");
+        a.fecha = QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC);
+        a.acciones = {{QStringLiteral("Mandar el presupuesto"), QStringLiteral("Ana"), false},
+                      {QStringLiteral("Reservar sala"), std::nullopt, false}};
+        a.preguntas = std::move(preguntas);
+        a.markdown = QStringLiteral("# Plan\n\nSe decidió el plan.\n");
+        return a;
+    }
+
+    // Answers questions from the stand-in's own copy of the notes, late, so the user can act
+    // while the answer is on its way.
+    void respuestasLentas(std::chrono::milliseconds espera) {
+        servidor.manejar(QStringLiteral("pregunta_responder"), [this, espera](const pruebas::PeticionRecibida& p) {
+            const QJsonObject cuerpo = p.json();
+            QJsonObject a = servidor.actaDe(json::textoUuid(id));
+            QJsonArray preguntas = a.value(QStringLiteral("preguntas")).toArray();
+            preguntas.removeAt(cuerpo.value(QStringLiteral("indice")).toInt());
+            QJsonArray decisiones = a.value(QStringLiteral("decisiones")).toArray();
+            decisiones.append(cuerpo.value(QStringLiteral("respuesta")));
+            a.insert(QStringLiteral("preguntas"), preguntas);
+            a.insert(QStringLiteral("decisiones"), decisiones);
+            return pruebas::RespuestaGuion::json(200, {{QStringLiteral("acta"), a}}).tarde(espera);
+        });
+    }
+
+    void contestar(ActaModelo& v, const QString& texto) {
+        v.setRespuesta(texto);
+        v.siguiente(true);
+    }
+};
+
+TEST_F(Notas, SinServidorLasRespuestasVanAUnaSolaSeccionYNoSePreguntanOtraVez) {
+    auto m = crear(dependencias());
+    ASSERT_FALSE(m->respondeElServidor());
+    pruebas::esperar(m->guardar(acta(tres)));
+
+    ActaModelo v(m.get(), id);
+    EXPECT_EQ(v.contador(), locf("%lld de %lld", {qint64(1), qint64(3)}));
+    // Return on a blank answer does nothing.
+    contestar(v, QStringLiteral("   "));
+    EXPECT_EQ(v.pregunta(), 0);
+    contestar(v, QStringLiteral(" Ana "));
+    EXPECT_EQ(v.contador(), locf("%lld de %lld", {qint64(2), qint64(3)}));
+    EXPECT_TRUE(v.escribiendo());
+    v.siguiente(false);
+    // Nothing is saved until the last question is passed.
+    EXPECT_EQ(m->actas().at(id).markdown, acta().markdown);
+    contestar(v, QStringLiteral("de la partida de marzo"));
+    EXPECT_FALSE(v.conTarjeta());
+    EXPECT_TRUE(v.conGracias());
+    EXPECT_FALSE(v.escribiendo());
+    const QString conDos = acta().markdown + QStringLiteral("\n\n") + cabecera +
+                           QStringLiteral("\n\n- **¿Quién lo lleva?** Ana\n- **¿Con qué dinero?** de la partida de marzo\n");
+    EXPECT_EQ(m->actas().at(id).markdown, conDos);
+    EXPECT_EQ(m->actas().at(id).preguntas, QStringList{tres[1]});
+
+    // Opened again: only the skipped question, and its answer joins the same section.
+    ActaModelo otra(m.get(), id);
+    ASSERT_TRUE(otra.conTarjeta());
+    EXPECT_EQ(otra.preguntaActual(), tres[1]);
+    EXPECT_TRUE(otra.contador().isEmpty());
+    contestar(otra, QStringLiteral("el lunes"));
+    EXPECT_EQ(m->actas().at(id).markdown, conDos + QStringLiteral("- **¿Cuándo?** el lunes\n"));
+    EXPECT_TRUE(m->actas().at(id).preguntas.isEmpty());
+    EXPECT_EQ(m->actas().at(id).markdown.count(cabecera), 1);
+
+    ActaModelo tercera(m.get(), id);
+    EXPECT_FALSE(tercera.conTarjeta());
+    EXPECT_FALSE(tercera.conGracias());
+}
+
+TEST_F(Notas, SinServidorSaltarlasTodasNoGuardaNada) {
+    auto m = crear(dependencias());
+    pruebas::esperar(m->guardar(acta(tres)));
+    ActaModelo v(m.get(), id);
+    for (int i = 0; i < 3; ++i) v.siguiente(false);
+    EXPECT_FALSE(v.conTarjeta());
+    EXPECT_FALSE(v.conGracias());
+    EXPECT_TRUE(v.respuestas().isEmpty());
+    EXPECT_EQ(m->actas().at(id), acta(tres));
+}
+
+TEST_F(Notas, UnaRespuestaQueElServidorNoGuardaVuelveASuPregunta) {
+    auto m = crear(conServidor());
+    pruebas::esperar(m->guardar(acta(tres)));
+    servidor.encolar(QStringLiteral("pregunta_responder"), pruebas::RespuestaGuion::json(200, {}).tarde(std::chrono::milliseconds(0)));
+    servidor.olvidarPeticiones();
+    ActaModelo v(m.get(), id);
+
+    // The first is refused (an answer without notes), so the card goes back to it.
+    contestar(v, QStringLiteral("Ana"));
+    EXPECT_TRUE(v.enviando());
+    EXPECT_EQ(v.pregunta(), 1);
+    // While it is on its way, nothing moves.
+    v.siguiente(false);
+    EXPECT_EQ(v.pregunta(), 1);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }));
+    EXPECT_EQ(v.pregunta(), 0);
+    EXPECT_EQ(v.respuesta(), QStringLiteral("Ana"));
+    EXPECT_TRUE(v.respuestas().isEmpty());
+    EXPECT_EQ(v.mensaje(), loc("No se ha guardado la respuesta. Mira la conexión y vuelve a probar."));
+    EXPECT_TRUE(m->aviso().isEmpty());
+
+    // Sent again, accepted: the server's notes replace the shown ones.
+    v.siguiente(true);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }));
+    EXPECT_EQ(m->actas().at(id).decisiones, QStringList{QStringLiteral("Ana")});
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 2);
+}
+
+TEST_F(Notas, UnaAccionMarcadaMientrasLlegaUnaRespuestaNoSePierde) {
+    auto m = crear(conServidor());
+    pruebas::esperar(m->guardar(acta(tres)));
+    respuestasLentas(std::chrono::milliseconds(300));
+    ActaModelo v(m.get(), id);
+
+    contestar(v, QStringLiteral("Ana"));
+    ASSERT_TRUE(v.enviando());
+    v.marcar(1, true);
+    // Shown at once.
+    EXPECT_TRUE(m->actas().at(id).acciones[1].hecha);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("acta_guardar")).size() == 2; }));
+    // Here and on the server: the refined notes with the tick.
+    const ActaLista aqui = m->actas().at(id);
+    EXPECT_TRUE(aqui.acciones[1].hecha);
+    EXPECT_EQ(aqui.decisiones, QStringList{QStringLiteral("Ana")});
+    const QJsonObject alla = servidor.actaDe(json::textoUuid(id));
+    EXPECT_TRUE(alla.value(QStringLiteral("acciones")).toArray().at(1).toObject().value(QStringLiteral("hecha")).toBool());
+    EXPECT_EQ(alla.value(QStringLiteral("decisiones")).toArray().size(), 1);
+    EXPECT_TRUE(m->aviso().isEmpty());
+}
+
+TEST_F(Notas, UnaMarcaQueElServidorNoGuardaSeQuedaConElAviso) {
+    auto m = crear(conServidor());
+    pruebas::esperar(m->guardar(acta()));
+    servidor.encolar(QStringLiteral("acta_guardar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
+    ActaModelo v(m.get(), id);
+    v.marcar(0, true);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !m->aviso().isEmpty(); }));
+    EXPECT_EQ(m->aviso(), loc("No se ha guardado el cambio. Prueba otra vez."));
+    EXPECT_TRUE(v.acciones().at(0).toMap().value(QStringLiteral("hecha")).toBool());
+}
+
+TEST_F(Notas, LoQueEnsenaLaVista) {
+    auto m = crear(dependencias());
+    ActaModelo v(m.get(), id);
+    EXPECT_FALSE(v.presente());
+    EXPECT_FALSE(v.conTarjeta());
+    pruebas::esperar(m->guardar(acta({tres[0]})));
+    EXPECT_TRUE(v.presente());
+    const QVariantMap ana = v.acciones().at(0).toMap();
+    EXPECT_EQ(ana.value(QStringLiteral("pista")).toString(), locf("Lo hace %@", {QStringLiteral("Ana")}));
+    EXPECT_TRUE(v.acciones().at(1).toMap().value(QStringLiteral("pista")).toString().isEmpty());
+    // One question: no counter.
+    EXPECT_TRUE(v.contador().isEmpty());
+    // No meeting remembered: the date alone; with its duration, both.
+    EXPECT_FALSE(v.meta().contains(QStringLiteral(" · ")));
+    Reunion r = pruebas::reunionEn(FaseReunion::Lista{}, id);
+    r.duracion = 125;
+    m->setReuniones({r});
+    EXPECT_TRUE(v.meta().endsWith(QStringLiteral(" · ") + locf("%lld min", {qint64(2)})));
+
+    struct Caso {
+        std::optional<EstadoCerebro> estado;
+        bool tarjeta;
+    };
+    for (const Caso& c : {Caso{std::nullopt, false}, Caso{EstadoCerebro::Apagado{}, false}, Caso{EstadoCerebro::EnCola{}, true}}) {
+        auto conCerebro = crear(dependencias());
+        pruebas::esperar(conCerebro->guardar(acta()));
+        if (c.estado) {
+            CerebroAutomatico cerebro;
+            const EstadoCerebro estado = *c.estado;
+            Dependencias d = dependencias();
+            cerebro.actaLista = [estado](QUuid) -> QCoro::Task<EstadoCerebro> { co_return estado; };
+            d.cerebro = cerebro;
+            conCerebro = crear(d);
+            pruebas::esperar(conCerebro->guardar(acta()));
+            conCerebro->archivarEnCerebro(id);
+            ASSERT_TRUE(pruebas::esperarQue([&] { return conCerebro->cerebro().count(id) == 1; }));
+        }
+        EXPECT_EQ(ActaModelo(conCerebro.get(), id).conCerebro(), c.tarjeta);
+    }
+}
+
+TEST_F(Notas, DescargarEscribeLasNotasTalCual) {
+    auto m = crear(dependencias());
+    pruebas::esperar(m->guardar(acta()));
+    ActaModelo v(m.get(), id);
+    const QString carpeta = hogar.ruta() + QStringLiteral("/Descargas");
+    QDir().mkpath(carpeta);
+    const QString ruta = carpeta + u'/' + ActaModelo::nombreArchivo(acta().titulo);
+    {
+        QFile previo(ruta);
+        ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+        previo.write("lo de antes");
+    }
+    EXPECT_TRUE(v.guardarEn(ruta));
+    QFile escrito(ruta);
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(escrito.readAll(), acta().markdown.toUtf8());
+    EXPECT_EQ(v.mensaje(), locf("Guardada en %@.", {QStringLiteral("Descargas")}));
+
+    EXPECT_FALSE(v.guardarEn(hogar.ruta() + QStringLiteral("/no-existe/Plan.md")));
+    EXPECT_EQ(v.mensaje(), loc("No se ha podido guardar ahí. Prueba en otra carpeta."));
+    EXPECT_FALSE(QFileInfo::exists(hogar.ruta() + QStringLiteral("/no-existe")));
+}
+
+TEST_F(Notas, SinIAConectadaLoDice) {
+    auto m = crear(dependencias());
+    pruebas::esperar(m->guardar(acta()));
+    ActaModelo v(m.get(), id);
+    v.enviarAMiIA();
+    EXPECT_EQ(v.mensaje(), loc("Conecta tu IA en Ajustes y podrá leer todas tus actas."));
+}
+
+TEST_F(Notas, BorrarRechazadoLoDiceYSePuedeVolverAPulsar) {
+    auto m = crear(conServidor());
+    pruebas::esperar(m->guardar(acta()));
+    pruebas::esperar(m->abrirActa(id));
+    servidor.encolar(QStringLiteral("reunion_borrar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
+    ActaModelo v(m.get(), id);
+    v.setConfirmandoBorrar(true);
+    v.borrar();
+    EXPECT_FALSE(v.confirmandoBorrar());
+    EXPECT_TRUE(v.borrando());
+    // A second press while it runs starts nothing.
+    v.borrar();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.borrando(); }));
+    EXPECT_EQ(v.mensaje(), loc("No se ha podido borrar la reunión. Mira la conexión y vuelve a probar."));
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("reunion_borrar")).size(), 1);
+    EXPECT_TRUE(v.presente());
+
+    v.borrar();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.presente(); }));
+    EXPECT_FALSE(m->ventanaActa()->visible());
+}
+
+}  // namespace
