@@ -40,10 +40,7 @@ QString VistaPanel::statusText() const { return app_ ? app_->statusText() : QStr
 bool VistaPanel::configurando() const { return app_ && app_->arranque(); }
 bool VistaPanel::reunionEnCurso() const { return app_ && app_->enCurso().has_value(); }
 
-QUrl VistaPanel::siExiste(const QString& ruta) {
-    const QString recurso = QStringLiteral(":/Tertulio/Interfaz/qml/") + ruta;
-    return QFile::exists(recurso) ? QUrl(QStringLiteral("qrc") + recurso) : QUrl();
-}
+QObject* VistaPanel::app() const { return app_; }
 
 QString VistaPanel::muestra() const {
     if (app_ && app_->arranque()) return QStringLiteral("arranque");
@@ -56,9 +53,10 @@ ModeloArranque* VistaPanel::arranque() const { return app_ ? app_->arranque() : 
 QUrl VistaPanel::pantalla() const {
     if (!app_) return {};
     switch (app_->pantalla()) {
-    case PantallaPanel::inicio: return siExiste(QStringLiteral("pantallas/InicioView.qml"));
-    case PantallaPanel::grabando: return siExiste(QStringLiteral("pantallas/GrabandoView.qml"));
-    case PantallaPanel::procesando: return siExiste(QStringLiteral("pantallas/ProcesandoView.qml"));
+    case PantallaPanel::inicio: return QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/pantallas/InicioView.qml"));
+    case PantallaPanel::grabando: return QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/pantallas/GrabandoView.qml"));
+    case PantallaPanel::procesando:
+        return QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/pantallas/ProcesandoView.qml"));
     }
     return {};
 }

@@ -33,6 +33,8 @@ class VistaPanel : public QObject {
     Q_PROPERTY(bool configurando READ configurando NOTIFY modeloChanged)
     Q_PROPERTY(bool reunionEnCurso READ reunionEnCurso NOTIFY modeloChanged)
     Q_PROPERTY(QUrl pantalla READ pantalla NOTIFY modeloChanged)
+    // The application model the panel's screens draw.
+    Q_PROPERTY(QObject* app READ app CONSTANT)
     // What the expanded panel shows: "arranque" (the onboarding), "ajustes" (the settings), else
     // "pantalla" (the main screen of `pantalla`).
     Q_PROPERTY(QString muestra READ muestra NOTIFY modeloChanged)
@@ -56,11 +58,11 @@ public:
     // The main screen inside the expanded panel: home, recording or processing; empty while that
     // screen is not part of the program.
     QUrl pantalla() const;
+    QObject* app() const;
     QString muestra() const;
     ModeloArranque* arranque() const;
     ModeloAjustes* ajustes() const { return ajustes_.get(); }
     // The screen of that name when the program has it; empty otherwise.
-    static QUrl siExiste(const QString& ruta);
 
     Q_INVOKABLE void expand();
     Q_INVOKABLE void collapse();

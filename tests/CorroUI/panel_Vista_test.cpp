@@ -40,8 +40,7 @@ TEST_F(VistaPanel_, ElNivelSoloGrabando) {
     grabadora->ponerNiveles(0.7, 0.2);
     EXPECT_EQ(vista.orbLevel(), 0);
     EXPECT_EQ(vista.orbPhase(), int(OrbPhase::idle));
-    // Screens that are not part of the program leave the panel's place empty.
-    EXPECT_TRUE(vista.pantalla().isEmpty());
+    EXPECT_EQ(vista.pantalla(), QUrl(u"qrc:/Tertulio/Interfaz/qml/pantallas/InicioView.qml"_qs));
 }
 
 }  // namespace

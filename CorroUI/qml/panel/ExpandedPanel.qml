@@ -93,8 +93,19 @@ Item {
                             });
                         else
                             ajustes.source = "";
+                        // A screen is made again only when another one is due, so it keeps its state.
+                        if (muestra !== "pantalla" || !expandido.panel)
+                            pantalla.source = "";
+                        else if (pantalla.source !== expandido.panel.pantalla)
+                            pantalla.setSource(expandido.panel.pantalla, {
+                                "app": expandido.panel.app
+                            });
                     }
                     onMuestraChanged: cargar()
+                    Connections {
+                        target: expandido.panel
+                        function onModeloChanged() { contenido.cargar() }
+                    }
                     Component.onCompleted: cargar()
 
                     Loader {
@@ -108,11 +119,9 @@ Item {
                         anchors.fill: parent
                     }
                     Loader {
+                        id: pantalla
                         objectName: "pantallaPanel"
                         anchors.fill: parent
-                        active: contenido.muestra === "pantalla"
-                        // Until a screen is part of the program its place stays empty.
-                        source: expandido.panel?.pantalla ?? ""
                     }
                 }
             }
