@@ -22,6 +22,7 @@ PAQUETES_PRUEBAS=(
   xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick trayer dunst
   dbus dbus-daemon gnome-keyring libsecret-tools
   pulseaudio pulseaudio-utils sox ffmpeg clang libclang-rt-14-dev
+  pipewire wireplumber pipewire-pulse
 )
 
 PAQUETES_BANCOS=(curl ffmpeg)
