@@ -15,10 +15,11 @@ namespace {
 
 constexpr unsigned kBitDispositivos = 1;
 constexpr unsigned kBitPerdida = 2;
-// Buffers of 200 ms, and the source asked to run at that latency: fresh enough for the level
-// meter, which the writer refreshes every 100 ms, and four times fewer wake-ups of the sound
-// server than 50 ms, whose work was most of what recording cost it.
-constexpr pa_usec_t kFragmento = 200'000;
+// Buffers of 50 ms, and the source asked to run at that latency. Longer fragments cost the
+// sound server less, but a stream's buffers then arrive in larger steps that the timeline
+// cannot place as closely: at 100 and 200 ms the two tracks drifted 40 to 100 ms apart on
+// PulseAudio's remapped sources, against about 10 ms at 50.
+constexpr pa_usec_t kFragmento = 50'000;
 
 // Stereo, mixed down by the track's own input: servers do not agree on a mono downmix
 // (PulseAudio averages the channels, PipeWire adds them at -3 dB, so a full-scale system sound
