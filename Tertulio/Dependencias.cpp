@@ -10,10 +10,13 @@
 #include "CorroCapture/permisos/SistemaPermisos.h"
 #include "CorroCloud/IdentidadApp.h"
 #include "CorroCloud/PiezasNube.h"
+#include "CorroCloud/Servidor.h"
+#include "CorroCloud/version/PoliticaVersionServidor.h"
 #include "CorroUI/notas/DestinoMarkdown.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Pantalla/PantallaX11.h"
 #include "Plataforma/Preferencias/Preferencias.h"
+#include "Tertulio/actualizador/Montaje.h"
 
 #include <QDesktopServices>
 #include <QProcessEnvironment>
@@ -109,6 +112,15 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     d.capturaManual = [grabadora] { return grabadora->capturarAhora(); };
     auto llamadas = std::make_shared<LlamadaEnCurso>();
     d.llamada = [llamadas] { return llamadas->ahora(); };
+    // The self-updater, which waits while the recorder records, and the hand-over of a version
+    // the server's policy demands; the policy itself only when the build names a site.
+    const std::shared_ptr<Updater> updater =
+        crearUpdater(build, QStringLiteral(TERTULIO_CLAVE_ACTUALIZACION), red, preferencias, grabadora);
+    d.actualizador = updater;
+    d.forzarActualizacion = [updater](const PoliticaVersion& p) { return updater->forzar(p.ultima ? p.ultima : p.minima); };
+    d.soltarActualizacion = [updater] { updater->soltar(); };
+    if (Servidor::politicaVersion().isValid())
+        d.politicaVersion = [&red] { return PoliticaVersionServidor::pedir(Servidor::politicaVersion(), &red); };
     // 14. Call detection, last.
     return d.conFaceTime([llamadas] { return llamadas->esFaceTime(); });
 }

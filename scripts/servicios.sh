@@ -25,6 +25,8 @@ servicios_arrancar() {
   export XDG_CACHE_HOME="$SERVICIOS_DIR/cache"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
+  # Tests replace the home folder under Mesa's feet; its shader cache is not needed.
+  export MESA_SHADER_CACHE_DISABLE=true
 
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$SERVICIOS_DIR/display" >"$SERVICIOS_DIR/xvfb.log" 2>&1 &
   SERVICIOS_PIDS+=($!)

@@ -51,6 +51,8 @@ struct Dependencias {
     std::function<QCoro::Task<PoliticaVersion>()> politicaVersion;
     // Hands a blocking update to the self-updater; true when it took over.
     std::function<bool(const PoliticaVersion&)> forzarActualizacion;
+    // The policy no longer blocks: the self-updater lets go of a gate it raised only for it.
+    std::function<void()> soltarActualizacion;
 
     // A copy with `faceTime` set; this record is left as it is.
     Dependencias conFaceTime(std::function<bool()> faceTimeNuevo) const {

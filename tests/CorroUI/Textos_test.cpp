@@ -62,7 +62,7 @@ TEST(Textos, CadaTextoDeLaInterfazTieneSuTraduccionInglesa) {
     const TablaTextos ingles = TablaTextos::deIdioma(QStringLiteral("en"));
     const QRegularExpression llamada(QStringLiteral(R"re(\blocf?\(\s*"((?:[^"\\]|\\.)*)")re"));
     QStringList faltan;
-    QDirIterator it(QStringLiteral(TERTULIO_FUENTES "/CorroUI"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+    QDirIterator it(QStringLiteral(TERTULIO_FUENTES "/CorroUI"), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
