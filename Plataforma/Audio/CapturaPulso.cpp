@@ -15,11 +15,11 @@ namespace {
 
 constexpr unsigned kBitDispositivos = 1;
 constexpr unsigned kBitPerdida = 2;
-// Buffers of 50 ms, and the source asked to run at that latency. Longer fragments cost the
-// sound server less, but a stream's buffers then arrive in larger steps that the timeline
-// cannot place as closely: at 100 and 200 ms the two tracks drifted 40 to 100 ms apart on
-// PulseAudio's remapped sources, against about 10 ms at 50.
-constexpr pa_usec_t kFragmento = 50'000;
+// Buffers of 20 ms, and the source asked to run at that latency. A stream's buffers arrive in
+// steps of that size, and a remapped source on PulseAudio holds part of its audio back by about
+// one step, which the timeline cannot tell from capture time: at 50 ms the two tracks of a
+// recording lay 10 to 55 ms apart from one run to the next, at 100 and 200 ms up to 100 ms.
+constexpr pa_usec_t kFragmento = 20'000;
 
 // Stereo, mixed down by the track's own input: servers do not agree on a mono downmix
 // (PulseAudio averages the channels, PipeWire adds them at -3 dB, so a full-scale system sound
