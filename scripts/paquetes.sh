@@ -23,6 +23,7 @@ PAQUETES_PRUEBAS=(
   desktop-file-utils appstream
   dbus dbus-daemon gnome-keyring libsecret-tools
   pulseaudio pulseaudio-utils sox ffmpeg clang libclang-rt-14-dev
+  pipewire wireplumber pipewire-pulse
 )
 
 PAQUETES_BANCOS=(curl ffmpeg)

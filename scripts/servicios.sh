@@ -1,5 +1,7 @@
 # Sourced by scripts/test: starts in a private temporary folder what the tests need, and stops
 # exactly what it started.  servicios_arrancar; ...; servicios_parar
+# The sound server is PulseAudio, or with TERTULIO_SONIDO=pipewire a PipeWire stack (pipewire,
+# wireplumber and pipewire-pulse, which serves PulseAudio clients); both get the same devices.
 
 servicios_esperar() {  # servicios_esperar CMD...: up to 5 s for CMD to succeed
   local i
@@ -16,6 +18,7 @@ servicios_nombre_en_bus() {
 servicios_arrancar() {
   SERVICIOS_DIR=$(mktemp -d /tmp/tertulio-pruebas.XXXXXX)
   SERVICIOS_PIDS=()
+  SERVICIOS_SONIDO_PIDS=()  # the sound server's processes, for the benchmark's CPU figures
   export HOME="$SERVICIOS_DIR/home"
   export XDG_RUNTIME_DIR="$SERVICIOS_DIR/run" XDG_DATA_HOME="$SERVICIOS_DIR/data"
   export XDG_CONFIG_HOME="$SERVICIOS_DIR/config" XDG_STATE_HOME="$SERVICIOS_DIR/state"
@@ -37,17 +40,55 @@ servicios_arrancar() {
 
   printf 'pruebas' | gnome-keyring-daemon --foreground --unlock --components=secrets >"$SERVICIOS_DIR/llavero.log" 2>&1 &
   SERVICIOS_PIDS+=($!)
-  pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n -F "$SERVICIOS_PA" \
-    --log-target=file:"$SERVICIOS_DIR/pulso.log" >/dev/null 2>&1 &
-  SERVICIOS_PIDS+=($!)
+  case "${TERTULIO_SONIDO:-pulseaudio}" in
+    pulseaudio)
+      pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n -F "$SERVICIOS_PA" \
+        --log-target=file:"$SERVICIOS_DIR/pulso.log" >/dev/null 2>&1 &
+      SERVICIOS_PIDS+=($!)
+      SERVICIOS_SONIDO_PIDS=($!) ;;
+    pipewire) servicios_pipewire || return 1 ;;
+    *) echo "servicios: TERTULIO_SONIDO desconocido: $TERTULIO_SONIDO" >&2; return 1 ;;
+  esac
   trayer --edge top --align right --widthtype pixel --width 120 --height 24 >"$SERVICIOS_DIR/bandeja.log" 2>&1 &
   SERVICIOS_PIDS+=($!)
   dunst >"$SERVICIOS_DIR/avisos.log" 2>&1 &
   SERVICIOS_PIDS+=($!)
 
   servicios_esperar pactl info || return 1
+  [ "${TERTULIO_SONIDO:-pulseaudio}" = pipewire ] && { servicios_dispositivos_pipewire || return 1; }
   servicios_esperar servicios_nombre_en_bus org.freedesktop.secrets || return 1
   servicios_esperar servicios_nombre_en_bus org.freedesktop.Notifications || return 1
+}
+
+# The PipeWire stack on the private bus and runtime folder. Its configuration and state
+# (wireplumber keeps the chosen defaults) live in the private folder too.
+servicios_pipewire() {
+  pipewire >"$SERVICIOS_DIR/pipewire.log" 2>&1 &
+  SERVICIOS_PIDS+=($!)
+  SERVICIOS_SONIDO_PIDS+=($!)
+  servicios_esperar test -S "$XDG_RUNTIME_DIR/pipewire-0" || return 1
+  wireplumber >"$SERVICIOS_DIR/wireplumber.log" 2>&1 &
+  SERVICIOS_PIDS+=($!)
+  SERVICIOS_SONIDO_PIDS+=($!)
+  pipewire-pulse >"$SERVICIOS_DIR/pipewire-pulse.log" 2>&1 &
+  SERVICIOS_PIDS+=($!)
+  SERVICIOS_SONIDO_PIDS+=($!)
+}
+
+# pipewire-pulse reads no startup script: the devices of pulso.pa go in over its own protocol.
+servicios_dispositivos_pipewire() {
+  local orden
+  while read -r orden; do
+    case "$orden" in ''|'#'*|load-module\ module-native-protocol-unix*) continue ;; esac
+    # shellcheck disable=SC2086  # the line's words are pactl's arguments
+    pactl $orden >/dev/null || return 1
+  done <"$SERVICIOS_PA"
+  # wireplumber takes a new default a moment after it is set.
+  servicios_esperar servicios_predeterminados_listos
+}
+
+servicios_predeterminados_listos() {
+  pactl info | grep -q '^Default Sink: altavoz$' && pactl info | grep -q '^Default Source: microvirtual$'
 }
 
 servicios_parar() {

@@ -56,7 +56,7 @@ void FuentePulso::montar() {
     Entrada* entrada = entrada_.get();
     try {
         captura_->montar([entrada](const float* muestras, std::size_t frames, std::int64_t horaNs) {
-            entrada->recibirEntrelazado(muestras, 1, static_cast<std::int64_t>(frames), horaNs);
+            entrada->recibirEntrelazado(muestras, CapturaPulso::canales, static_cast<std::int64_t>(frames), horaNs);
         });
     } catch (const ErrorPulso& error) {
         throw comoFallo(error);

@@ -15,10 +15,16 @@ namespace {
 
 constexpr unsigned kBitDispositivos = 1;
 constexpr unsigned kBitPerdida = 2;
-// Buffers of 50 ms: small enough for the level meter, few enough wake-ups for the CPU.
-constexpr pa_usec_t kFragmento = 50'000;
+// Buffers of 20 ms, and the source asked to run at that latency. A stream's buffers arrive in
+// steps of that size, and a remapped source on PulseAudio holds part of its audio back by about
+// one step, which the timeline cannot tell from capture time: at 50 ms the two tracks of a
+// recording lay 10 to 55 ms apart from one run to the next, at 100 and 200 ms up to 100 ms.
+constexpr pa_usec_t kFragmento = 20'000;
 
-const pa_sample_spec kFormato{PA_SAMPLE_FLOAT32NE, CapturaPulso::frecuencia, 1};
+// Stereo, mixed down by the track's own input: servers do not agree on a mono downmix
+// (PulseAudio averages the channels, PipeWire adds them at -3 dB, so a full-scale system sound
+// would clip), and a mono microphone comes back as two equal channels.
+const pa_sample_spec kFormato{PA_SAMPLE_FLOAT32NE, CapturaPulso::frecuencia, CapturaPulso::canales};
 
 }  // namespace
 
@@ -63,7 +69,7 @@ void CapturaPulso::montar(AlBloque alBloque) {
     pa_proplist_sets(propiedades.get(), PA_PROP_MEDIA_NAME,
                      origen_ == OrigenCaptura::sistema ? "Tertulio: audio del sistema" : "Tertulio: micrófono");
     pa_channel_map mapa;
-    pa_channel_map_init_mono(&mapa);
+    pa_channel_map_init_stereo(&mapa);
     flujo_ = pa_stream_new_with_proplist(conexion_->contexto(), "grabación", &kFormato, &mapa, propiedades.get());
     if (!flujo_) throw ErrorPulso(QStringLiteral("crear la grabación"), pa_context_errno(conexion_->contexto()));
     alBloque_ = std::move(alBloque);
@@ -141,21 +147,17 @@ void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
     const void* muestras = nullptr;
     std::size_t bytes = 0;
     while (pa_stream_peek(flujo, &muestras, &bytes) == 0 && bytes > 0) {
-        const std::size_t frames = bytes / sizeof(float);
+        const std::size_t frames = bytes / (sizeof(float) * canales);
         if (muestras) {
-            // PulseAudio stamps no buffer: the stream's latency, read before the drop, is the age
-            // of this buffer's first frame (negative on a monitor that runs ahead of playback).
-            const std::int64_t ahora = relojAudioNs();
+            // The server stamps no buffer: its arrival and the stream's latency (the age of its
+            // first frame, read before the drop) go to the estimate of the timeline.
+            const std::int64_t llegada = relojAudioNs();
             pa_usec_t latencia = 0;
             int negativa = 0;
-            std::int64_t hora;
-            if (pa_stream_get_latency(flujo, &latencia, &negativa) == 0) {
-                const auto edad = static_cast<std::int64_t>(latencia) * 1000;
-                hora = negativa ? ahora + edad : ahora - edad;
-            } else {
-                hora = ahora - static_cast<std::int64_t>(frames) * 1'000'000'000 / frecuencia;
-            }
-            self->alBloque_(static_cast<const float*>(muestras), frames, self->sello_.sellar(hora, frames));
+            std::optional<std::int64_t> edad;
+            if (pa_stream_get_latency(flujo, &latencia, &negativa) == 0)
+                edad = (negativa ? -1 : 1) * static_cast<std::int64_t>(latencia) * 1000;
+            self->alBloque_(static_cast<const float*>(muestras), frames, self->sello_.sellar(llegada, edad, frames));
             self->bloques_.fetch_add(1, std::memory_order_relaxed);
             self->frames_.fetch_add(frames, std::memory_order_relaxed);
         } else {

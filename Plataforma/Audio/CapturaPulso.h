@@ -20,7 +20,7 @@ namespace plataforma {
 
 class ConexionPulso;
 
-// One record stream on the sound server, 16000 Hz mono Float32, for the system audio or the
+// One record stream on the sound server, 16000 Hz stereo Float32, for the system audio or the
 // microphone (see OrigenCaptura). It is the mount of a capture source: `montar` opens it on the
 // device the server names now, `desmontar` closes it; the source decides when to remount, told
 // by `AlCambio`. A dead server or a failed connection is noticed and reported, never retried
@@ -30,7 +30,8 @@ class ConexionPulso;
 // the counters may be read from any thread.
 //
 // A capture source maps onto it as follows: its mount is `montar` with a block function that
-// hands each buffer to the track's Entrada (mono, `frecuencia`, first-frame time in ns); its
+// hands each buffer to the track's Entrada (`canales` interleaved, `frecuencia`, first-frame
+// time in ns), whose mix makes it mono; its
 // unmount is `desmontar`; its device listeners are `AlCambio` (debounce there, then compare
 // `dispositivoPorDefecto()` with `dispositivo()`); a `perdida` or `montada()` false is a dead
 // device; an ErrorPulso of type sinDispositivo is a missing device, sinAcceso a refused
@@ -39,10 +40,11 @@ class ConexionPulso;
 class CapturaPulso {
 public:
     static constexpr int frecuencia = 16000;
+    static constexpr int canales = 2;
 
-    // On the loop's real-time path: the samples of one buffer (mono), their count, and the
-    // CLOCK_MONOTONIC time of the first one (relojAudioNs): now minus the stream's latency,
-    // smoothed along the frames (SelloDeBloques). It must not allocate, lock or log.
+    // On the loop's real-time path: the samples of one buffer (`canales` interleaved), its
+    // frame count, and the CLOCK_MONOTONIC time of its first frame (relojAudioNs), estimated
+    // along the stream's frames (SelloDeBloques). It must not allocate, lock or log.
     using AlBloque = std::function<void(const float* muestras, std::size_t frames, std::int64_t horaNs)>;
 
     enum class Cambio {
@@ -52,8 +54,13 @@ public:
     // On a thread of the capture's own with no lock held; it must not destroy the capture.
     using AlCambio = std::function<void(Cambio)>;
 
+    // Longer than the recorder's 10-second start limit: a server that accepts the connection
+    // and never answers must end as the recorder's time-out (a missing permission), not as a
+    // failure of ours that would let the recording go on without the system audio.
+    static constexpr std::chrono::milliseconds limitePorDefecto = std::chrono::seconds(15);
+
     // `limite` bounds every wait on the server (connecting, each question, opening the stream).
-    CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite = std::chrono::seconds(5));
+    CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite = limitePorDefecto);
     ~CapturaPulso();
     CapturaPulso(const CapturaPulso&) = delete;
     CapturaPulso& operator=(const CapturaPulso&) = delete;

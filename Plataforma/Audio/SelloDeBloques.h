@@ -2,34 +2,68 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace plataforma {
 
-// Turns the measured first-frame times of consecutive buffers (now minus the stream's latency,
-// which jitters by tens of milliseconds and settles only after a stream starts) into times that
-// advance exactly with the frames, following the measurements slowly: the writer's alignment
-// then sees no gaps that are not there. A measurement far off the line (the server lost data or
-// stalled) starts a new line. Real-time safe: no allocation, no lock.
+// The first-frame time of each buffer of one record stream, on the host clock, such that
+// consecutive buffers lie exactly as many frames apart as they hold while the audio flows
+// steadily: the writer's alignment then sees no gap and no overlap that is not there.
+//
+// The sound server stamps nothing, and its latency reports swing by tens of milliseconds
+// (PipeWire's by about 70 ms over its first seconds) while the frames flow at an even pace.
+// So the time comes from two estimates kept apart:
+//  - the arrival line: a buffer's last frame cannot have been captured after the buffer
+//    arrived, so arrival minus the frames counted so far bounds the time of frame 0 from
+//    above. Late arrivals (scheduling jitter, a backlog delivered at once) only raise the
+//    bound, so the line follows its lowest values: at once downwards, by a slow creep upwards
+//    (a device clock slower than ours), and by a step when every arrival for a whole
+//    `persistenciaNs` came later than the line (frames that never existed: a stall);
+//  - the stream's delay behind that bound, from the latency reports: their lower envelope,
+//    which falls within seconds and rises over a minute. A swing of the reports upwards (such
+//    as PipeWire's) moves the times by a fraction of it; a lasting rise is followed slowly, as
+//    the delay cannot grow at once without a pause in the arrivals, which the line would see.
+// The time of a buffer is the line at its first frame minus the delay.
+//
+// Real-time safe: no allocation, no lock, no system call; the caller reads the clock.
 class SelloDeBloques {
 public:
-    // Beyond this, a measurement is a real jump rather than jitter.
-    static constexpr std::int64_t saltoNs = 200'000'000;
-    // Each buffer moves the line by this fraction of its distance to the measurement.
-    static constexpr std::int64_t suavidad = 32;
+    // Arrivals later than the line by more than this, for `persistenciaNs` on end, are a gap.
+    static constexpr std::int64_t umbralNs = 20'000'000;
+    static constexpr std::int64_t persistenciaNs = 1'000'000'000;
+    // How fast the line may rise without a gap: 2 ms per second, ten times a poor crystal's
+    // error, and little enough that jitter between the earliest arrivals adds under 2 ms.
+    static constexpr std::int64_t subidaPorSegundoNs = 2'000'000;
+    static constexpr std::int64_t bajadaRetrasoNs = 2'000'000'000;
+    static constexpr std::int64_t subidaRetrasoNs = 60'000'000'000;
+    static constexpr std::int64_t retrasoMaximoNs = 1'000'000'000;
 
     explicit SelloDeBloques(int frecuencia) : frecuencia_(frecuencia) {}
 
-    // The time to stamp a buffer of `frames` with, given its measured first-frame time.
-    std::int64_t sellar(std::int64_t medidaNs, std::size_t frames) noexcept;
-    // Frames that went by without samples (a hole in the stream).
+    // The time to stamp a buffer of `frames` with. `llegadaNs`: when it was read (host clock);
+    // `latenciaNs`: the stream's reported latency of its first frame at that moment, none when
+    // the server gave none (negative for a monitor that runs ahead of playback).
+    std::int64_t sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs, std::size_t frames) noexcept;
+    // Frames that went by without samples (a hole the server reported).
     void saltar(std::size_t frames) noexcept { contados_ += frames; }
-    void reiniciar() noexcept { anclado_ = false; }
+    // A new stream: nothing of the old one holds.
+    void reiniciar() noexcept;
+
+    // The current delay estimate, for diagnostics and tests.
+    std::int64_t retrasoNs() const noexcept { return retraso_; }
 
 private:
+    std::int64_t duracionNs(std::uint64_t frames) const noexcept;
+
     int frecuencia_;
     bool anclado_ = false;
-    std::int64_t ancla_ = 0;  // time of frame 0 of the current line
+    std::int64_t linea_ = 0;  // arrival line: the latest time frame 0 can have been captured
     std::uint64_t contados_ = 0;
+    std::int64_t ultimaLlegada_ = 0;
+    std::int64_t retraso_ = 0;
+    // The current run of arrivals later than the line by more than `umbralNs`.
+    std::int64_t tardeDesde_ = -1;  // arrival of its first buffer; -1 when there is no run
+    std::int64_t tardeMinimo_ = 0;  // its smallest lateness
 };
 
 }  // namespace plataforma

@@ -2,48 +2,184 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
 using plataforma::SelloDeBloques;
 
 namespace {
 
+constexpr int kFrecuencia = 16000;
 constexpr std::int64_t kMs = 1'000'000;
-constexpr std::size_t kBloque = 800;  // 50 ms at 16 kHz
-constexpr std::int64_t kDuracion = 50 * kMs;
-constexpr std::int64_t kInicio = 5'000 * kMs;
+constexpr std::int64_t kS = 1'000 * kMs;
+constexpr std::int64_t kOrigen = 100 * kS;
+
+// A record stream as the server delivers it, on a clock the test owns: buffers of `frames`
+// captured by a device whose clock runs `errorReloj` off ours, each read `retraso` after its
+// last frame was captured plus a jitter, with a latency report off the truth by `errorInforme`.
+struct Flujo {
+    std::size_t frames = 800;
+    double errorReloj = 0;  // 0.003: the device makes 0.3 % more frames per second than it says
+    std::function<std::int64_t(std::int64_t t)> retraso = [](std::int64_t) { return 8 * kMs; };
+    std::function<std::int64_t(std::int64_t t)> errorInforme = [](std::int64_t) { return 0; };
+    // Frames never captured: from `huecoEn` (ns after the start) for `huecoDe`.
+    std::int64_t huecoEn = -1;
+    std::int64_t huecoDe = 0;
+};
+
+// What the writer's alignment would do with the stamps (tolerance 50 ms, never corrected
+// within it), and how far the stamps were from the truth.
+struct Resultado {
+    std::int64_t rellenoNs = 0;  // silence inserted after the first buffer
+    std::int64_t recorteNs = 0;  // audio dropped
+    int empalmes = 0;
+    std::int64_t errorMaximoNs = 0;  // |stamp - true first-frame time|, after the first second
+};
+
+Resultado simular(const Flujo& flujo, std::int64_t duracion = 60 * kS) {
+    SelloDeBloques sello(kFrecuencia);
+    std::srand(7);
+    Resultado r;
+    const double tol = 0.05 * kFrecuencia;
+    std::int64_t colocados = 0;
+    bool primero = true;
+    std::uint64_t capturados = 0;
+    const double nsPorFrame = 1e9 / (kFrecuencia * (1 + flujo.errorReloj));
+    for (;;) {
+        auto captura = [&](std::uint64_t frame) {
+            auto t = static_cast<std::int64_t>(static_cast<double>(frame) * nsPorFrame);
+            if (flujo.huecoEn >= 0 && t >= flujo.huecoEn) t += flujo.huecoDe;
+            return kOrigen + t;
+        };
+        const std::int64_t primera = captura(capturados);
+        if (primera - kOrigen > duracion) break;
+        const std::int64_t ultima = captura(capturados + flujo.frames - 1);
+        const std::int64_t jitter = static_cast<std::int64_t>(std::rand() % 10) * kMs;
+        const std::int64_t llegada = ultima + flujo.retraso(ultima - kOrigen) + jitter;
+        const std::int64_t latencia = llegada - primera + flujo.errorInforme(llegada - kOrigen);
+        const std::int64_t hora = sello.sellar(llegada, latencia, flujo.frames);
+        capturados += flujo.frames;
+
+        const auto esperado = static_cast<std::int64_t>(std::llround(static_cast<double>(hora - kOrigen) * kFrecuencia / 1e9));
+        if (primero) {
+            colocados = esperado + static_cast<std::int64_t>(flujo.frames);
+            primero = false;
+        } else {
+            const std::int64_t d = esperado - colocados;
+            const auto n = static_cast<std::int64_t>(flujo.frames);
+            if (d > tol) {
+                r.rellenoNs += d * kS / kFrecuencia;
+                ++r.empalmes;
+                colocados += d + n;
+            } else if (d < -tol) {
+                const std::int64_t recorte = std::min(n, -d);
+                r.recorteNs += recorte * kS / kFrecuencia;
+                ++r.empalmes;
+                colocados += n - recorte;
+            } else {
+                colocados += n;
+            }
+        }
+        if (llegada - kOrigen > kS) r.errorMaximoNs = std::max(r.errorMaximoNs, std::abs(hora - primera));
+    }
+    return r;
+}
+
+struct Caso {
+    const char* nombre;
+    Flujo flujo;
+    int empalmesMaximos;
+    std::int64_t rellenoNs;      // about (within 60 ms: the drift still inside the tolerance)
+    std::int64_t recorteNs;      // about, likewise
+    std::int64_t errorMaximoNs;  // at most
+};
+
+// The latency report of pipewire-pulse for a monitor: from 40 ms up to 110 ms over the first
+// 4 s, back over the next 15 s, while the frames flow evenly.
+std::int64_t informeQueDeriva(std::int64_t t) {
+    const double s = static_cast<double>(t) / kS;
+    if (s < 4) return static_cast<std::int64_t>(70.0 * s / 4 * kMs);
+    if (s < 19) return static_cast<std::int64_t>(70.0 * (19 - s) / 15 * kMs);
+    return 0;
+}
 
 }  // namespace
 
-// Buffers measured exactly where their frames put them keep those times.
-TEST(SelloDeBloques, MedidasExactasSeRespetan) {
-    SelloDeBloques sello(16000);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(sello.sellar(kInicio + i * kDuracion, kBloque), kInicio + i * kDuracion);
-}
-
-// Jitter of a few tens of milliseconds moves the stamps by a fraction of it, so consecutive
-// stamps stay a buffer apart within a couple of milliseconds; a lasting offset is followed.
-TEST(SelloDeBloques, ElTembloSeSuaviza) {
-    SelloDeBloques sello(16000);
-    std::int64_t anterior = sello.sellar(kInicio, kBloque);
-    const std::int64_t temblor[] = {30, -25, 40, 0, -40, 10, 45, -45};
-    for (int i = 1; i <= 8; ++i) {
-        const std::int64_t actual = sello.sellar(kInicio + i * kDuracion + temblor[i - 1] * kMs, kBloque);
-        EXPECT_NEAR(static_cast<double>(actual - anterior), static_cast<double>(kDuracion), 2.0 * kMs) << i;
-        anterior = actual;
+// Steady streams are stamped without a single splice whatever the latency reports do; a stall
+// in delivery is no gap; frames that never existed are, at once and once; a device clock off
+// ours is followed so that the track keeps to the wall clock.
+TEST(SelloDeBloques, Casos) {
+    std::vector<Caso> casos;
+    casos.push_back({"latencia estable", Flujo{}, 0, 0, 0, 12 * kMs});
+    {
+        Flujo f;
+        f.errorInforme = informeQueDeriva;
+        casos.push_back({"informe que deriva 70 ms", f, 0, 0, 0, 25 * kMs});
     }
-    // The clock of the device runs 20 ms late from here on: the stamps get there.
-    std::int64_t ultimo = 0;
-    for (int i = 9; i < 400; ++i) ultimo = sello.sellar(kInicio + i * kDuracion + 20 * kMs, kBloque);
-    EXPECT_NEAR(static_cast<double>(ultimo), static_cast<double>(kInicio + 399 * kDuracion + 20 * kMs), 1.0 * kMs);
+    {
+        Flujo f;
+        // Arrivals that do not move say the stream did not: the reports are followed slowly.
+        f.errorInforme = [](std::int64_t t) { return t > 20 * kS ? 300 * kMs : 0; };
+        casos.push_back({"informe que salta 300 ms", f, 3, 0, 150 * kMs, 200 * kMs});
+    }
+    {
+        // The server holds everything back for a second, then hands over the backlog at once.
+        Flujo f;
+        f.retraso = [](std::int64_t t) {
+            const std::int64_t atasco = 20 * kS;
+            return t >= atasco - kS && t < atasco ? atasco - t : 8 * kMs;
+        };
+        casos.push_back({"entrega atascada 1 s", f, 0, 0, 0, 1'010 * kMs});
+    }
+    {
+        Flujo f;
+        f.huecoEn = 20 * kS;
+        f.huecoDe = 2 * kS;
+        casos.push_back({"hueco real de 2 s", f, 1, 2 * kS, 0, 2'010 * kMs});
+    }
+    {
+        Flujo f;
+        f.frames = 3200;
+        f.retraso = [](std::int64_t) { return 30 * kMs; };
+        casos.push_back({"bloques de 200 ms", f, 0, 0, 0, 45 * kMs});
+    }
+    {
+        // Within the line's allowed rise: followed without a step.
+        Flujo f;
+        f.errorReloj = -0.001;
+        casos.push_back({"reloj del dispositivo 0.1 % lento", f, 1, 60 * kMs, 0, 25 * kMs});
+    }
+    {
+        Flujo f;
+        f.errorReloj = -0.005;
+        casos.push_back({"reloj del dispositivo 0.5 % lento", f, 6, 300 * kMs, 0, 35 * kMs});
+    }
+    {
+        Flujo f;
+        f.errorReloj = 0.005;
+        casos.push_back({"reloj del dispositivo 0.5 % rápido", f, 6, 0, 300 * kMs, 25 * kMs});
+    }
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const Resultado r = simular(caso.flujo);
+        EXPECT_LE(r.empalmes, caso.empalmesMaximos);
+        EXPECT_NEAR(static_cast<double>(r.rellenoNs), static_cast<double>(caso.rellenoNs), 60.0 * kMs);
+        EXPECT_NEAR(static_cast<double>(r.recorteNs), static_cast<double>(caso.recorteNs), 60.0 * kMs);
+        EXPECT_LE(r.errorMaximoNs, caso.errorMaximoNs) << r.errorMaximoNs / kMs << " ms";
+    }
 }
 
-// A measurement far from the line is a real jump (lost data, a stalled server): it is taken as
-// it is. Holes advance the line by their frames.
-TEST(SelloDeBloques, SaltosYHuecos) {
-    SelloDeBloques sello(16000);
-    sello.sellar(kInicio, kBloque);
-    EXPECT_EQ(sello.sellar(kInicio + 3000 * kMs, kBloque), kInicio + 3000 * kMs);
+// Holes the server reported advance the line by their frames; a new stream starts a new line.
+TEST(SelloDeBloques, HuecosYReinicio) {
+    SelloDeBloques sello(kFrecuencia);
+    const std::int64_t primero = sello.sellar(kOrigen + 50 * kMs, std::nullopt, 800);
+    EXPECT_EQ(primero, kOrigen);
     sello.saltar(16000);
-    EXPECT_EQ(sello.sellar(kInicio + 3000 * kMs + kDuracion + 1000 * kMs, kBloque), kInicio + 4050 * kMs);
+    // Read on time after the hole: a second and 50 ms after the first buffer.
+    EXPECT_EQ(sello.sellar(kOrigen + 1'100 * kMs, std::nullopt, 800), kOrigen + 1'050 * kMs);
     sello.reiniciar();
-    EXPECT_EQ(sello.sellar(kInicio, kBloque), kInicio);
+    EXPECT_EQ(sello.sellar(kOrigen + 5 * kS, std::nullopt, 800), kOrigen + 5 * kS - 50 * kMs);
 }

@@ -47,7 +47,7 @@ private:
 
 CapturaPulso::AlBloque hacia(pruebas::Grabado& grabado) {
     return [&grabado](const float* muestras, std::size_t frames, std::int64_t horaNs) {
-        grabado.anotar(muestras, frames, horaNs);
+        grabado.anotar(muestras, frames, CapturaPulso::canales, horaNs);
     };
 }
 
@@ -239,8 +239,13 @@ TEST(CapturaPulso, MicrofonoSinMonitoresYSinTraslados) {
     ASSERT_TRUE(pruebas::esperarQue([&] { return avisos.hubo(CapturaPulso::Cambio::perdida); }));
     EXPECT_FALSE(sistema.montada());
     EXPECT_TRUE(avisos.hubo(CapturaPulso::Cambio::dispositivos));
-    // The server fell back to another default sink; the next mount goes there.
-    EXPECT_EQ(sistema.dispositivoPorDefecto(), QStringLiteral("altavoz.monitor"));
+    // The server falls back to another default sink (PipeWire's session manager a moment
+    // later, and to a sink of its choosing); the next mount goes there.
+    EXPECT_TRUE(pruebas::esperarQue([&] {
+        const auto porDefecto = sistema.dispositivoPorDefecto();
+        return porDefecto && porDefecto != QStringLiteral("efimero.monitor") &&
+               porDefecto == pruebas::pactl({QStringLiteral("get-default-sink")}) + QStringLiteral(".monitor");
+    }));
 }
 
 // A sound server that dies is reported at once; mounting fails while it is away and works again

@@ -1,0 +1,210 @@
+#include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
+
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/SenalesSincronas.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using corro::Pista;
+using corro::Trozo;
+
+namespace {
+
+constexpr int kHz = 16000;
+
+// One track of a recording, its chunks decoded by ffmpeg and joined in order.
+std::vector<float> pistaEntera(const QList<Trozo>& trozos, Pista pista) {
+    std::vector<float> todo;
+    for (const Trozo& t : trozos) {
+        if (t.pista != pista) continue;
+        const auto muestras = pruebas::decodificarConFfmpeg(t.archivo.toLocalFile());
+        todo.insert(todo.end(), muestras.begin(), muestras.end());
+    }
+    return todo;
+}
+
+// Clicks one second apart in the signal: any other spacing within a track is audio inserted or
+// dropped there. `desde`, `hasta`: the stretch of the track (in frames) to judge.
+struct Empalmes {
+    int cuantos = 0;
+    double desvioMaximoMs = 0;  // of the spacing between consecutive clicks, from one second
+};
+Empalmes empalmes(const std::vector<std::int64_t>& clics, std::int64_t desde = 0,
+                  std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
+    Empalmes e;
+    for (std::size_t i = 1; i < clics.size(); ++i) {
+        if (clics[i - 1] < desde || clics[i] > hasta) continue;
+        const double desvioMs = std::abs(static_cast<double>(clics[i] - clics[i - 1] - kHz)) * 1000 / kHz;
+        e.desvioMaximoMs = std::max(e.desvioMaximoMs, desvioMs);
+        // Encoding blurs a click's onset by a millisecond or two; a splice moves it by tens.
+        if (desvioMs > 5) {
+            ++e.cuantos;
+            std::printf("[ empalme  ] en %.2f s: %+.1f ms\n", static_cast<double>(clics[i]) / kHz,
+                        static_cast<double>(clics[i] - clics[i - 1] - kHz) * 1000 / kHz);
+        }
+    }
+    return e;
+}
+
+// The largest distance between a click of the system track and the nearest of the microphone's,
+// within the stretch given.
+double desalineacionMaximaMs(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
+                             std::int64_t desde = 0, std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
+    double maxima = 0;
+    for (const std::int64_t c : sistema) {
+        if (c < desde || c > hasta) continue;
+        std::int64_t mejor = std::numeric_limits<std::int64_t>::max();
+        for (const std::int64_t m : mic) mejor = std::min(mejor, std::abs(m - c));
+        maxima = std::max(maxima, static_cast<double>(mejor) * 1000 / kHz);
+    }
+    return maxima;
+}
+
+// The longest stretch of the track where the signal's tone is missing (the recording of a
+// device that was not there yet), in seconds.
+double huecoMayor(const std::vector<float>& muestras, std::int64_t desde) {
+    const std::size_t ventana = kHz / 50;
+    std::size_t seguidas = 0;
+    std::size_t mayor = 0;
+    for (auto i = static_cast<std::size_t>(desde); i + ventana <= muestras.size(); i += ventana) {
+        float pico = 0;
+        for (std::size_t j = i; j < i + ventana; ++j) pico = std::max(pico, std::abs(muestras[j]));
+        seguidas = pico < pruebas::SenalesSincronas::amplitudTono / 3 ? seguidas + 1 : 0;
+        mayor = std::max(mayor, seguidas);
+    }
+    return static_cast<double>(mayor * ventana) / kHz;
+}
+
+double segundosDe(const QList<Trozo>& trozos, Pista pista) {
+    double s = 0;
+    for (const Trozo& t : trozos) s += t.pista == pista ? t.segundos : 0;
+    return s;
+}
+
+// A microphone that hears what a sink plays, as a laptop's does its speakers, made the default
+// input until the test ends. Both tracks then hear every click at the same instant on any
+// server: two sinks do not start a signal together on PulseAudio, each renders on its own timer
+// and latency (their monitors heard the same clicks, uncorked together, 330 ms apart).
+class MicrofonoQueOye {
+public:
+    explicit MicrofonoQueOye(const QString& sumidero)
+        : modulo_(pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                                  QStringLiteral("master=") + sumidero + QStringLiteral(".monitor"),
+                                  QStringLiteral("source_name=espejo")})) {
+        pruebas::pactl({QStringLiteral("set-default-source"), QStringLiteral("espejo")});
+        pruebas::esperarQue([] { return pruebas::pactl({QStringLiteral("get-default-source")}) == QStringLiteral("espejo"); });
+    }
+    ~MicrofonoQueOye() {
+        pruebas::pactl({QStringLiteral("set-default-source"), QStringLiteral("microvirtual")});
+        pruebas::pactl({QStringLiteral("unload-module"), modulo_});
+    }
+    MicrofonoQueOye(const MicrofonoQueOye&) = delete;
+    MicrofonoQueOye& operator=(const MicrofonoQueOye&) = delete;
+
+private:
+    QString modulo_;
+};
+
+void esperarSegundos(double segundos) {
+    QElapsedTimer reloj;
+    reloj.start();
+    pruebas::esperarQue([&] { return reloj.elapsed() >= static_cast<qint64>(segundos * 1000); },
+                        std::chrono::milliseconds(static_cast<qint64>(segundos * 1000) + 5000));
+}
+
+}  // namespace
+
+// A minute of clicks that both the speakers' monitor and the microphone hear: neither track has
+// audio inserted or dropped anywhere, both are as long as the recording took, and each click
+// lies at the same place in both within the writer's 50 ms.
+TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
+    pruebas::SinSonidoAlTerminar sinSonido;
+    MicrofonoQueOye microfono(QStringLiteral("altavoz"));
+    pruebas::Banco banco(120.0);  // one chunk per track: no joins to blur the clicks
+    QElapsedTimer pared;
+    pared.start();
+    pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
+    QList<Trozo> trozos;
+    {
+        pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
+        esperarSegundos(60);
+        trozos = pruebas::esperar(banco.grabadora.parar());
+        // A player that ran dry shifted the clicks themselves: nothing to judge the recorder by.
+        ASSERT_EQ(senales.vacios(), 0);
+    }
+    const double segundos = static_cast<double>(pared.elapsed()) / 1000;
+    const auto mic = pistaEntera(trozos, Pista::mic);
+    const auto sistema = pistaEntera(trozos, Pista::sistema);
+    // Each track as long as the wall-clock recording, up to the start and the audio in flight.
+    for (const Pista pista : {Pista::mic, Pista::sistema}) {
+        EXPECT_LE(segundosDe(trozos, pista), segundos) << corro::texto(pista).toStdString();
+        EXPECT_GT(segundosDe(trozos, pista), segundos - 0.7) << corro::texto(pista).toStdString();
+    }
+
+    const auto clicsMic = pruebas::clics(mic, kHz);
+    const auto clicsSistema = pruebas::clics(sistema, kHz);
+    EXPECT_GE(clicsMic.size(), 55u);
+    EXPECT_GE(clicsSistema.size(), 55u);
+    const Empalmes enMic = empalmes(clicsMic);
+    const Empalmes enSistema = empalmes(clicsSistema);
+    EXPECT_EQ(enMic.cuantos, 0);
+    EXPECT_EQ(enSistema.cuantos, 0);
+    const double desalineacion = desalineacionMaximaMs(clicsSistema, clicsMic);
+    EXPECT_LE(desalineacion, 50);
+    std::printf("[ cifras   ] %.1f s: empalmes mic %d sistema %d; desvío máximo entre clics %.1f / %.1f ms; "
+                "desalineación máxima %.1f ms\n",
+                segundos, enMic.cuantos, enSistema.cuantos, enMic.desvioMaximoMs, enSistema.desvioMaximoMs, desalineacion);
+}
+
+// The default output moves to the headphones mid-recording: the system track hears them within
+// a second, and from then on is as aligned with the microphone (which hears the headphones) as
+// the Part's tolerance asks.
+TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
+    pruebas::SinSonidoAlTerminar sinSonido;
+    const QString modulo = pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                           QStringLiteral("sink_name=auriculares")});
+    const std::shared_ptr<void> restaurar(nullptr, [modulo](void*) {
+        pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("altavoz")});
+        pruebas::pactl({QStringLiteral("unload-module"), modulo});
+    });
+    MicrofonoQueOye microfono(QStringLiteral("auriculares"));
+    pruebas::Banco banco(120.0);
+    QElapsedTimer pared;
+    pared.start();
+    pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
+    QList<Trozo> trozos;
+    double segundoDelCambio = 0;
+    {
+        pruebas::SenalesSincronas senales({QStringLiteral("auriculares")});
+        esperarSegundos(5);
+        segundoDelCambio = static_cast<double>(pared.elapsed()) / 1000;
+        pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("auriculares")});
+        esperarSegundos(12);
+        trozos = pruebas::esperar(banco.grabadora.parar());
+    }
+    const auto mic = pistaEntera(trozos, Pista::mic);
+    const auto sistema = pistaEntera(trozos, Pista::sistema);
+    const auto clicsMic = pruebas::clics(mic, kHz);
+    const auto clicsSistema = pruebas::clics(sistema, kHz);
+    EXPECT_GE(clicsMic.size(), 15u);
+    // Frame 0 of the tracks lies where the recorder began to start, just after `pared` did.
+    const auto cambio = static_cast<std::int64_t>(segundoDelCambio * kHz);
+    const auto primero = std::find_if(clicsSistema.begin(), clicsSistema.end(), [&](std::int64_t c) { return c > cambio; });
+    ASSERT_NE(primero, clicsSistema.end());
+    // Within a second of the switch the system track hears the headphones: the click of the next
+    // second at the latest.
+    const double tardanza = static_cast<double>(*primero - cambio) / kHz;
+    EXPECT_LT(tardanza, 2.0);
+    const double hueco = huecoMayor(sistema, cambio);
+    EXPECT_LT(hueco, 1.0);
+    const double despues = desalineacionMaximaMs(clicsSistema, clicsMic, cambio + 2 * kHz);
+    EXPECT_LE(despues, 50);
+    EXPECT_EQ(empalmes(clicsSistema, cambio + 2 * kHz).cuantos, 0);
+    EXPECT_GE(std::count_if(clicsSistema.begin(), clicsSistema.end(), [&](std::int64_t c) { return c > cambio + 2 * kHz; }), 8);
+    std::printf("[ cifras   ] cambio de salida: hueco %.2f s; desalineación después %.1f ms\n", hueco, despues);
+}
