@@ -4,6 +4,8 @@
 #include "CorroUI/Arranque/ModeloArranque.h"
 #include "CorroUI/Arranque/PasoPermiso.h"
 #include "CorroUI/Arranque/PieArranque.h"
+#include "CorroUI/ajustes/ConectaIAModelo.h"
+#include "CorroUI/notas/CarpetaMarkdown.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +30,9 @@ class VistaArranque : public QObject {
     Q_PROPERTY(QStringList titulos READ titulos CONSTANT)
     Q_PROPERTY(QString indicador READ indicador NOTIFY cambio)
     Q_PROPERTY(bool repitiendo READ repitiendo NOTIFY modeloChanged)
+    // The AI-connection screen's model and the Markdown folder, shared with the settings.
+    Q_PROPERTY(corro::ConectaIAModelo* conectaIA READ conectaIA NOTIFY modeloChanged)
+    Q_PROPERTY(corro::CarpetaMarkdown* carpeta READ carpeta NOTIFY modeloChanged)
     Q_PROPERTY(corro::PieArranque pie READ pie NOTIFY cambio)
     // The permission of the current step.
     Q_PROPERTY(corro::PasoPermiso permiso READ permiso NOTIFY cambio)
@@ -77,6 +82,8 @@ public:
     QStringList titulos() const;
     QString indicador() const;
     bool repitiendo() const { return modelo_ && modelo_->repitiendo(); }
+    ConectaIAModelo* conectaIA() const { return modelo_ ? modelo_->conectaIA.data() : nullptr; }
+    CarpetaMarkdown* carpeta() const { return modelo_ ? modelo_->carpetaMarkdown.data() : nullptr; }
     PieArranque pie() const;
     PasoPermiso permiso() const;
     bool dentro() const;

@@ -14,6 +14,7 @@
 #include "CorroUI/tema/Theme.h"
 #include "Plataforma/Atajo/AtajoGlobal.h"
 #include "Plataforma/Escritorio/Despertador.h"
+#include "Plataforma/Escritorio/MenosMovimiento.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -50,6 +51,7 @@ void Aplicacion::arrancar() {
     // 3. The model; the appearance follows it from the first frame.
     modelo_ = std::make_unique<AppModel>(std::move(dependencias), preferencias_);
     seguirApariencia(modelo_->controlApariencia(), Theme::delProceso());
+    Theme::delProceso().ponerReducirMovimiento(plataforma::menosMovimiento());
     motor_ = std::make_unique<QQmlEngine>();
     motor_->addImportPath(QStringLiteral(":/"));
     // 4. System notifications, except in the demo.

@@ -2,6 +2,7 @@
 
 #include "CorroUI/tema/FondoVentana.h"
 #include "CorroUI/tema/Theme.h"
+#include "Plataforma/Escritorio/TemporaryActivation.h"
 #include "Plataforma/Escritorio/TodosLosEscritorios.h"
 
 #include <QGuiApplication>
@@ -52,6 +53,10 @@ void TapaVentanas::mostrar(const std::function<std::unique_ptr<QQuickWindow>()>&
         esconderLasDemas();
         // Every window that shows itself later is hidden as soon as it appears.
         qApp->installEventFilter(this);
+        ventana_->show();
+        ventana_->raise();
+        frenteAnterior_ = plataforma::TemporaryActivation::begin(ventana_.get());
+        return;
     }
     ventana_->show();
     ventana_->raise();
@@ -67,6 +72,7 @@ void TapaVentanas::quitar() {
     for (const QPointer<QWindow>& w : volver) {
         if (w) w->show();
     }
+    plataforma::TemporaryActivation::end(std::exchange(frenteAnterior_, std::nullopt));
 }
 
 void TapaVentanas::esconderLasDemas() {

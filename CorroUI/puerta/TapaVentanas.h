@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 
@@ -46,6 +47,8 @@ private:
 
     std::unique_ptr<QQuickWindow> ventana_;
     QList<QPointer<QWindow>> escondidas_;
+    // The window of another program that was in front when the gate came up.
+    std::optional<quint32> frenteAnterior_;
     bool esconderPendiente_ = false;
 };
 

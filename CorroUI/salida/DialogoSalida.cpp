@@ -1,6 +1,7 @@
 #include "CorroUI/salida/DialogoSalida.h"
 
 #include "CorroUI/textos/Textos.h"
+#include "Plataforma/Escritorio/TemporaryActivation.h"
 
 #include <QCoroSignal>
 #include <QPushButton>
@@ -28,8 +29,10 @@ QCoro::Task<bool> DialogoSalida::confirmar(TextoSalida texto) {
     dialogo->setWindowModality(Qt::ApplicationModal);
     dialogo->show();
     dialogo->raise();
-    dialogo->activateWindow();
+    // The question comes to the front, and the front goes back where it was once answered.
+    const auto anterior = plataforma::TemporaryActivation::begin(dialogo->windowHandle());
     co_await qCoro(dialogo.get(), &QDialog::finished);
+    plataforma::TemporaryActivation::end(anterior);
     QAbstractButton* pulsado = dialogo->clickedButton();
     co_return pulsado && dialogo->buttonRole(pulsado) == QMessageBox::DestructiveRole;
 }

@@ -97,7 +97,7 @@ Loader {
             Layout.fillWidth: true
             titulo: Textos.loc("Sin IA: actas en Markdown")
             simbolo: "texto"
-            CarpetaMarkdownCard {
+            CarpetaMarkdownForm {
                 Layout.fillWidth: true
                 carpeta: vista.carpeta
             }

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tertulio.Interfaz
 
-// Letting an AI assistant read the meetings: the settings' connection screen goes in its place;
-// until then, each assistant with its state.
+// Letting an AI assistant read the meetings: the settings' connection screen, shared with the
+// settings; each assistant with its state where the application has no connections to offer.
 Column {
     id: raiz
     property VistaArranque vista: VistaArranque {}
@@ -15,13 +15,18 @@ Column {
         subtitulo: Textos.loc("Así le puedes preguntar por tus reuniones a Claude, ChatGPT, Cursor o Claude Code. Se puede hacer luego, desde Ajustes.")
     }
     // The AI-connection screen of the settings, shared with the onboarding.
-    Item {
+    Loader {
         objectName: "sitioConectaIA"
         width: raiz.width
-        height: 0
+        active: raiz.vista.conectaIA !== null
+        sourceComponent: ConectaIAView {
+            modelo: raiz.vista.conectaIA
+            carpeta: raiz.vista.carpeta
+        }
     }
     HardwareModule {
         objectName: "listaIA"
+        visible: raiz.vista.conectaIA === null
         width: raiz.width
         height: filas.implicitHeight
         Column {

@@ -87,11 +87,10 @@ Column {
         }
     }
     Item { width: 1; height: 16 }
-    // The settings' open-at-login switch goes here.
-    Item {
+    // The settings' open-at-login switch.
+    AbrirAlIniciarToggle {
         objectName: "sitioAbrirAlIniciar"
         width: raiz.width
-        height: 0
     }
     Nota {
         simbolo: "ajustes"
