@@ -15,14 +15,12 @@ Column {
         subtitulo: Textos.loc("Así le puedes preguntar por tus reuniones a Claude, ChatGPT, Cursor o Claude Code. Se puede hacer luego, desde Ajustes.")
     }
     // The AI-connection screen of the settings, shared with the onboarding.
-    Loader {
+    ConectaIAView {
         objectName: "sitioConectaIA"
         width: raiz.width
-        active: raiz.vista.conectaIA !== null
-        sourceComponent: ConectaIAView {
-            modelo: raiz.vista.conectaIA
-            carpeta: raiz.vista.carpeta
-        }
+        visible: raiz.vista.conectaIA !== null
+        modelo: raiz.vista.conectaIA
+        carpeta: raiz.vista.carpeta
     }
     HardwareModule {
         objectName: "listaIA"
