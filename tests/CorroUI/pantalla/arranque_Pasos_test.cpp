@@ -4,6 +4,7 @@
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/DoblesArranque.h"
 #include "tests/fixtures/Esperar.h"
+#include "tests/CorroUI/pantalla/PanelArranque.h"
 #include "tests/fixtures/ventanas/VentanaDePrueba.h"
 
 #include <QCoroTimer>
@@ -20,17 +21,6 @@ namespace {
 
 using P = PasoArranque;
 using E = EstadoPermiso;
-
-const QByteArray kPanel = R"(
-import QtQuick
-import Tertulio.Interfaz
-Item {
-    id: panel
-    required property ModeloArranque modelo
-    PanelSurface { anchors.fill: parent; juntas: false }
-    ArranqueView { anchors.fill: parent; anchors.topMargin: 16; modelo: panel.modelo }
-}
-)";
 
 // A recorder test that lasts until the test lets it go.
 QCoro::Task<ResultadoPrueba> hastaQue(const bool* suelta, ResultadoPrueba resultado) {
@@ -91,7 +81,7 @@ TEST_F(PasosArranque, DeLaBienvenidaAlFinal) {
         QStringList fin;
         m->alElegirDondeVive = [&](DondeVive d) { fin << corro::texto(d); };
         m->alTerminar = [&] { fin << QStringLiteral("fin"); };
-        VentanaDePrueba v(kPanel, {{QStringLiteral("modelo"), QVariant::fromValue(m.get())}}, {420, 640});
+        VentanaDePrueba v(pruebas::kPanelArranque, {{QStringLiteral("modelo"), QVariant::fromValue(m.get())}}, {420, 640});
         ASSERT_TRUE(v.cargada());
 
         foto(v, QStringLiteral("bienvenida"));
@@ -210,7 +200,7 @@ TEST_F(PasosArranque, RepetidaSeSaltaPorLasMarcasYSeCancela) {
         auto m = enTiempoReal(true);
         int terminados = 0;
         m->alTerminar = [&] { ++terminados; };
-        VentanaDePrueba v(kPanel, {{QStringLiteral("modelo"), QVariant::fromValue(m.get())}}, {420, 640});
+        VentanaDePrueba v(pruebas::kPanelArranque, {{QStringLiteral("modelo"), QVariant::fromValue(m.get())}}, {420, 640});
         ASSERT_TRUE(v.cargada());
         EXPECT_TRUE(visible(v, "cancelar"));
         v.clic(v.item(QStringLiteral("marca4")));

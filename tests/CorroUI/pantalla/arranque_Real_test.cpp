@@ -8,6 +8,7 @@
 #include "tests/CorroUI/ModeloConServidor.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/SonidoPrueba.h"
+#include "tests/CorroUI/pantalla/PanelArranque.h"
 #include "tests/fixtures/ventanas/VentanaDePrueba.h"
 
 #include <QQuickItem>
@@ -23,17 +24,6 @@ using pruebas::RespuestaGuion;
 namespace {
 
 using P = PasoArranque;
-
-const QByteArray kPanel = R"(
-import QtQuick
-import Tertulio.Interfaz
-Item {
-    id: panel
-    required property ModeloArranque modelo
-    PanelSurface { anchors.fill: parent; juntas: false }
-    ArranqueView { anchors.fill: parent; anchors.topMargin: 16; modelo: panel.modelo }
-}
-)";
 
 const QJsonObject kUsuario{{"id", "u1"}, {"correo", "ana@empresa.es"}, {"nombre", "Ana"}};
 
@@ -95,7 +85,7 @@ TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
     AppModel app(d, preferencias);
     ASSERT_TRUE(app.arranque());
     {
-        VentanaDePrueba v(kPanel, {{QStringLiteral("modelo"), QVariant::fromValue(app.arranque())}}, {420, 640});
+        VentanaDePrueba v(pruebas::kPanelArranque, {{QStringLiteral("modelo"), QVariant::fromValue(app.arranque())}}, {420, 640});
         ASSERT_TRUE(v.cargada());
         ModeloArranque* m = app.arranque();
         pulsar(v, "principal");
@@ -160,7 +150,7 @@ TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
     // Again from the orb's menu, straight to the test, with nothing said into the microphone.
     app.restartOnboarding();
     ASSERT_TRUE(app.arranque());
-    VentanaDePrueba v(kPanel, {{QStringLiteral("modelo"), QVariant::fromValue(app.arranque())}}, {420, 640});
+    VentanaDePrueba v(pruebas::kPanelArranque, {{QStringLiteral("modelo"), QVariant::fromValue(app.arranque())}}, {420, 640});
     ModeloArranque* m = app.arranque();
     v.clic(v.item(QStringLiteral("marca6")));
     ASSERT_EQ(m->paso(), P::prueba);

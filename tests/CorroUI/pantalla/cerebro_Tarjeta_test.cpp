@@ -18,6 +18,25 @@ using prueba::VentanaDePrueba;
 
 namespace {
 
+// The card as the notes view hosts it: made by a loader in the view's place, handed its meeting.
+const QByteArray kEnLaVistaDeNotas = R"(
+import QtQuick
+import Tertulio.Interfaz
+Item {
+    id: vista
+    property QtObject app
+    property var idActa
+    Loader {
+        x: 20; y: 20; width: 440
+        sourceComponent: Component { TarjetaCerebro {} }
+        onLoaded: {
+            item.app = Qt.binding(() => vista.app)
+            item.idActa = Qt.binding(() => vista.idActa)
+        }
+    }
+}
+)";
+
 const QByteArray conTarjeta = R"(
 import QtQuick
 import Tertulio.Interfaz
@@ -171,23 +190,7 @@ TEST_F(TarjetaEnVentana, EnElLugarDeLaVistaDeNotasLeeElEstadoAlAparecer) {
     auto m = crearConCerebro();
     ASSERT_TRUE(m->cerebro().empty());
 
-    VentanaDePrueba v(R"(
-import QtQuick
-import Tertulio.Interfaz
-Item {
-    id: vista
-    property QtObject app
-    property var idActa
-    Loader {
-        x: 20; y: 20; width: 440
-        sourceComponent: Component { TarjetaCerebro {} }
-        onLoaded: {
-            item.app = Qt.binding(() => vista.app)
-            item.idActa = Qt.binding(() => vista.idActa)
-        }
-    }
-}
-)", {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
+    VentanaDePrueba v(kEnLaVistaDeNotas, {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
                       tamano);
     ASSERT_TRUE(v.cargada());
     EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::PorGuardar{}));
@@ -240,23 +243,7 @@ TEST_F(TarjetaEnVentana, DeLasNotasListasAlArchivoPorLaTarjeta) {
     ASSERT_NE(elegir, notificador->enviados.cend());
     EXPECT_EQ(elegir->titulo, locf("Elige dónde guardar «%@» en tu cerebro", {QStringLiteral("Plan del trimestre")}));
 
-    VentanaDePrueba v(R"(
-import QtQuick
-import Tertulio.Interfaz
-Item {
-    id: vista
-    property QtObject app
-    property var idActa
-    Loader {
-        x: 20; y: 20; width: 440
-        sourceComponent: Component { TarjetaCerebro {} }
-        onLoaded: {
-            item.app = Qt.binding(() => vista.app)
-            item.idActa = Qt.binding(() => vista.idActa)
-        }
-    }
-}
-)", {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
+    VentanaDePrueba v(kEnLaVistaDeNotas, {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
                       tamano);
     ASSERT_TRUE(v.cargada());
     v.clic(v.item(QStringLiteral("guardarCerebro")));
