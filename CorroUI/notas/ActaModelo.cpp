@@ -51,16 +51,21 @@ void ActaModelo::setApp(AppModel* app) {
     conexiones_.clear();
     app_ = app;
     if (app_) {
-        for (auto senal : {&AppModel::actasChanged, &AppModel::cerebroChanged, &AppModel::reunionesChanged}) {
+        for (auto senal : {&AppModel::actasChanged, &AppModel::reunionesChanged}) {
             conexiones_ << connect(app_, senal, this, [this] {
                 Q_EMIT actaChanged();
                 Q_EMIT preguntaChanged();
+                Q_EMIT cerebroChanged();
             });
         }
+        // On its own: showing the notes asks the archive, which answers at once from its cache;
+        // the notes shown do not change with it.
+        conexiones_ << connect(app_, &AppModel::cerebroChanged, this, &ActaModelo::cerebroChanged);
     }
     Q_EMIT appChanged();
     Q_EMIT actaChanged();
     Q_EMIT preguntaChanged();
+    Q_EMIT cerebroChanged();
 }
 
 void ActaModelo::setId(const QUuid& id) {
@@ -69,6 +74,7 @@ void ActaModelo::setId(const QUuid& id) {
     reiniciar();
     Q_EMIT appChanged();
     Q_EMIT actaChanged();
+    Q_EMIT cerebroChanged();
 }
 
 void ActaModelo::reiniciar() {

@@ -30,7 +30,7 @@ class ActaModelo : public QObject {
     Q_PROPERTY(QString resumen READ resumen NOTIFY actaChanged)
     Q_PROPERTY(QVariantList acciones READ acciones NOTIFY actaChanged)
     Q_PROPERTY(QStringList decisiones READ decisiones NOTIFY actaChanged)
-    Q_PROPERTY(bool conCerebro READ conCerebro NOTIFY actaChanged)
+    Q_PROPERTY(bool conCerebro READ conCerebro NOTIFY cerebroChanged)
     Q_PROPERTY(bool conTarjeta READ conTarjeta NOTIFY preguntaChanged)
     Q_PROPERTY(QString preguntaActual READ preguntaActual NOTIFY preguntaChanged)
     Q_PROPERTY(QString contador READ contador NOTIFY preguntaChanged)
@@ -120,6 +120,7 @@ public:
 Q_SIGNALS:
     void appChanged();
     void actaChanged();
+    void cerebroChanged();
     void preguntaChanged();
     void respuestaChanged();
     void enviandoChanged();

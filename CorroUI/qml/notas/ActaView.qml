@@ -11,11 +11,6 @@ Item {
     // The application model and the meeting whose notes are shown.
     property QtObject app
     property string idActa
-    // The archive card of the meeting. It is created in `lugarCerebro` while the archive holds
-    // a state other than off for the meeting, with the properties `app` and `idActa` set.
-    property Component tarjetaCerebro: Component {
-        TarjetaCerebro { }
-    }
     readonly property alias modelo: modelo
     objectName: "actaView"
 
@@ -76,19 +71,19 @@ Item {
                     }
                 }
 
-                Item {
+                // The archive card, made only while the archive holds a state other than off
+                // for the meeting. A repeater of one, not a loader: this Qt's loaders refuse
+                // components bound to the file they are written in.
+                Column {
                     objectName: "lugarCerebro"
                     Layout.fillWidth: true
-                    visible: modelo.conCerebro && vista.tarjetaCerebro !== null
-                    implicitHeight: tarjeta.implicitHeight
-                    Loader {
-                        id: tarjeta
-                        width: parent.width
-                        active: parent.visible
-                        sourceComponent: vista.tarjetaCerebro
-                        onLoaded: {
-                            item.app = Qt.binding(() => vista.app)
-                            item.idActa = Qt.binding(() => vista.idActa)
+                    visible: modelo.conCerebro
+                    Repeater {
+                        model: modelo.conCerebro ? 1 : 0
+                        TarjetaCerebro {
+                            width: contenido.width
+                            app: vista.app
+                            idActa: vista.idActa
                         }
                     }
                 }

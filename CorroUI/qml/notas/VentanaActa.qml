@@ -8,7 +8,6 @@ Window {
     // The application model and the meeting whose notes are shown.
     property QtObject app
     property string idActa
-    property alias tarjetaCerebro: vista.tarjetaCerebro
 
     objectName: "ventanaActa"
     width: 620

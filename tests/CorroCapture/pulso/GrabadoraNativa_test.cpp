@@ -245,7 +245,9 @@ TEST(GrabadoraNativa, FalloDelEscritorTerminaLaGrabacion) {
     const QUuid reunion = QUuid::createUuid();
     pruebas::esperar(banco.grabadora.empezar(reunion));
     ASSERT_TRUE(pruebas::esperarQue([&] { return !banco.llegados.empty(); }, std::chrono::seconds(10)));
-    ASSERT_TRUE(QDir(NombreTrozo::carpeta(reunion, banco.grabadora.carpeta())).removeRecursively());
+    // Moved away at once: removing it file by file races with the writer's next file.
+    const QString carpeta = NombreTrozo::carpeta(reunion, banco.grabadora.carpeta());
+    ASSERT_TRUE(QDir().rename(carpeta, carpeta + QStringLiteral(".quitada")));
     ASSERT_TRUE(pruebas::esperarQue([&] { return banco.grabadora.estado().es<EstadoGrabadora::Fallo>(); },
                                     std::chrono::seconds(10)));
     EXPECT_FALSE(banco.grabadora.reunionEnCurso());

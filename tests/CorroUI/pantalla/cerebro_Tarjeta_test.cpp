@@ -18,25 +18,6 @@ using prueba::VentanaDePrueba;
 
 namespace {
 
-// The card as the notes view hosts it: made by a loader in the view's place, handed its meeting.
-const QByteArray kEnLaVistaDeNotas = R"(
-import QtQuick
-import Tertulio.Interfaz
-Item {
-    id: vista
-    property QtObject app
-    property var idActa
-    Loader {
-        x: 20; y: 20; width: 440
-        sourceComponent: Component { TarjetaCerebro {} }
-        onLoaded: {
-            item.app = Qt.binding(() => vista.app)
-            item.idActa = Qt.binding(() => vista.idActa)
-        }
-    }
-}
-)";
-
 const QByteArray conTarjeta = R"(
 import QtQuick
 import Tertulio.Interfaz
@@ -51,6 +32,9 @@ const QSize tamano{480, 330};
 
 class TarjetaEnVentana : public pruebas::ModeloCerebro {
 protected:
+    // The notes window the model opens when notes arrive has an engine of its own.
+    prueba::VigiaAvisosQml vigia;
+
     TarjetaEnVentana() {
         QFile::remove(banco.config.archivador());  // the test plays the worker
         banco.ponerVeredicto(R"({"entity":"Acme Ibérica","project":"Web","senal_dura":{"resultado":"coincide","entidad":"Acme Ibérica","padron":"p"}})");
@@ -181,8 +165,7 @@ TEST_F(TarjetaEnVentana, LaMarcaAManoLlegaAlModeloYAlDisco) {
     EXPECT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
 }
 
-// The card as the notes view hosts it: a component created in its place with the application
-// model and the meeting's id set once it is loaded.
+// The card in the notes window, in its place in the notes view.
 TEST_F(TarjetaEnVentana, EnElLugarDeLaVistaDeNotasLeeElEstadoAlAparecer) {
     // Prepared in an earlier run: the archive's files are there, the new model knows nothing yet.
     const QUuid id = banco.reunion(notas);
@@ -190,9 +173,9 @@ TEST_F(TarjetaEnVentana, EnElLugarDeLaVistaDeNotasLeeElEstadoAlAparecer) {
     auto m = crearConCerebro();
     ASSERT_TRUE(m->cerebro().empty());
 
-    VentanaDePrueba v(kEnLaVistaDeNotas, {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
-                      tamano);
-    ASSERT_TRUE(v.cargada());
+    pruebas::esperar(m->abrirActa(id));
+    ASSERT_TRUE(m->ventanaActa() && m->ventanaActa()->ventana());
+    VentanaDePrueba v(*m->ventanaActa()->ventana());
     EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::PorGuardar{}));
     EXPECT_TRUE(visible(v, "selectorCerebro"));
     EXPECT_EQ(v.item(QStringLiteral("entidadCerebro"))->property("currentText").toString(), QStringLiteral("Acme Ibérica"));
@@ -220,8 +203,8 @@ TEST_F(TarjetaEnVentana, AbiertaMientrasSePreparaLlegaALaSugerencia) {
 }
 
 // The whole road: a meeting recorded and closed, its notes arrive, the archive prepares them and
-// asks the user; the card in the notes view's place saves with the user's entity, the real
-// worker archives the job and the user is told.
+// asks the user; the card in the notes window saves with the user's entity, the real worker
+// archives the job and the user is told.
 TEST_F(TarjetaEnVentana, DeLasNotasListasAlArchivoPorLaTarjeta) {
     banco.instalarArchivador();
     rondas->real = std::chrono::milliseconds(100);
@@ -243,9 +226,10 @@ TEST_F(TarjetaEnVentana, DeLasNotasListasAlArchivoPorLaTarjeta) {
     ASSERT_NE(elegir, notificador->enviados.cend());
     EXPECT_EQ(elegir->titulo, locf("Elige dónde guardar «%@» en tu cerebro", {QStringLiteral("Plan del trimestre")}));
 
-    VentanaDePrueba v(kEnLaVistaDeNotas, {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())}, {QStringLiteral("idActa"), QVariant::fromValue(id)}},
-                      tamano);
-    ASSERT_TRUE(v.cargada());
+    // The notes window has opened by itself with the notes.
+    ASSERT_TRUE(pruebas::esperarQue([&] { return m->ventanaActa() && m->ventanaActa()->ventana(); }));
+    VentanaDePrueba v(*m->ventanaActa()->ventana());
+    v.capturar(QStringLiteral("acta"), QStringLiteral("cerebro"));
     v.clic(v.item(QStringLiteral("guardarCerebro")));
     ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }, std::chrono::seconds(20)));
     EXPECT_TRUE(QFileInfo::exists(hecho(id)));

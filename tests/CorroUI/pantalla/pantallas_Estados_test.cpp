@@ -49,6 +49,9 @@ QVariantMap con(AppModel& m) { return {{QStringLiteral("app"), QVariant::fromVal
 
 class Estados : public pruebas::ConModelo {
 protected:
+    // The notes window the model opens itself has an engine of its own.
+    prueba::VigiaAvisosQml vigia;
+
     ActaLista actaCompleta(QUuid id) const {
         ActaLista a;
         a.id = id;
