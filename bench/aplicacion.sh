@@ -9,25 +9,13 @@ reposo=${TERTULIO_BANCO_REPOSO_SEGUNDOS:-60}
 trabajo=$(mktemp -d)
 trap 'rm -rf "$trabajo"' EXIT
 
-# A user who went through the setup, so that the launch leaves only the orb.
-hogar() {
-  local h="$trabajo/hogar-$1"
-  mkdir -p "$h/config/Tertulio" "$h/data" "$h/state"
-  echo '{"corro.arranque.terminado": true}' >"$h/config/Tertulio/preferencias.json"
-  echo "$h"
-}
-
-con_hogar() {  # con_hogar DIR CMD... &: CMD with that home, as the background job itself
-  local h=$1
-  shift
-  exec env HOME="$h" XDG_CONFIG_HOME="$h/config" XDG_DATA_HOME="$h/data" XDG_STATE_HOME="$h/state" \
-    QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="tertulio.arranque.info=true" "$@"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
+export QT_LOGGING_RULES="tertulio.arranque.info=true"
 
 ticks=$(getconf CLK_TCK)
 tiempos=()
 for i in 0 1 2 3 4 5; do
-  h=$(hogar "$i")
+  h=$(hogar "$trabajo/hogar-$i")
   registro="$trabajo/arranque-$i.log"
   inicio=$(date +%s%3N)
   con_hogar "$h" "$programa" 2>"$registro" &
@@ -47,7 +35,7 @@ done
 mediana=$(printf '%s\n' "${tiempos[@]}" | sort -n | sed -n 3p)
 awk -v m="$mediana" 'BEGIN {printf "arranque_segundos: %.3f   (median of 5 warm starts; aim: under 0.5)\n", m / 1000}'
 
-h=$(hogar reposo)
+h=$(hogar "$trabajo/hogar-reposo")
 con_hogar "$h" "$programa" 2>/dev/null &
 pid=$!
 sleep 5

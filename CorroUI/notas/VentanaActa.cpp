@@ -1,6 +1,7 @@
 #include "CorroUI/notas/VentanaActa.h"
 
 #include "CorroUI/modelo/AppModel.h"
+#include "CorroUI/tema/RitmoCuadros.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -45,6 +46,7 @@ bool VentanaActa::crearVentana() {
         delete raiz;
         return false;
     }
+    new RitmoCuadros(*ventana_, QStringLiteral("acta"));
     // The user's close only hides it: the same window serves every later opening.
     connect(ventana_, &QWindow::visibleChanged, this, [this](bool visible) { setVisible(visible); });
     return true;

@@ -112,7 +112,8 @@ void MotorOrbe::actualizarReloj() {
         dinamica_.pausar();
     } else {
         fps_ = r.fps;
-        temporizador_.setInterval(1000 / r.fps);
+        // Rounded up: the orb is never drawn faster than its rate (8 ms would be 125 a second).
+        temporizador_.setInterval((1000 + r.fps - 1) / r.fps);
         if (!antes) temporizador_.start();
     }
     if (fps() != fpsAntes) Q_EMIT ritmoChanged();

@@ -2,6 +2,7 @@
 
 #include "CorroUI/panel/AdaptadoresQt.h"
 #include "CorroUI/tema/FondoVentana.h"
+#include "CorroUI/tema/RitmoCuadros.h"
 #include "CorroUI/tema/Theme.h"
 #include "Plataforma/Escritorio/EstadoVentana.h"
 
@@ -24,6 +25,7 @@ std::unique_ptr<QQuickWindow> crearVentanaFlotante() {
         QObject::connect(&tema, &Theme::paletaChanged, ventana.get(),
                          [v = ventana.get(), &tema] { v->setColor(tema.paleta().canvas); });
     }
+    new RitmoCuadros(*ventana, QStringLiteral("flotante"));
     ventana->create();
     plataforma::fueraDeLaBarraDeTareas(*ventana);
     return ventana;
@@ -55,6 +57,7 @@ VentanaAvisoQt::VentanaAvisoQt(QQmlEngine& motor) : motor_(motor), ventana_(std:
     ventana_->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
     prepararFondo(*ventana_, Theme::delProceso().paleta().canvas);
+    new RitmoCuadros(*ventana_, QStringLiteral("aviso"));
 }
 
 void VentanaAvisoQt::enlazar(AvisoFlotante& aviso) { aviso_ = &aviso; }
