@@ -37,13 +37,22 @@ Item {
     Item {
         anchors.fill: parent
         anchors.margins: Theme.shadowInset
-        layer.enabled: true
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.35)
-            radius: Theme.panelShadowRadius
-            samples: 2 * Theme.panelShadowRadius + 1
-            verticalOffset: Theme.panelShadowY
-            transparentBorder: true
+
+        // The shadow follows the panel's shape, not what it shows: blurred once and kept, so the
+        // orb and the level rows moving do not blur the whole panel again with every frame.
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.panelCorner
+            color: Theme.paleta.canvas
+            layer.enabled: true
+            layer.effect: DropShadow {
+                color: Qt.rgba(0, 0, 0, 0.35)
+                radius: Theme.panelShadowRadius
+                samples: 2 * Theme.panelShadowRadius + 1
+                verticalOffset: Theme.panelShadowY
+                transparentBorder: true
+                cached: true
+            }
         }
 
         Rectangle {

@@ -26,6 +26,8 @@ Item {
             samples: 2 * Math.ceil(brillo.sombras.radioExterior) + 1
             color: Qt.alpha(brillo.color, brillo.sombras.opacidadExterior)
             transparentBorder: true
+            // Blurred again only when what glows changes, not with every frame of the window.
+            cached: true
         }
         Item {
             id: interior
@@ -36,6 +38,7 @@ Item {
                 samples: 2 * Math.ceil(brillo.sombras.radioInterior) + 1
                 color: Qt.alpha(brillo.color, brillo.sombras.opacidadInterior)
                 transparentBorder: true
+                cached: true
             }
         }
     }

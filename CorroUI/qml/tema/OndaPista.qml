@@ -13,13 +13,15 @@ Row {
     spacing: 3
     Accessible.ignored: true
 
+    // One capsule per place, made once: a new history only changes their heights (a history as
+    // the model would make every capsule again twenty times a second).
     Repeater {
-        model: onda.historial
+        model: onda.historial.length
         delegate: Rectangle {
-            required property real modelData
+            required property int index
             anchors.verticalCenter: parent.verticalCenter
             width: 3
-            height: Theme.altoBarra(modelData, onda.alto)
+            height: Theme.altoBarra(onda.historial[index], onda.alto)
             radius: 1.5
             color: onda.color
         }

@@ -13,6 +13,9 @@ Item {
 
     Accessible.ignored: true
     clip: true
+    // It never moves: drawn once into a texture, which every frame of what lies over it reuses
+    // instead of blurring the beams and the glow again.
+    layer.enabled: true
 
     Rectangle {
         anchors.fill: parent
