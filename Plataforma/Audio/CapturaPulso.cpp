@@ -59,11 +59,28 @@ void CapturaPulso::asegurarConexion() {
     conexion_ = std::make_unique<ConexionPulso>(limite_, std::move(oyentes));
 }
 
+QString CapturaPulso::fuenteActual() {
+    for (bool nueva = false;; nueva = true) {
+        asegurarConexion();
+        try {
+            ConexionPulso::Cerrojo cerrojo(*conexion_);
+            return DispositivosPulso::fuente(*conexion_, origen_);
+        } catch (const ErrorPulso& error) {
+            if (nueva || flujo_ || error.tipo() != ErrorPulso::Tipo::sinDispositivo) throw;
+        }
+        // pipewire-pulse keeps a view of the devices per connection, and a connection that saw
+        // a microphone go may never see it come back (the server names a monitor as the default
+        // input for good, while a new connection names the microphone). So a missing device is
+        // believed only from a new connection; with a stream open, the remount that follows
+        // such an answer asks again without one.
+        conexion_.reset();
+    }
+}
+
 void CapturaPulso::montar(AlBloque alBloque) {
     desmontar();
-    asegurarConexion();
+    const QString fuente = fuenteActual();
     ConexionPulso::Cerrojo cerrojo(*conexion_);
-    const QString fuente = DispositivosPulso::fuente(*conexion_, origen_);
 
     std::unique_ptr<pa_proplist, decltype(&pa_proplist_free)> propiedades(pa_proplist_new(), &pa_proplist_free);
     pa_proplist_sets(propiedades.get(), PA_PROP_MEDIA_NAME,
@@ -124,9 +141,7 @@ void CapturaPulso::cerrarFlujo() {
 
 std::optional<QString> CapturaPulso::dispositivoPorDefecto() {
     try {
-        asegurarConexion();
-        ConexionPulso::Cerrojo cerrojo(*conexion_);
-        return DispositivosPulso::fuente(*conexion_, origen_);
+        return fuenteActual();
     } catch (const ErrorPulso&) {
         return std::nullopt;
     }

@@ -85,6 +85,8 @@ public:
 
 private:
     void asegurarConexion();
+    // The source to record from now (see DispositivosPulso::fuente); throws ErrorPulso.
+    QString fuenteActual();
     void cerrarFlujo();
     static void alLeer(pa_stream* flujo, std::size_t bytes, void* datos);
     static void alEstadoFlujo(pa_stream* flujo, void* datos);

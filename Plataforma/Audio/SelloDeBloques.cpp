@@ -30,7 +30,7 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         linea_ = cota;
         tardeDesde_ = -1;
     } else {
-        const std::int64_t pausa = std::clamp<std::int64_t>(llegadaNs - ultimaLlegada_, 0, persistenciaNs);
+        const std::int64_t pausa = std::clamp<std::int64_t>(llegadaNs - ultimaLlegada_, 0, pausaMaximaNs);
         linea_ = std::min(cota, linea_ + pausa * subidaPorSegundoNs / 1'000'000'000);
         if (cota - linea_ <= umbralNs) {
             tardeDesde_ = -1;

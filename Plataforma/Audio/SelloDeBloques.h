@@ -29,8 +29,15 @@ namespace plataforma {
 class SelloDeBloques {
 public:
     // Arrivals later than the line by more than this, for `persistenciaNs` on end, are a gap.
+    // pipewire-pulse holds its delivery back by whole periods of its graph (tens of ms) for
+    // a second or two at a time, on a busy machine more; no frame is lost, and a step taken
+    // then is undone as soon as the delivery is on time again: the writer would fill silence
+    // at the step and drop audio at its undoing. A device that makes fewer frames than it
+    // says is caught by the line's creep meanwhile.
     static constexpr std::int64_t umbralNs = 20'000'000;
-    static constexpr std::int64_t persistenciaNs = 1'000'000'000;
+    static constexpr std::int64_t persistenciaNs = 3'000'000'000;
+    // The longest pause between arrivals credited to the line's creep.
+    static constexpr std::int64_t pausaMaximaNs = 1'000'000'000;
     // How fast the line may rise without a gap: 2 ms per second, ten times a poor crystal's
     // error, and little enough that jitter between the earliest arrivals adds under 2 ms.
     static constexpr std::int64_t subidaPorSegundoNs = 2'000'000;

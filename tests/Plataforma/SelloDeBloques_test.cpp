@@ -135,6 +135,14 @@ TEST(SelloDeBloques, Casos) {
         casos.push_back({"entrega atascada 1 s", f, 0, 0, 0, 1'010 * kMs});
     }
     {
+        // pipewire-pulse holds its delivery back by whole periods of its graph: here every
+        // buffer comes three periods of 1024 frames (64 ms) later for 2 s, then on time again.
+        // No frame was lost: the track gets no silence, and loses no audio when the delay ends.
+        Flujo f;
+        f.retraso = [](std::int64_t t) { return t >= 20 * kS && t < 22 * kS ? 8 * kMs + 3 * 21'333'333 : 8 * kMs; };
+        casos.push_back({"entrega retrasada tres periodos 2 s", f, 0, 0, 0, 60 * kMs});
+    }
+    {
         Flujo f;
         f.huecoEn = 20 * kS;
         f.huecoDe = 2 * kS;
