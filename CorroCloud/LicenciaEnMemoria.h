@@ -9,7 +9,10 @@ namespace corro {
 // A token store held in memory, for the offline build and for tests.
 class LicenciaEnMemoria final : public AlmacenLicencia {
 public:
-    explicit LicenciaEnMemoria(std::optional<QString> valor = std::nullopt) : valor_(std::move(valor)) {}
+    // Empty, or holding a token. Two constructors rather than a defaulted optional argument:
+    // g++ 12 takes the moved-from empty optional for uninitialised once inlined.
+    LicenciaEnMemoria() = default;
+    explicit LicenciaEnMemoria(QString valor) : valor_(std::move(valor)) {}
 
     std::optional<QString> leer() const override {
         std::lock_guard bloqueo(cerrojo_);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tests/fixtures/ventanas/VentanaDePrueba.h"
+
 #include <QByteArray>
+#include <QTest>
 
 namespace pruebas {
 
@@ -15,5 +18,12 @@ Item {
     ArranqueView { anchors.fill: parent; anchors.topMargin: 16; modelo: panel.modelo }
 }
 )";
+
+// A picture of an onboarding step once its entry has settled.
+inline void fotoArranque(prueba::VentanaDePrueba& v, const QString& estado) {
+    if (qEnvironmentVariableIsEmpty("TERTULIO_CAPTURAS")) return;
+    QTest::qWait(400);
+    v.capturar(QStringLiteral("arranque"), estado);
+}
 
 }  // namespace pruebas

@@ -36,30 +36,6 @@ protected:
                                                 std::make_shared<DormidorReal>(), std::make_shared<RelojSistema>());
     }
 
-    static bool visible(VentanaDePrueba& v, const char* nombre) {
-        QQuickItem* item = v.item(QString::fromLatin1(nombre));
-        return item && item->isVisible();
-    }
-    static void escribir(VentanaDePrueba& v, const char* campo, const QString& texto) {
-        v.clic(v.item(QString::fromLatin1(campo)));
-        for (const QChar c : texto) QTest::keyClick(&v.ventana(), c.toLatin1());
-        QTest::qWait(20);
-    }
-    static void pulsar(VentanaDePrueba& v, const char* nombre) {
-        QQuickItem* boton = v.item(QString::fromLatin1(nombre));
-        ASSERT_TRUE(boton && boton->isVisible() && boton->isEnabled()) << nombre;
-        v.clic(boton);
-    }
-    // The step's entry has settled before the picture.
-    static void foto(VentanaDePrueba& v, const QString& estado) {
-        if (qEnvironmentVariableIsEmpty("TERTULIO_CAPTURAS")) return;
-        QTest::qWait(400);
-        v.capturar(QStringLiteral("arranque"), estado);
-    }
-    static QString texto(VentanaDePrueba& v, const char* nombre) {
-        QQuickItem* item = v.item(QString::fromLatin1(nombre));
-        return item ? item->property("text").toString() : QString();
-    }
 };
 
 // From the welcome to the end with clicks: sign-in by code, a permission refused without any
@@ -84,108 +60,108 @@ TEST_F(PasosArranque, DeLaBienvenidaAlFinal) {
         VentanaDePrueba v(pruebas::kPanelArranque, {{QStringLiteral("modelo"), QVariant::fromValue(m.get())}}, {420, 640});
         ASSERT_TRUE(v.cargada());
 
-        foto(v, QStringLiteral("bienvenida"));
-        EXPECT_FALSE(visible(v, "atras"));
-        EXPECT_FALSE(visible(v, "cancelar"));
+        pruebas::fotoArranque(v, QStringLiteral("bienvenida"));
+        EXPECT_FALSE(v.visible("atras"));
+        EXPECT_FALSE(v.visible("cancelar"));
         // The step marks of a first run take no clicks.
         v.clic(v.item(QStringLiteral("marca5")));
         EXPECT_EQ(m->paso(), P::bienvenida);
-        pulsar(v, "principal");
+        v.pulsar("principal");
         ASSERT_EQ(m->paso(), P::cuenta);
 
         // The account: "Continuar" waits for a signed-in user; the code field keeps digits only.
         EXPECT_FALSE(v.item(QStringLiteral("principal"))->isEnabled());
         v.tecla(Qt::Key_Return);
         EXPECT_EQ(m->paso(), P::cuenta);
-        foto(v, QStringLiteral("cuenta-correo"));
-        escribir(v, "campoCorreo", QStringLiteral("ana@empresa.es"));
-        pulsar(v, "mandarCodigo");
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "caraCodigo"); }));
+        pruebas::fotoArranque(v, QStringLiteral("cuenta-correo"));
+        v.escribir("campoCorreo", QStringLiteral("ana@empresa.es"));
+        v.pulsar("mandarCodigo");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("caraCodigo"); }));
         EXPECT_EQ(cuenta->correosPedidos, QStringList{QStringLiteral("ana@empresa.es")});
-        escribir(v, "campoCodigo", QStringLiteral("11-11 11 9"));
-        EXPECT_EQ(texto(v, "campoCodigo"), QStringLiteral("111111"));
-        pulsar(v, "entrar");
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "avisoCuenta"); }));
-        foto(v, QStringLiteral("cuenta-codigo-mal"));
+        v.escribir("campoCodigo", QStringLiteral("11-11 11 9"));
+        EXPECT_EQ(v.texto("campoCodigo"), QStringLiteral("111111"));
+        v.pulsar("entrar");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("avisoCuenta"); }));
+        pruebas::fotoArranque(v, QStringLiteral("cuenta-codigo-mal"));
         v.item(QStringLiteral("campoCodigo"))->setProperty("text", QString());
-        escribir(v, "campoCodigo", QStringLiteral("246810"));
+        v.escribir("campoCodigo", QStringLiteral("246810"));
         v.tecla(Qt::Key_Return);
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "tarjetaDentro"); }));
-        EXPECT_EQ(texto(v, "correoDentro"), QStringLiteral("ana@empresa.es"));
-        foto(v, QStringLiteral("cuenta-dentro"));
-        pulsar(v, "principal");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("tarjetaDentro"); }));
+        EXPECT_EQ(v.texto("correoDentro"), QStringLiteral("ana@empresa.es"));
+        pruebas::fotoArranque(v, QStringLiteral("cuenta-dentro"));
+        v.pulsar("principal");
 
         // Permissions: granted goes on; refused with nothing to open says what to do, no button.
         ASSERT_EQ(m->paso(), P::microfono);
-        foto(v, QStringLiteral("permiso-microfono"));
-        pulsar(v, "principal");
+        pruebas::fotoArranque(v, QStringLiteral("permiso-microfono"));
+        v.pulsar("principal");
         ASSERT_EQ(m->paso(), P::audioSistema);
-        EXPECT_FALSE(visible(v, "botonPermiso"));
-        EXPECT_EQ(texto(v, "saltar"), loc("Lo hago luego"));
-        foto(v, QStringLiteral("permiso-audio-rechazado"));
-        pulsar(v, "saltar");
+        EXPECT_FALSE(v.visible("botonPermiso"));
+        EXPECT_EQ(v.texto("saltar"), loc("Lo hago luego"));
+        pruebas::fotoArranque(v, QStringLiteral("permiso-audio-rechazado"));
+        v.pulsar("saltar");
         ASSERT_EQ(m->paso(), P::pantalla);
-        EXPECT_EQ(texto(v, "saltar"), loc("Ahora no"));
-        foto(v, QStringLiteral("permiso-pantalla"));
-        pulsar(v, "saltar");
+        EXPECT_EQ(v.texto("saltar"), loc("Ahora no"));
+        pruebas::fotoArranque(v, QStringLiteral("permiso-pantalla"));
+        v.pulsar("saltar");
         ASSERT_EQ(m->paso(), P::notificaciones);
-        foto(v, QStringLiteral("permiso-avisos"));
+        pruebas::fotoArranque(v, QStringLiteral("permiso-avisos"));
         // A permission that comes through on its own shows within the refresh, without a click.
         permisos->estados[Permiso::notificaciones] = E::concedido;
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "principal"); }, std::chrono::seconds(3)));
-        pulsar(v, "principal");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("principal"); }, std::chrono::seconds(3)));
+        v.pulsar("principal");
 
         // The test: live meters while it records, then the verdict and its fix.
         ASSERT_EQ(m->paso(), P::prueba);
-        foto(v, QStringLiteral("prueba"));
+        pruebas::fotoArranque(v, QStringLiteral("prueba"));
         bool suelta = false;
         grabadora->alProbar = [&suelta](double) { return hastaQue(&suelta, {0.0, 0.4, std::nullopt}); };
         grabadora->ponerNiveles(0.02, 0.5);
-        pulsar(v, "empezarPrueba");
+        v.pulsar("empezarPrueba");
         ASSERT_TRUE(pruebas::esperarQue([&] { return m->ondaSistema().size() >= 10; }));
         EXPECT_FALSE(v.item(QStringLiteral("atras"))->isEnabled());
         EXPECT_FALSE(v.item(QStringLiteral("principal"))->isEnabled());
-        EXPECT_FALSE(visible(v, "saltar"));
-        foto(v, QStringLiteral("prueba-grabando"));
+        EXPECT_FALSE(v.visible("saltar"));
+        pruebas::fotoArranque(v, QStringLiteral("prueba-grabando"));
         suelta = true;
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "diagnostico"); }));
-        EXPECT_EQ(texto(v, "tituloVeredicto"), loc("Tu micro no trae sonido"));
-        EXPECT_EQ(texto(v, "arreglar"), loc("Revisar el permiso"));
-        EXPECT_EQ(texto(v, "saltar"), loc("Seguir sin la prueba"));
-        foto(v, QStringLiteral("prueba-micro-mudo"));
-        pulsar(v, "arreglar");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("diagnostico"); }));
+        EXPECT_EQ(v.texto("tituloVeredicto"), loc("Tu micro no trae sonido"));
+        EXPECT_EQ(v.texto("arreglar"), loc("Revisar el permiso"));
+        EXPECT_EQ(v.texto("saltar"), loc("Seguir sin la prueba"));
+        pruebas::fotoArranque(v, QStringLiteral("prueba-micro-mudo"));
+        v.pulsar("arreglar");
         ASSERT_EQ(m->paso(), P::microfono);
         m->ir(P::prueba);
-        EXPECT_TRUE(pruebas::esperarQue([&] { return visible(v, "empezarPrueba"); }));
+        EXPECT_TRUE(pruebas::esperarQue([&] { return v.visible("empezarPrueba"); }));
         grabadora->alProbar = [](double) -> QCoro::Task<ResultadoPrueba> { co_return ResultadoPrueba{0.3, 0.4, std::nullopt}; };
-        pulsar(v, "empezarPrueba");
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "diagnostico"); }));
-        EXPECT_EQ(texto(v, "tituloVeredicto"), loc("Todo bien"));
-        EXPECT_FALSE(visible(v, "probarOtraVez"));
-        foto(v, QStringLiteral("prueba-todo-bien"));
-        pulsar(v, "principal");
+        v.pulsar("empezarPrueba");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("diagnostico"); }));
+        EXPECT_EQ(v.texto("tituloVeredicto"), loc("Todo bien"));
+        EXPECT_FALSE(v.visible("probarOtraVez"));
+        pruebas::fotoArranque(v, QStringLiteral("prueba-todo-bien"));
+        v.pulsar("principal");
 
         // The AI step: "Ahora no" until an assistant reads the meetings.
         ASSERT_EQ(m->paso(), P::conectarIA);
-        EXPECT_EQ(texto(v, "saltar"), loc("Ahora no"));
+        EXPECT_EQ(v.texto("saltar"), loc("Ahora no"));
         conexiones->poner(IAConectable::claude, EstadoConexionIA::yaVeReuniones);
         conexiones->poner(IAConectable::cursor, EstadoConexionIA::conectadaSinUso);
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "principal"); }));
-        foto(v, QStringLiteral("conectar-ia"));
-        pulsar(v, "principal");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("principal"); }));
+        pruebas::fotoArranque(v, QStringLiteral("conectar-ia"));
+        v.pulsar("principal");
 
         // Where it lives: the choice changes only the onboarding until it ends.
         ASSERT_EQ(m->paso(), P::dondeVive);
-        foto(v, QStringLiteral("donde-ambos"));
+        pruebas::fotoArranque(v, QStringLiteral("donde-ambos"));
         v.clic(v.item(QStringLiteral("opcion1")));
         EXPECT_EQ(m->dondeVive(), DondeVive::soloBarra);
-        foto(v, QStringLiteral("donde-solo-arriba"));
-        pulsar(v, "principal");
+        pruebas::fotoArranque(v, QStringLiteral("donde-solo-arriba"));
+        v.pulsar("principal");
         ASSERT_EQ(m->paso(), P::listo);
-        EXPECT_EQ(texto(v, "textoListo"), PasoDondeVive::textoListo(DondeVive::soloBarra));
-        foto(v, QStringLiteral("listo"));
-        EXPECT_EQ(texto(v, "principal"), loc("Empezar a usar Tertulio"));
-        pulsar(v, "principal");
+        EXPECT_EQ(v.texto("textoListo"), PasoDondeVive::textoListo(DondeVive::soloBarra));
+        pruebas::fotoArranque(v, QStringLiteral("listo"));
+        EXPECT_EQ(v.texto("principal"), loc("Empezar a usar Tertulio"));
+        v.pulsar("principal");
         EXPECT_EQ(fin, (QStringList{QStringLiteral("barra"), QStringLiteral("fin")}));
         EXPECT_FALSE(ModeloArranque::hayQueEnsenar(*preferencias));
     }
@@ -202,13 +178,13 @@ TEST_F(PasosArranque, RepetidaSeSaltaPorLasMarcasYSeCancela) {
         m->alTerminar = [&] { ++terminados; };
         VentanaDePrueba v(pruebas::kPanelArranque, {{QStringLiteral("modelo"), QVariant::fromValue(m.get())}}, {420, 640});
         ASSERT_TRUE(v.cargada());
-        EXPECT_TRUE(visible(v, "cancelar"));
+        EXPECT_TRUE(v.visible("cancelar"));
         v.clic(v.item(QStringLiteral("marca4")));
         EXPECT_EQ(m->paso(), P::pantalla);
         v.clic(v.item(QStringLiteral("marca1")));
         EXPECT_EQ(m->paso(), P::cuenta);
-        foto(v, QStringLiteral("repetida-cuenta"));
-        pulsar(v, "cancelar");
+        pruebas::fotoArranque(v, QStringLiteral("repetida-cuenta"));
+        v.pulsar("cancelar");
         EXPECT_EQ(terminados, 1);
     }
 }

@@ -42,30 +42,8 @@ protected:
         });
     }
 
-    static bool visible(VentanaDePrueba& v, const char* nombre) {
-        QQuickItem* item = v.item(QString::fromLatin1(nombre));
-        return item && item->isVisible();
-    }
-    static void escribir(VentanaDePrueba& v, const char* campo, const QString& texto) {
-        v.clic(v.item(QString::fromLatin1(campo)));
-        for (const QChar c : texto) QTest::keyClick(&v.ventana(), c.toLatin1());
-    }
-    static void pulsar(VentanaDePrueba& v, const char* nombre) {
-        QQuickItem* boton = v.item(QString::fromLatin1(nombre));
-        ASSERT_TRUE(boton && boton->isVisible() && boton->isEnabled()) << nombre;
-        v.clic(boton);
-    }
-    static QString texto(VentanaDePrueba& v, const char* nombre) {
-        QQuickItem* item = v.item(QString::fromLatin1(nombre));
-        return item ? item->property("text").toString() : QString();
-    }
     // Goes on from a permission step with whichever button the session's state offers.
-    static void seguir(VentanaDePrueba& v) { pulsar(v, visible(v, "principal") ? "principal" : "saltar"); }
-    static void foto(VentanaDePrueba& v, const QString& estado) {
-        if (qEnvironmentVariableIsEmpty("TERTULIO_CAPTURAS")) return;
-        QTest::qWait(400);
-        v.capturar(QStringLiteral("arranque"), estado);
-    }
+    static void seguir(VentanaDePrueba& v) { v.pulsar(v.visible("principal") ? "principal" : "saltar"); }
     static bool seMueve(const QList<double>& onda) {
         return std::any_of(onda.cbegin(), onda.cend(), [](double v) { return v > 0.05; });
     }
@@ -88,31 +66,31 @@ TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
         VentanaDePrueba v(pruebas::kPanelArranque, {{QStringLiteral("modelo"), QVariant::fromValue(app.arranque())}}, {420, 640});
         ASSERT_TRUE(v.cargada());
         ModeloArranque* m = app.arranque();
-        pulsar(v, "principal");
+        v.pulsar("principal");
 
         // The account, by e-mailed code against the stand-in server.
         ASSERT_EQ(m->paso(), P::cuenta);
-        escribir(v, "campoCorreo", QStringLiteral("ana@empresa.es"));
-        pulsar(v, "mandarCodigo");
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "caraCodigo"); }));
+        v.escribir("campoCorreo", QStringLiteral("ana@empresa.es"));
+        v.pulsar("mandarCodigo");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("caraCodigo"); }));
         ASSERT_EQ(servidor.peticionesDe(QStringLiteral("codigo_pedir")).size(), 1);
         EXPECT_EQ(servidor.peticionesDe(QStringLiteral("codigo_pedir"))[0].json().value(QStringLiteral("correo")),
                   QStringLiteral("ana@empresa.es"));
-        escribir(v, "campoCodigo", QStringLiteral("123456"));
-        pulsar(v, "entrar");
-        ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "tarjetaDentro"); }));
-        EXPECT_EQ(texto(v, "correoDentro"), QStringLiteral("ana@empresa.es"));
-        foto(v, QStringLiteral("real-cuenta-dentro"));
-        pulsar(v, "principal");
+        v.escribir("campoCodigo", QStringLiteral("123456"));
+        v.pulsar("entrar");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("tarjetaDentro"); }));
+        EXPECT_EQ(v.texto("correoDentro"), QStringLiteral("ana@empresa.es"));
+        pruebas::fotoArranque(v, QStringLiteral("real-cuenta-dentro"));
+        v.pulsar("principal");
 
         // The sound server lets us in and has both devices: nothing to do on those two steps.
         ASSERT_EQ(m->paso(), P::microfono);
         EXPECT_EQ(m->estado(Permiso::microfono), EstadoPermiso::concedido);
-        EXPECT_TRUE(visible(v, "principal"));
-        foto(v, QStringLiteral("real-permiso-microfono"));
-        pulsar(v, "principal");
+        EXPECT_TRUE(v.visible("principal"));
+        pruebas::fotoArranque(v, QStringLiteral("real-permiso-microfono"));
+        v.pulsar("principal");
         EXPECT_EQ(m->estado(Permiso::audioSistema), EstadoPermiso::concedido);
-        pulsar(v, "principal");
+        v.pulsar("principal");
         ASSERT_EQ(m->paso(), P::pantalla);
         seguir(v);
         ASSERT_EQ(m->paso(), P::notificaciones);
@@ -123,23 +101,23 @@ TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
         {
             pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
             pruebas::Tono micro(QStringLiteral("microfuente"), 1000, 0.3);
-            pulsar(v, "empezarPrueba");
+            v.pulsar("empezarPrueba");
             ASSERT_TRUE(pruebas::esperarQue([&] { return seMueve(m->ondaMic()) && seMueve(m->ondaSistema()); }, 5s));
-            foto(v, QStringLiteral("real-grabando"));
-            ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "diagnostico"); }, 20s));
+            pruebas::fotoArranque(v, QStringLiteral("real-grabando"));
+            ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("diagnostico"); }, 20s));
         }
-        EXPECT_EQ(texto(v, "tituloVeredicto"), loc("Todo bien"));
-        foto(v, QStringLiteral("real-todo-bien"));
-        pulsar(v, "principal");
+        EXPECT_EQ(v.texto("tituloVeredicto"), loc("Todo bien"));
+        pruebas::fotoArranque(v, QStringLiteral("real-todo-bien"));
+        v.pulsar("principal");
 
         ASSERT_EQ(m->paso(), P::conectarIA);
         seguir(v);
         ASSERT_EQ(m->paso(), P::dondeVive);
         v.clic(v.item(QStringLiteral("opcion1")));
-        pulsar(v, "principal");
+        v.pulsar("principal");
         ASSERT_EQ(m->paso(), P::listo);
-        EXPECT_EQ(texto(v, "textoListo"), PasoDondeVive::textoListo(DondeVive::soloBarra));
-        pulsar(v, "principal");
+        EXPECT_EQ(v.texto("textoListo"), PasoDondeVive::textoListo(DondeVive::soloBarra));
+        v.pulsar("principal");
     }
     // "Tray only" reached the application and its preferences; the onboarding is over.
     EXPECT_EQ(app.arranque(), nullptr);
@@ -154,15 +132,15 @@ TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
     ModeloArranque* m = app.arranque();
     v.clic(v.item(QStringLiteral("marca6")));
     ASSERT_EQ(m->paso(), P::prueba);
-    pulsar(v, "empezarPrueba");
-    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "diagnostico"); }, 20s));
-    EXPECT_EQ(texto(v, "tituloVeredicto"), loc("Tu micro no trae sonido"));
-    EXPECT_EQ(texto(v, "arreglar"), loc("Revisar el permiso"));
+    v.pulsar("empezarPrueba");
+    ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("diagnostico"); }, 20s));
+    EXPECT_EQ(v.texto("tituloVeredicto"), loc("Tu micro no trae sonido"));
+    EXPECT_EQ(v.texto("arreglar"), loc("Revisar el permiso"));
     EXPECT_FALSE(seMueve(m->ondaMic()));
-    foto(v, QStringLiteral("real-micro-callado"));
-    pulsar(v, "arreglar");
+    pruebas::fotoArranque(v, QStringLiteral("real-micro-callado"));
+    v.pulsar("arreglar");
     EXPECT_EQ(m->paso(), P::microfono);
-    pulsar(v, "cancelar");
+    v.pulsar("cancelar");
     EXPECT_EQ(app.arranque(), nullptr);
 }
 

@@ -43,10 +43,6 @@ protected:
     static QVariantMap con(CerebroActaModelo& tarjeta) {
         return {{QStringLiteral("modelo"), QVariant::fromValue(&tarjeta)}};
     }
-    static bool visible(VentanaDePrueba& v, const char* nombre) {
-        QQuickItem* item = v.item(QString::fromLatin1(nombre));
-        return item && item->isVisible();
-    }
     // Chooses an entity the way a user does: opens the list and picks with the keyboard.
     static void elegir(VentanaDePrueba& v, int indice) {
         QQuickItem* lista = v.item(QStringLiteral("entidadCerebro"));
@@ -106,8 +102,8 @@ TEST_F(TarjetaEnVentana, CadaEstadoDelArchivoEnClaroYOscuro) {
 
             VentanaDePrueba v(conTarjeta, con(tarjeta), tamano);
             ASSERT_TRUE(v.cargada());
-            for (const char* nombre : caso.visibles) EXPECT_TRUE(visible(v, nombre)) << nombre;
-            for (const char* nombre : caso.ocultos) EXPECT_FALSE(visible(v, nombre)) << nombre;
+            for (const char* nombre : caso.visibles) EXPECT_TRUE(v.visible(nombre)) << nombre;
+            for (const char* nombre : caso.ocultos) EXPECT_FALSE(v.visible(nombre)) << nombre;
             // The card is as tall as what it shows, never cut.
             QQuickItem* card = v.item(QStringLiteral("tarjetaCerebro"));
             EXPECT_LE(card->y() + card->height(), tamano.height());
@@ -134,7 +130,7 @@ TEST_F(TarjetaEnVentana, LaEleccionSeMantieneMientrasCambiaElEstadoYGuardarLlega
     // A save that cannot be queued: the warning shows and the pick stays.
     QDir().mkpath(job(id));
     v.clic(v.item(QStringLiteral("guardarCerebro")));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "avisoCerebro") && !tarjeta.guardando(); }));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("avisoCerebro") && !tarjeta.guardando(); }));
     EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Pendiente{}));
     EXPECT_EQ(lista->property("currentText").toString(), QStringLiteral("Nube Norte"));
     v.capturar(QStringLiteral("cerebro"), QStringLiteral("eleccion-tras-fallo"));
@@ -145,7 +141,7 @@ TEST_F(TarjetaEnVentana, LaEleccionSeMantieneMientrasCambiaElEstadoYGuardarLlega
         if (ronda == 2) archivarJob(id);
     };
     v.clic(v.item(QStringLiteral("guardarCerebro")));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("archivadaCerebro"); }));
     const QJsonObject trabajo = QJsonDocument::fromJson(BancoCerebro::leer(hecho(id))).object();
     EXPECT_EQ(trabajo.value(QStringLiteral("entity_hint_id")).toString(), QStringLiteral("nube"));
     EXPECT_EQ(trabajo.value(QStringLiteral("entidad_origen")).toString(), QStringLiteral("manual"));
@@ -162,7 +158,7 @@ TEST_F(TarjetaEnVentana, LaMarcaAManoLlegaAlModeloYAlDisco) {
     v.clic(v.item(QStringLiteral("marcarCerebro")));
     EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Archivada{}));
     EXPECT_TRUE(QFileInfo(banco.config.carpeta + u'/' + base(id) + QStringLiteral(".guardada.json")).isFile());
-    EXPECT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
+    EXPECT_TRUE(pruebas::esperarQue([&] { return v.visible("archivadaCerebro"); }));
 }
 
 // The card in the notes window, in its place in the notes view.
@@ -177,10 +173,10 @@ TEST_F(TarjetaEnVentana, EnElLugarDeLaVistaDeNotasLeeElEstadoAlAparecer) {
     ASSERT_TRUE(m->ventanaActa() && m->ventanaActa()->ventana());
     VentanaDePrueba v(*m->ventanaActa()->ventana());
     EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::PorGuardar{}));
-    EXPECT_TRUE(visible(v, "selectorCerebro"));
+    EXPECT_TRUE(v.visible("selectorCerebro"));
     EXPECT_EQ(v.item(QStringLiteral("entidadCerebro"))->property("currentText").toString(), QStringLiteral("Acme Ibérica"));
     v.clic(v.item(QStringLiteral("marcarCerebro")));
-    EXPECT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }));
+    EXPECT_TRUE(pruebas::esperarQue([&] { return v.visible("archivadaCerebro"); }));
 }
 
 TEST_F(TarjetaEnVentana, AbiertaMientrasSePreparaLlegaALaSugerencia) {
@@ -192,11 +188,11 @@ TEST_F(TarjetaEnVentana, AbiertaMientrasSePreparaLlegaALaSugerencia) {
     CerebroActaModelo tarjeta(m.get(), id);
     VentanaDePrueba v(conTarjeta, con(tarjeta), tamano);
     ASSERT_TRUE(v.cargada());
-    EXPECT_TRUE(visible(v, "esperaCerebro"));
+    EXPECT_TRUE(v.visible("esperaCerebro"));
 
     banco.puerta.abrir();
-    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "selectorCerebro"); }));
-    EXPECT_FALSE(visible(v, "esperaCerebro"));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("selectorCerebro"); }));
+    EXPECT_FALSE(v.visible("esperaCerebro"));
     EXPECT_EQ(v.item(QStringLiteral("entidadCerebro"))->property("currentText").toString(), QStringLiteral("Acme Ibérica"));
     EXPECT_EQ(v.item(QStringLiteral("sugeridoCerebro"))->property("text").toString(),
               locf("Sugerido: %@", {QStringLiteral("Acme Ibérica \u00B7 Web")}));
@@ -231,7 +227,7 @@ TEST_F(TarjetaEnVentana, DeLasNotasListasAlArchivoPorLaTarjeta) {
     VentanaDePrueba v(*m->ventanaActa()->ventana());
     v.capturar(QStringLiteral("acta"), QStringLiteral("cerebro"));
     v.clic(v.item(QStringLiteral("guardarCerebro")));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return visible(v, "archivadaCerebro"); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("archivadaCerebro"); }, std::chrono::seconds(20)));
     EXPECT_TRUE(QFileInfo::exists(hecho(id)));
     EXPECT_EQ(notificador->enviados.last(),
               (AvisoSistema{QStringLiteral("cerebro-fin-") + textoId(id), locf("Guardada en %@", {QStringLiteral("Acme Ibérica")}),

@@ -25,22 +25,6 @@ public:
     QList<TextoSalida> preguntas;
 };
 
-QQuickItem* buscar(QQuickItem* desde, const QString& nombre) {
-    if (!desde) return nullptr;
-    if (desde->objectName() == nombre) return desde;
-    for (QQuickItem* hijo : desde->childItems()) {
-        if (QQuickItem* hallado = buscar(hijo, nombre)) return hallado;
-    }
-    return nullptr;
-}
-
-void pulsar(QQuickWindow& ventana, const QString& nombre) {
-    QQuickItem* boton = buscar(ventana.contentItem(), nombre);
-    ASSERT_NE(boton, nullptr) << nombre.toStdString();
-    QTest::mouseClick(&ventana, Qt::LeftButton, {}, boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2)).toPoint());
-    QTest::qWait(20);
-}
-
 PoliticaVersion bloqueo() {
     PoliticaVersion p;
     p.minima = QStringLiteral("999");
@@ -95,7 +79,7 @@ TEST_F(MontajePuertaTest, SuSalirPasaPorElModeloYSeVaCuandoYaNoBloquea) {
 
     // A meeting being recorded is asked about before the program ends.
     modelo->setEnCurso(pruebas::reunionEn(FaseReunion::Grabando{}));
-    pulsar(tapa, QStringLiteral("salir"));
+    prueba::VentanaDePrueba(tapa).pulsar("salir");
     ASSERT_TRUE(pruebas::esperarQue([&] { return confirmacion->preguntas.size() == 1; }));
     EXPECT_EQ(terminadas, 0);
     EXPECT_TRUE(montada->ventana->mostrada());
@@ -113,8 +97,7 @@ TEST_F(MontajePuertaTest, SuSalirPasaPorElModeloYSeVaCuandoYaNoBloquea) {
     pruebas::esperar(montada->puerta->comprobar());
     ASSERT_TRUE(montada->ventana->mostrada());
     QQuickWindow& otraTapa = *montada->ventana->tapa().ventana();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otraTapa));
-    pulsar(otraTapa, QStringLiteral("salir"));
+    prueba::VentanaDePrueba(otraTapa).pulsar("salir");
     EXPECT_TRUE(pruebas::esperarQue([&] { return terminadas == 1; }));
     EXPECT_EQ(confirmacion->preguntas.size(), 1);
 }
