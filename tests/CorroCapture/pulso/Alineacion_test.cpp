@@ -51,19 +51,34 @@ Empalmes empalmes(const std::vector<std::int64_t>& clics, std::int64_t desde = 0
     return e;
 }
 
-// The largest distance between a click of the system track and the nearest of the microphone's,
-// within the stretch given.
-double desalineacionMaximaMs(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
-                             std::int64_t desde = 0, std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
-    double maxima = 0;
+// Where the system track's clicks lie against the microphone's, within the stretch given. Each
+// track is placed within the aligner's tolerance of the shared timeline, where a stream's first
+// buffer or a short gap can leave it anywhere inside that band: two tracks of the same sound can
+// thus lie up to twice the tolerance apart, but by a fixed amount while the audio flows.
+struct Desfase {
+    double maximoMs = 0;      // the largest distance from a system click to the nearest mic click
+    double dispersionMs = 0;  // how far that signed distance moves over the stretch
+};
+Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic, std::int64_t desde = 0) {
+    Desfase d;
+    double menor = std::numeric_limits<double>::max();
+    double mayor = std::numeric_limits<double>::lowest();
     for (const std::int64_t c : sistema) {
-        if (c < desde || c > hasta) continue;
+        if (c < desde) continue;
         std::int64_t mejor = std::numeric_limits<std::int64_t>::max();
-        for (const std::int64_t m : mic) mejor = std::min(mejor, std::abs(m - c));
-        maxima = std::max(maxima, static_cast<double>(mejor) * 1000 / kHz);
+        for (const std::int64_t m : mic)
+            if (std::abs(c - m) < std::abs(mejor)) mejor = c - m;
+        const double ms = static_cast<double>(mejor) * 1000 / kHz;
+        d.maximoMs = std::max(d.maximoMs, std::abs(ms));
+        menor = std::min(menor, ms);
+        mayor = std::max(mayor, ms);
     }
-    return maxima;
+    if (mayor >= menor) d.dispersionMs = mayor - menor;
+    return d;
 }
+
+// The aligner's tolerance on each track, in milliseconds.
+constexpr double kToleranciaMs = 50;
 
 // The longest stretch of the track where the signal's tone is missing (the recording of a
 // device that was not there yet), in seconds.
@@ -120,8 +135,8 @@ void esperarSegundos(double segundos) {
 }  // namespace
 
 // A minute of clicks that both the speakers' monitor and the microphone hear: neither track has
-// audio inserted or dropped anywhere, both are as long as the recording took, and each click
-// lies at the same place in both within the writer's 50 ms.
+// audio inserted or dropped anywhere, both are as long as the recording took, and the clicks of
+// one lie at a fixed distance from the other's, within the two tracks' tolerances.
 TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
     pruebas::SinSonidoAlTerminar sinSonido;
     MicrofonoQueOye microfono(QStringLiteral("altavoz"));
@@ -154,16 +169,18 @@ TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
     const Empalmes enSistema = empalmes(clicsSistema);
     EXPECT_EQ(enMic.cuantos, 0);
     EXPECT_EQ(enSistema.cuantos, 0);
-    const double desalineacion = desalineacionMaximaMs(clicsSistema, clicsMic);
-    EXPECT_LE(desalineacion, 50);
+    const Desfase desalineacion = desfase(clicsSistema, clicsMic);
+    EXPECT_LE(desalineacion.maximoMs, 2 * kToleranciaMs);
+    EXPECT_LE(desalineacion.dispersionMs, 5);
     std::printf("[ cifras   ] %.1f s: empalmes mic %d sistema %d; desvío máximo entre clics %.1f / %.1f ms; "
-                "desalineación máxima %.1f ms\n",
-                segundos, enMic.cuantos, enSistema.cuantos, enMic.desvioMaximoMs, enSistema.desvioMaximoMs, desalineacion);
+                "desalineación máxima %.1f ms, variación %.1f ms\n",
+                segundos, enMic.cuantos, enSistema.cuantos, enMic.desvioMaximoMs, enSistema.desvioMaximoMs,
+                desalineacion.maximoMs, desalineacion.dispersionMs);
 }
 
 // The default output moves to the headphones mid-recording: the system track hears them within
-// a second, and from then on is as aligned with the microphone (which hears the headphones) as
-// the Part's tolerance asks.
+// a second, and from then on lies at a fixed distance from the microphone (which hears the
+// headphones), within the two tracks' tolerances.
 TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
     pruebas::SinSonidoAlTerminar sinSonido;
     const QString modulo = pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
@@ -202,9 +219,11 @@ TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
     EXPECT_LT(tardanza, 2.0);
     const double hueco = huecoMayor(sistema, cambio);
     EXPECT_LT(hueco, 1.0);
-    const double despues = desalineacionMaximaMs(clicsSistema, clicsMic, cambio + 2 * kHz);
-    EXPECT_LE(despues, 50);
+    const Desfase despues = desfase(clicsSistema, clicsMic, cambio + 2 * kHz);
+    EXPECT_LE(despues.maximoMs, 2 * kToleranciaMs);
+    EXPECT_LE(despues.dispersionMs, 5);
     EXPECT_EQ(empalmes(clicsSistema, cambio + 2 * kHz).cuantos, 0);
     EXPECT_GE(std::count_if(clicsSistema.begin(), clicsSistema.end(), [&](std::int64_t c) { return c > cambio + 2 * kHz; }), 8);
-    std::printf("[ cifras   ] cambio de salida: hueco %.2f s; desalineación después %.1f ms\n", hueco, despues);
+    std::printf("[ cifras   ] cambio de salida: hueco %.2f s; desalineación después %.1f ms, variación %.1f ms\n", hueco,
+                despues.maximoMs, despues.dispersionMs);
 }
