@@ -24,16 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The item of that name in the visual tree, or none (hidden items that were never built).
-QQuickItem* hallar(QQuickItem* desde, const QString& nombre) {
-    if (!desde) return nullptr;
-    if (desde->objectName() == nombre) return desde;
-    for (QQuickItem* hijo : desde->childItems()) {
-        if (QQuickItem* h = hallar(hijo, nombre)) return h;
-    }
-    return nullptr;
-}
-
 const QByteArray qmlAjustes = R"(
 import QtQuick
 import Tertulio.Interfaz
@@ -82,8 +72,6 @@ protected:
         return item;
     }
 
-    static bool seVe(QQuickItem* item) { return item && item->isVisible(); }
-    static QString texto(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 };
 
 TEST_F(PantallaAjustesPrueba, LasTarjetasConYSinElCerebro) {
@@ -96,9 +84,7 @@ TEST_F(PantallaAjustesPrueba, LasTarjetasConYSinElCerebro) {
         QStringList vistas;
         for (const char* clave : {"cuenta", "conectaIA", "idioma", "apariencia", "dondeVive", "privacidad", "cerebro",
                                   "actualizaciones"}) {
-            if (QQuickItem* t = hallar(v->ventana().contentItem(), QString("tarjeta-") + clave)) {
-                if (t->isVisible()) vistas << clave;
-            }
+            if (v->mostrado(QString("tarjeta-") + clave, 0ms)) vistas << clave;
         }
         EXPECT_EQ(vistas.size(), conCerebro ? 8 : 7) << vistas.join(' ').toStdString();
         EXPECT_EQ(vistas.contains("cerebro"), conCerebro);
@@ -113,7 +99,7 @@ TEST_F(PantallaAjustesPrueba, EscapeDosVecesYHecho) {
     ASSERT_TRUE(v->cargada());
     v->clic(v->item("resumenConectaIA"));
     EXPECT_EQ(app->ajustes(), PantallaAjustes::conectaIA);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seVe(hallar(v->ventana().contentItem(), "conectaIA")); }));
+    EXPECT_NE(v->mostrado("conectaIA"), nullptr);
     EXPECT_TRUE(app->conectaIA().vigilando());
     v->tecla(Qt::Key_Escape);
     EXPECT_EQ(app->ajustes(), PantallaAjustes::inicio);
@@ -123,7 +109,7 @@ TEST_F(PantallaAjustesPrueba, EscapeDosVecesYHecho) {
     EXPECT_EQ(app->ajustes(), std::nullopt);
 
     app->abrirAjustes(PantallaAjustes::conectaIA);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("hecho")); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->visible("hecho"); }));
     v->clic(v->item("hecho"));
     EXPECT_EQ(app->ajustes(), std::nullopt);
 }
@@ -152,15 +138,14 @@ TEST_F(PantallaAjustesPrueba, LaCuentaSegunSuEstado) {
         cuenta->poner(caso.estado);
         QCoreApplication::processEvents();
         for (const QString& n : caso.visibles) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return seVe(hallar(v->ventana().contentItem(), n)); }, 1000))
-                << n.toStdString();
+            EXPECT_NE(v->mostrado(n, 1s), nullptr) << n.toStdString();
         }
         for (const QString& n : caso.ocultos) {
-            EXPECT_FALSE(seVe(hallar(v->ventana().contentItem(), n))) << n.toStdString();
+            EXPECT_EQ(v->mostrado(n, 0ms), nullptr) << n.toStdString();
         }
     }
     cuenta->poner(EstadoCuenta::Dentro{Usuario{"1", "ana@ejemplo.test", QString("Ana")}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("cerrarSesion")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("cerrarSesion"); }));
     // The card grows with its content: the last button lies inside it.
     QQuickItem* tarjeta = v->item("tarjeta-cuenta");
     QQuickItem* boton = v->item("cerrarSesion");
@@ -173,7 +158,7 @@ TEST_F(PantallaAjustesPrueba, LaCuentaSegunSuEstado) {
     }
     // "Entrar" takes the panel over with the onboarding.
     cuenta->poner(EstadoCuenta::SinEntrar{});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("entrar")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("entrar"); }));
     v->clic(v->item("entrar"));
     EXPECT_NE(app->arranque(), nullptr);
     EXPECT_FALSE(ajustes->mostrar());
@@ -216,36 +201,36 @@ TEST_F(PantallaAjustesPrueba, LaCuentaDeIAsYLaPantallaDeConexion) {
     };
     for (const auto& [estados, linea] : casos) {
         conexiones->poner(estados);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return texto(v->item("cuentaIA")) == ModeloAjustes::resumenIA(int(estados.size())); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->texto("cuentaIA") == ModeloAjustes::resumenIA(int(estados.size())); }));
         if (corro::CorroLanguage::isSpanish()) {
-            EXPECT_EQ(texto(v->item("cuentaIA")), linea);
+            EXPECT_EQ(v->texto("cuentaIA"), linea);
         }
     }
 
     conexiones->poner({{IAConectable::claude, EstadoConexionIA::conectadaSinUso}});
     app->setAjustes(PantallaAjustes::conectaIA);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("cabecera-0")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("cabecera-0"); }));
     // One row open at a time.
     v->clic(v->item("cabecera-3"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("detalle-3")); }));
-    EXPECT_FALSE(seVe(v->item("campo-3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("detalle-3"); }));
+    EXPECT_FALSE(v->visible("campo-3"));
     v->clic(v->item("cabecera-0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("detalle-0")); }));
-    EXPECT_FALSE(seVe(v->item("detalle-3")));
-    EXPECT_TRUE(seVe(v->item("desconectar-0")));
-    EXPECT_TRUE(seVe(v->item("copiar-0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("detalle-0"); }));
+    EXPECT_FALSE(v->visible("detalle-3"));
+    EXPECT_TRUE(v->visible("desconectar-0"));
+    EXPECT_TRUE(v->visible("copiar-0"));
     v->clic(alAlcance(*v, v->item("pedirCodigo")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("valorCodigo-1")); }));
-    EXPECT_EQ(texto(v->item("valorCodigo-1")), "482913");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("valorCodigo-1"); }));
+    EXPECT_EQ(v->texto("valorCodigo-1"), "482913");
     alAlcance(*v, v->item("cabecera-0"));
     for (const bool oscuro : {false, true}) {
         TemaDePrueba tema(oscuro);
         v->capturar("conectaIA", "abierta");
     }
     v->clic(alAlcance(*v, v->item("desconectar-0")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !seVe(v->item("desconectar-0")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v->visible("desconectar-0"); }));
     EXPECT_EQ(app->conectaIA().aviso(corro::FilaIA::claudeEscritorio), corro::AvisoIA::desconectada);
-    EXPECT_TRUE(seVe(v->item("aviso-0")));
+    EXPECT_TRUE(v->visible("aviso-0"));
     EXPECT_TRUE(v->avisos().isEmpty()) << v->avisos().join('\n').toStdString();
 }
 
@@ -259,7 +244,7 @@ TEST_F(PantallaAjustesPrueba, BorrarLaCuentaPorEstados) {
     QQuickItem* borrar = v->item("borrarCuenta");
     mostrar(borrar);
     v->clic(borrar);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("borrarParaSiempre")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("borrarParaSiempre"); }));
     QQuickItem* siempre = v->item("borrarParaSiempre");
     mostrar(siempre);
     v->clic(siempre);
@@ -268,7 +253,7 @@ TEST_F(PantallaAjustesPrueba, BorrarLaCuentaPorEstados) {
     cuenta->respuesta = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return siempre->isEnabled(); }));
     EXPECT_EQ(cuenta->borrados, 1);
-    EXPECT_TRUE(seVe(v->item("errorBorrado")));
+    EXPECT_TRUE(v->visible("errorBorrado"));
     // The card grows with the failure line.
     QQuickItem* tarjeta = v->item("tarjeta-privacidad");
     QQuickItem* linea = v->item("errorBorrado");
@@ -278,16 +263,16 @@ TEST_F(PantallaAjustesPrueba, BorrarLaCuentaPorEstados) {
         v->capturar("ajustes", "borradoFallido");
     }
     v->clic(v->item("cancelarBorrado"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("borrarCuenta")); }));
-    EXPECT_TRUE(seVe(v->item("errorBorrado")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("borrarCuenta"); }));
+    EXPECT_TRUE(v->visible("errorBorrado"));
     mostrar(v->item("borrarCuenta"));
     v->clic(v->item("borrarCuenta"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("borrarParaSiempre")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("borrarParaSiempre"); }));
     mostrar(v->item("borrarParaSiempre"));
     v->clic(v->item("borrarParaSiempre"));
     cuenta->respuesta = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !seVe(v->item("grupoBorrado")); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seVe(v->item("entrar")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v->visible("grupoBorrado"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("entrar"); }));
 }
 
 }  // namespace

@@ -56,30 +56,6 @@ Item {
 }
 )";
 
-QQuickItem* buscar(QQuickItem* desde, const QString& nombre) {
-    if (!desde) return nullptr;
-    if (desde->objectName() == nombre && desde->isVisible()) return desde;
-    for (QQuickItem* hijo : desde->childItems()) {
-        if (QQuickItem* hallado = buscar(hijo, nombre)) return hallado;
-    }
-    return nullptr;
-}
-
-// A control of a window the test did not make (the notes window), found and clicked.
-QQuickItem* en(QQuickWindow* ventana, const QString& nombre) {
-    QQuickItem* item = nullptr;
-    EXPECT_TRUE(pruebas::esperarQue([&] { return (item = buscar(ventana->contentItem(), nombre)) != nullptr; }, 5s))
-        << nombre.toStdString();
-    return item;
-}
-
-void pulsar(QQuickWindow* ventana, const QString& nombre) {
-    QQuickItem* item = en(ventana, nombre);
-    if (!item) return;
-    QTest::mouseClick(ventana, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    QTest::qWait(20);
-}
-
 template <class T>
 T* modeloDe(prueba::VentanaDePrueba& v, const QString& vista) {
     QQuickItem* item = v.item(vista);
@@ -182,20 +158,19 @@ TEST_P(Camino, DeLaPantallaDeInicioAlActaYSuBorrado) {
     const QUuid id = modelo->reuniones()[0].id();
     ASSERT_TRUE(pruebas::esperarQue([&] { return modelo->ventanaActa() && modelo->ventanaActa()->ventana(); }, 10s));
     QQuickWindow* notas = modelo->ventanaActa()->ventana();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(notas));
+    prueba::VentanaDePrueba vn(*notas);
     EXPECT_EQ(notas->size(), QSize(620, 760));
     EXPECT_EQ(notas->minimumSize(), QSize(480, 520));
     v->capturar(QStringLiteral("inicio"), QStringLiteral("camino"));
 
     // Tick the action.
-    pulsar(notas, QStringLiteral("accion0"));
+    vn.pulsar("accion0");
     ASSERT_TRUE(pruebas::esperarQue([&] { return modelo->actas().at(id).acciones.at(0).hecha; }));
 
     // Answer the question: the notes come back refined.
-    pulsar(notas, QStringLiteral("respuesta"));
-    for (const QChar c : QStringLiteral("Si, las dos")) QTest::keyClick(notas, c.toLatin1());
-    QTest::keyClick(notas, Qt::Key_Return);
-    ASSERT_TRUE(pruebas::esperarQue([&] { return en(notas, QStringLiteral("gracias")) != nullptr; }, 10s));
+    vn.escribir("respuesta", QStringLiteral("Si, las dos"));
+    vn.tecla(Qt::Key_Return);
+    ASSERT_NE(vn.mostrado("gracias", 10s), nullptr);
     if (conServidor()) {
         ASSERT_TRUE(pruebas::esperarQue(
             [&] { return modelo->actas().at(id).decisiones.contains(QStringLiteral("Si, las dos")); }, 10s));
@@ -217,13 +192,13 @@ TEST_P(Camino, DeLaPantallaDeInicioAlActaYSuBorrado) {
     // Copy with Ctrl+Shift+C: the clipboard holds the notes.
     notas->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(notas));
-    QTest::keyClick(notas, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    vn.tecla(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(pruebas::esperarQue([&] { return QGuiApplication::clipboard()->text() == modelo->actas().at(id).markdown; }));
 
     // Download into a folder of the test's, through the desktop's save dialog.
     const QString descargas = hogar.ruta() + QStringLiteral("/Descargas");
     QDir().mkpath(descargas);
-    pulsar(notas, QStringLiteral("descargar"));
+    vn.pulsar("descargar");
     QFileDialog* dialogo = nullptr;
     ASSERT_TRUE(pruebas::esperarQue([&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -244,7 +219,7 @@ TEST_P(Camino, DeLaPantallaDeInicioAlActaYSuBorrado) {
     // The transcript, where the server keeps one.
     if (conServidor()) {
         servidor.ponerTranscripcion(json::textoUuid(id), QStringLiteral("Ana: hola\n\nLuis: adiós\n"), 100);
-        pulsar(notas, QStringLiteral("verTranscripcion"));
+        vn.pulsar("verTranscripcion");
         QPointer<QQuickWindow> hoja;
         ASSERT_TRUE(pruebas::esperarQue([&] {
             for (QWindow* w : QGuiApplication::topLevelWindows()) {
@@ -252,22 +227,22 @@ TEST_P(Camino, DeLaPantallaDeInicioAlActaYSuBorrado) {
             }
             return hoja != nullptr;
         }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(hoja));
+        prueba::VentanaDePrueba vh(*hoja);
         EXPECT_EQ(hoja->size(), QSize(560, 620));
         EXPECT_EQ(hoja->modality(), Qt::WindowModal);
         EXPECT_EQ(hoja->transientParent(), notas);
-        ASSERT_NE(en(hoja, QStringLiteral("lineas")), nullptr);
-        pulsar(hoja, QStringLiteral("copiarTranscripcion"));
+        ASSERT_NE(vh.mostrado("lineas"), nullptr);
+        vh.pulsar("copiarTranscripcion");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ana: hola\nLuis: adiós"));
-        QTest::keyClick(hoja, Qt::Key_Escape);
+        vh.tecla(Qt::Key_Escape);
         ASSERT_TRUE(pruebas::esperarQue([&] { return !hoja || !hoja->isVisible(); }));
     } else {
-        EXPECT_EQ(buscar(notas->contentItem(), QStringLiteral("verTranscripcion")), nullptr);
+        EXPECT_EQ(vn.mostrado("verTranscripcion", 0ms), nullptr);
     }
 
     // Delete, confirmed: the notes, the meeting and the window go.
-    pulsar(notas, QStringLiteral("borrar"));
-    pulsar(notas, QStringLiteral("confirmar"));
+    vn.pulsar("borrar");
+    vn.pulsar("confirmar");
     ASSERT_TRUE(pruebas::esperarQue([&] { return modelo->actas().count(id) == 0; }, 10s));
     EXPECT_TRUE(modelo->reuniones().isEmpty());
     ASSERT_TRUE(pruebas::esperarQue([&] { return !notas->isVisible(); }));

@@ -25,7 +25,7 @@ Window {
         color: "seagreen"
         RotationAnimation on rotation {
             objectName: "giro"
-            from: 0; to: 360; duration: 700; loops: Animation.Infinite
+            from: 0; to: 360; duration: 700; loops: Animation.Infinite; running: false
         }
     }
 })";
@@ -35,10 +35,15 @@ TEST(RitmoCuadros, NuncaMasCuadrosQueSuRitmoYLosCuentaTodos) {
     ASSERT_TRUE(v.cargada());
     QQuickWindow& ventana = v.ventana();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    QTest::qWait(200);  // the first frames on screen, then the window is still
     constexpr int maximo = 24;
     auto* ritmo = new RitmoCuadros(ventana, QStringLiteral("prueba"), maximo);
     std::atomic<qint64> vistos{0};
     QObject::connect(&ventana, &QQuickWindow::frameSwapped, &ventana, [&vistos] { ++vistos; }, Qt::DirectConnection);
+    // Started once both count: the still window drew nothing in between.
+    QObject* giro = v.raiz()->findChild<QObject*>(QStringLiteral("giro"));
+    ASSERT_NE(giro, nullptr);
+    giro->setProperty("running", true);
 
     // The first frame after attaching may follow the last unpaced one at once.
     QTest::qWait(200);
@@ -53,8 +58,6 @@ TEST(RitmoCuadros, NuncaMasCuadrosQueSuRitmoYLosCuentaTodos) {
     EXPECT_LE(cuadros, qint64(segundos * maximo) + 1) << cuadros << " frames in " << segundos << " s";
     // Every frame on screen is counted, whichever thread drew it: once the animation stops
     // and the window is still, both counts agree.
-    QObject* giro = v.raiz()->findChild<QObject*>(QStringLiteral("giro"));
-    ASSERT_NE(giro, nullptr);
     giro->setProperty("running", false);
     QTest::qWait(300);
     EXPECT_EQ(ritmo->cuadros(), vistos.load());
