@@ -15,6 +15,37 @@ void SelloDeBloques::reiniciar() noexcept {
     tardeDesde_ = -1;
 }
 
+void SelloDeBloques::seguirTardanza(std::int64_t llegadaNs, std::int64_t cota) noexcept {
+    const std::int64_t tarde = cota - linea_;
+    if (tardeDesde_ < 0) {
+        tardeDesde_ = llegadaNs;
+        tardeMinimo_ = cota;
+        tardeInicial_ = -1;
+        ventanaDesde_ = llegadaNs;
+        tardeVentana_ = tarde;
+        return;
+    }
+    tardeMinimo_ = std::min(tardeMinimo_, cota);
+    if (llegadaNs - ventanaDesde_ >= ventanaNs) {
+        if (tardeInicial_ < 0) tardeInicial_ = tardeVentana_;
+        tardeUltima_ = tardeVentana_;
+        ventanaDesde_ = llegadaNs;
+        tardeVentana_ = tarde;
+    } else {
+        tardeVentana_ = std::min(tardeVentana_, tarde);
+    }
+    if (llegadaNs - tardeDesde_ < persistenciaNs || tardeInicial_ < 0) return;
+    // Late all along for long enough, and by more each second or by more than a delivery is
+    // ever held back: frames that never came. (A backlog comes at once and its last buffers
+    // are on time again; a delivery held back by a steady amount is late, not missing.)
+    const bool creciente = tardeUltima_ - tardeInicial_ >= crecimientoNs;
+    const bool hueco = tardeMinimo_ - linea_ >= huecoNs;
+    if (creciente || hueco) {
+        linea_ = tardeMinimo_;
+        tardeDesde_ = -1;
+    }
+}
+
 std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs,
                                     std::size_t frames) noexcept {
     const std::int64_t duracion = duracionNs(frames);
@@ -23,29 +54,20 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
     if (!anclado_) {
         anclado_ = true;
         linea_ = cota;
+        primeraLlegada_ = llegadaNs;
         tardeDesde_ = -1;
     } else if (cota <= linea_) {
         // Earlier than the line allows: the line was late (a delayed first buffer, a device
         // clock faster than ours).
         linea_ = cota;
         tardeDesde_ = -1;
+    } else if (cota - linea_ > umbralNs) {
+        // Late: held back, or frames missing. The line stays put until the run tells which.
+        seguirTardanza(llegadaNs, cota);
     } else {
         const std::int64_t pausa = std::clamp<std::int64_t>(llegadaNs - ultimaLlegada_, 0, pausaMaximaNs);
         linea_ = std::min(cota, linea_ + pausa * subidaPorSegundoNs / 1'000'000'000);
-        if (cota - linea_ <= umbralNs) {
-            tardeDesde_ = -1;
-        } else if (tardeDesde_ < 0) {
-            tardeDesde_ = llegadaNs;
-            tardeMinimo_ = cota;
-        } else {
-            tardeMinimo_ = std::min(tardeMinimo_, cota);
-            // Late all along for long enough: frames that never came, not a late delivery
-            // (a backlog comes at once and its last buffers are on time again).
-            if (llegadaNs - tardeDesde_ >= persistenciaNs) {
-                linea_ = tardeMinimo_;
-                tardeDesde_ = -1;
-            }
-        }
+        tardeDesde_ = -1;
     }
     ultimaLlegada_ = llegadaNs;
 
@@ -56,7 +78,8 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         // that there is no delay beyond the line.
         const std::int64_t medido = std::clamp<std::int64_t>(*latenciaNs - duracion, 0, retrasoMaximoNs);
         const std::int64_t peso = std::min<std::int64_t>(duracion, 1'000'000'000);
-        retraso_ += (medido - retraso_) * peso / (medido < retraso_ ? bajadaRetrasoNs : subidaRetrasoNs);
+        const bool asentando = llegadaNs - primeraLlegada_ < asentamientoNs;
+        retraso_ += (medido - retraso_) * peso / (medido < retraso_ && asentando ? bajadaRetrasoNs : subidaRetrasoNs);
     }
     const std::int64_t sello = linea_ + duracionNs(contados_) - retraso_;
     contados_ += frames;

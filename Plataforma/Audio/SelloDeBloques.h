@@ -17,30 +17,41 @@ namespace plataforma {
 //    arrived, so arrival minus the frames counted so far bounds the time of frame 0 from
 //    above. Late arrivals (scheduling jitter, a backlog delivered at once) only raise the
 //    bound, so the line follows its lowest values: at once downwards, by a slow creep upwards
-//    (a device clock slower than ours), and by a step when every arrival for a whole
-//    `persistenciaNs` came later than the line (frames that never existed: a stall);
+//    while arrivals are near it (a device clock slower than ours), and by a step when every arrival for a whole
+//    `persistenciaNs` came later than the line and either ever later (a device clock slower
+//    than the creep) or later by more than any held-back delivery (frames that never existed:
+//    a stall). A delivery that is late by the same amount for as long as it lasts, however
+//    long, is only late: the frames still count on from where they were;
 //  - the stream's delay behind that bound, from the latency reports: their lower envelope,
-//    which falls within seconds and rises over a minute. A swing of the reports upwards (such
-//    as PipeWire's) moves the times by a fraction of it; a lasting rise is followed slowly, as
-//    the delay cannot grow at once without a pause in the arrivals, which the line would see.
+//    which falls within the stream's first seconds and otherwise moves over a minute. A swing
+//    of the reports (such as PipeWire's) moves the times by a fraction of it; a lasting change
+//    is followed slowly, as the delay cannot change at once without the arrivals showing it.
 // The time of a buffer is the line at its first frame minus the delay.
 //
 // Real-time safe: no allocation, no lock, no system call; the caller reads the clock.
 class SelloDeBloques {
 public:
-    // Arrivals later than the line by more than this, for `persistenciaNs` on end, are a gap.
-    // pipewire-pulse holds its delivery back by whole periods of its graph (tens of ms) for
-    // a second or two at a time, on a busy machine more; no frame is lost, and a step taken
-    // then is undone as soon as the delivery is on time again: the writer would fill silence
-    // at the step and drop audio at its undoing. A device that makes fewer frames than it
-    // says is caught by the line's creep meanwhile.
+    // Arrivals later than the line by more than this, for `persistenciaNs` on end, may be a
+    // gap. pipewire-pulse holds its delivery back by whole periods of its graph (tens of ms)
+    // for a second or two at a time, on a busy machine for many seconds; no frame is lost, and
+    // a step taken then is undone as soon as the delivery is on time again: the writer would
+    // fill silence at the step and drop audio at its undoing. So such a run is a gap only when
+    // its lateness grew by `crecimientoNs` from its first second to its last (frames missing
+    // all along: a device slower than the creep follows) or never fell below `huecoNs`.
     static constexpr std::int64_t umbralNs = 20'000'000;
     static constexpr std::int64_t persistenciaNs = 3'000'000'000;
+    static constexpr std::int64_t ventanaNs = 1'000'000'000;
+    static constexpr std::int64_t crecimientoNs = 5'000'000;
+    static constexpr std::int64_t huecoNs = 250'000'000;
     // The longest pause between arrivals credited to the line's creep.
     static constexpr std::int64_t pausaMaximaNs = 1'000'000'000;
     // How fast the line may rise without a gap: 2 ms per second, ten times a poor crystal's
     // error, and little enough that jitter between the earliest arrivals adds under 2 ms.
     static constexpr std::int64_t subidaPorSegundoNs = 2'000'000;
+    // The delay estimate falls fast only while a stream settles (its first reports run high);
+    // later a dip of the reports would move every later time by it, and the writer would see a
+    // gap that is not there.
+    static constexpr std::int64_t asentamientoNs = 5'000'000'000;
     static constexpr std::int64_t bajadaRetrasoNs = 2'000'000'000;
     static constexpr std::int64_t subidaRetrasoNs = 60'000'000'000;
     static constexpr std::int64_t retrasoMaximoNs = 1'000'000'000;
@@ -61,16 +72,24 @@ public:
 
 private:
     std::int64_t duracionNs(std::uint64_t frames) const noexcept;
+    // Follows a run of arrivals later than the line by more than `umbralNs`, and steps the line
+    // when the run is a gap.
+    void seguirTardanza(std::int64_t llegadaNs, std::int64_t cota) noexcept;
 
     int frecuencia_;
     bool anclado_ = false;
     std::int64_t linea_ = 0;  // arrival line: the latest time frame 0 can have been captured
+    std::int64_t primeraLlegada_ = 0;
     std::uint64_t contados_ = 0;
     std::int64_t ultimaLlegada_ = 0;
     std::int64_t retraso_ = 0;
     // The current run of arrivals later than the line by more than `umbralNs`.
     std::int64_t tardeDesde_ = -1;  // arrival of its first buffer; -1 when there is no run
-    std::int64_t tardeMinimo_ = 0;  // its smallest lateness
+    std::int64_t tardeMinimo_ = 0;  // its smallest lateness (as a bound on frame 0)
+    std::int64_t tardeInicial_ = 0;  // its smallest lateness over its first `ventanaNs`
+    std::int64_t ventanaDesde_ = 0;  // the start of its current window of `ventanaNs`
+    std::int64_t tardeVentana_ = 0;  // its smallest lateness in that window
+    std::int64_t tardeUltima_ = 0;   // its smallest lateness in the last whole window
 };
 
 }  // namespace plataforma

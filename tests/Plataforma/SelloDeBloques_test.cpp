@@ -109,7 +109,7 @@ std::int64_t informeQueDeriva(std::int64_t t) {
 }  // namespace
 
 // Steady streams are stamped without a single splice whatever the latency reports do; a stall
-// in delivery is no gap; frames that never existed are, at once and once; a device clock off
+// in delivery is no gap, nor is a delivery held back by a steady amount for however long; frames that never existed are, at once and once; a device clock off
 // ours is followed so that the track keeps to the wall clock.
 TEST(SelloDeBloques, Casos) {
     std::vector<Caso> casos;
@@ -141,6 +141,12 @@ TEST(SelloDeBloques, Casos) {
         Flujo f;
         f.retraso = [](std::int64_t t) { return t >= 20 * kS && t < 22 * kS ? 8 * kMs + 3 * 21'333'333 : 8 * kMs; };
         casos.push_back({"entrega retrasada tres periodos 2 s", f, 0, 0, 0, 60 * kMs});
+    }
+    {
+        // On a busy machine the same holds for many seconds: the delivery is still only late.
+        Flujo f;
+        f.retraso = [](std::int64_t t) { return t >= 20 * kS && t < 40 * kS ? 8 * kMs + 3 * 21'333'333 : 8 * kMs; };
+        casos.push_back({"entrega retrasada tres periodos 20 s", f, 0, 0, 0, 25 * kMs});
     }
     {
         Flujo f;
