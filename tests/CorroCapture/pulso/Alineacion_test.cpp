@@ -1,3 +1,4 @@
+#include "tests/CorroCapture/pulso/ClicsEnPistas.h"
 #include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
 
 #include "tests/fixtures/Esperar.h"
@@ -15,7 +16,15 @@ using corro::Trozo;
 
 namespace {
 
-constexpr int kHz = 16000;
+using pruebas::Desfase;
+using pruebas::desfase;
+using pruebas::Empalmes;
+using pruebas::empalmes;
+using pruebas::esperarSegundos;
+using pruebas::kToleranciaMs;
+using pruebas::MicrofonoQueOye;
+
+constexpr int kHz = pruebas::kHzPistas;
 
 // One track of a recording, its chunks decoded by ffmpeg and joined in order.
 std::vector<float> pistaEntera(const QList<Trozo>& trozos, Pista pista) {
@@ -27,58 +36,6 @@ std::vector<float> pistaEntera(const QList<Trozo>& trozos, Pista pista) {
     }
     return todo;
 }
-
-// Clicks one second apart in the signal: any other spacing within a track is audio inserted or
-// dropped there. `desde`, `hasta`: the stretch of the track (in frames) to judge.
-struct Empalmes {
-    int cuantos = 0;
-    double desvioMaximoMs = 0;  // of the spacing between consecutive clicks, from one second
-};
-Empalmes empalmes(const std::vector<std::int64_t>& clics, std::int64_t desde = 0,
-                  std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
-    Empalmes e;
-    for (std::size_t i = 1; i < clics.size(); ++i) {
-        if (clics[i - 1] < desde || clics[i] > hasta) continue;
-        const double desvioMs = std::abs(static_cast<double>(clics[i] - clics[i - 1] - kHz)) * 1000 / kHz;
-        e.desvioMaximoMs = std::max(e.desvioMaximoMs, desvioMs);
-        // Encoding blurs a click's onset by a millisecond or two; a splice moves it by tens.
-        if (desvioMs > 5) {
-            ++e.cuantos;
-            std::printf("[ empalme  ] en %.2f s: %+.1f ms\n", static_cast<double>(clics[i]) / kHz,
-                        static_cast<double>(clics[i] - clics[i - 1] - kHz) * 1000 / kHz);
-        }
-    }
-    return e;
-}
-
-// Where the system track's clicks lie against the microphone's, within the stretch given. Each
-// track is placed within the aligner's tolerance of the shared timeline, where a stream's first
-// buffer or a short gap can leave it anywhere inside that band: two tracks of the same sound can
-// thus lie up to twice the tolerance apart, but by a fixed amount while the audio flows.
-struct Desfase {
-    double maximoMs = 0;      // the largest distance from a system click to the nearest mic click
-    double dispersionMs = 0;  // how far that signed distance moves over the stretch
-};
-Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic, std::int64_t desde = 0) {
-    Desfase d;
-    double menor = std::numeric_limits<double>::max();
-    double mayor = std::numeric_limits<double>::lowest();
-    for (const std::int64_t c : sistema) {
-        if (c < desde) continue;
-        std::int64_t mejor = std::numeric_limits<std::int64_t>::max();
-        for (const std::int64_t m : mic)
-            if (std::abs(c - m) < std::abs(mejor)) mejor = c - m;
-        const double ms = static_cast<double>(mejor) * 1000 / kHz;
-        d.maximoMs = std::max(d.maximoMs, std::abs(ms));
-        menor = std::min(menor, ms);
-        mayor = std::max(mayor, ms);
-    }
-    if (mayor >= menor) d.dispersionMs = mayor - menor;
-    return d;
-}
-
-// The aligner's tolerance on each track, in milliseconds.
-constexpr double kToleranciaMs = 50;
 
 // The longest stretch of the track where the signal's tone is missing (the recording of a
 // device that was not there yet), in seconds.
@@ -99,37 +56,6 @@ double segundosDe(const QList<Trozo>& trozos, Pista pista) {
     double s = 0;
     for (const Trozo& t : trozos) s += t.pista == pista ? t.segundos : 0;
     return s;
-}
-
-// A microphone that hears what a sink plays, as a laptop's does its speakers, made the default
-// input until the test ends. Both tracks then hear every click at the same instant on any
-// server: two sinks do not start a signal together on PulseAudio, each renders on its own timer
-// and latency (their monitors heard the same clicks, uncorked together, 330 ms apart).
-class MicrofonoQueOye {
-public:
-    explicit MicrofonoQueOye(const QString& sumidero)
-        : modulo_(pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-                                  QStringLiteral("master=") + sumidero + QStringLiteral(".monitor"),
-                                  QStringLiteral("source_name=espejo")})) {
-        pruebas::pactl({QStringLiteral("set-default-source"), QStringLiteral("espejo")});
-        pruebas::esperarQue([] { return pruebas::pactl({QStringLiteral("get-default-source")}) == QStringLiteral("espejo"); });
-    }
-    ~MicrofonoQueOye() {
-        pruebas::pactl({QStringLiteral("set-default-source"), QStringLiteral("microvirtual")});
-        pruebas::pactl({QStringLiteral("unload-module"), modulo_});
-    }
-    MicrofonoQueOye(const MicrofonoQueOye&) = delete;
-    MicrofonoQueOye& operator=(const MicrofonoQueOye&) = delete;
-
-private:
-    QString modulo_;
-};
-
-void esperarSegundos(double segundos) {
-    QElapsedTimer reloj;
-    reloj.start();
-    pruebas::esperarQue([&] { return reloj.elapsed() >= static_cast<qint64>(segundos * 1000); },
-                        std::chrono::milliseconds(static_cast<qint64>(segundos * 1000) + 5000));
 }
 
 }  // namespace

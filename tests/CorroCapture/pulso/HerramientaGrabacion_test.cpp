@@ -1,4 +1,5 @@
 #include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
+#include "tests/CorroCapture/pulso/HerramientaGrabacion.h"
 
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/SonidoPrueba.h"
@@ -11,36 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-namespace {
-
-struct Salida {
-    QStringList archivos;
-    std::optional<double> cpu;
-    std::optional<qint64> perdidos;
-};
-
-Salida leer(const QByteArray& texto) {
-    Salida salida;
-    for (const QString& linea : QString::fromUtf8(texto).split('\n', Qt::SkipEmptyParts)) {
-        if (linea.startsWith(QStringLiteral("cpu_segundos_por_minuto: "))) {
-            salida.cpu = linea.section(' ', 1).toDouble();
-        } else if (linea.startsWith(QStringLiteral("frames_perdidos: "))) {
-            salida.perdidos = linea.section(' ', 1).toLongLong();
-        } else {
-            salida.archivos << linea;
-        }
-    }
-    return salida;
-}
-
-void arrancar(QProcess& proceso, const QString& carpeta, const QString& segundos) {
-    proceso.start(QStringLiteral(TERTULIO_GRABACION), {QStringLiteral("--carpeta"), carpeta, QStringLiteral("--segundos"),
-                                                       segundos, QStringLiteral("--trozo"), QStringLiteral("1")});
-    EXPECT_TRUE(proceso.waitForStarted(5000));
-}
-
-}  // namespace
 
 // The recording tool records both tracks for the time asked, lists every chunk it closed (each a
 // file in the folder, both tracks numbered from 0) and reports its CPU cost and lost frames.
@@ -60,12 +31,7 @@ TEST(HerramientaGrabacion, GrabaInformaYParaConUnaSenal) {
         SCOPED_TRACE(caso.nombre);
         const QString carpeta = hogar.datos() + QStringLiteral("/") + QString::fromUtf8(caso.nombre);
         QProcess proceso;
-        proceso.setProcessEnvironment([] {
-            auto entorno = QProcessEnvironment::systemEnvironment();
-            entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            return entorno;
-        }());
-        arrancar(proceso, carpeta, caso.segundos);
+        pruebas::arrancarGrabacion(proceso, carpeta, caso.segundos, QStringLiteral("1"));
         if (caso.senal) {
             QThread::sleep(3);
             ::kill(static_cast<pid_t>(proceso.processId()), SIGTERM);
@@ -74,7 +40,7 @@ TEST(HerramientaGrabacion, GrabaInformaYParaConUnaSenal) {
         EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
 
-        const Salida salida = leer(proceso.readAllStandardOutput());
+        const pruebas::SalidaGrabacion salida = pruebas::leerSalidaGrabacion(proceso.readAllStandardOutput());
         ASSERT_TRUE(salida.cpu);
         EXPECT_GT(*salida.cpu, 0);
         EXPECT_EQ(salida.perdidos, 0);

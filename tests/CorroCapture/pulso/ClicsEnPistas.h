@@ -1,0 +1,233 @@
+#pragma once
+
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/SenalesSincronas.h"
+#include "tests/fixtures/SonidoPrueba.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+// What the capture tests judge a recorded track of SenalesSincronas by: the spacing of its
+// clicks, the distance between two tracks' clicks, and stretches of digital silence.
+namespace pruebas {
+
+inline constexpr int kHzPistas = 16000;
+
+// The aligner's tolerance on each track, in milliseconds.
+inline constexpr double kToleranciaMs = 50;
+
+// Clicks one second apart in the signal: any other spacing within a track is audio inserted or
+// dropped there. `desde`, `hasta`: the stretch of the track (in frames) to judge.
+struct Empalmes {
+    int cuantos = 0;
+    double desvioMaximoMs = 0;  // of the spacing between consecutive clicks, from one second
+};
+inline Empalmes empalmes(const std::vector<std::int64_t>& clics, std::int64_t desde = 0,
+                         std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
+    Empalmes e;
+    for (std::size_t i = 1; i < clics.size(); ++i) {
+        if (clics[i - 1] < desde || clics[i] > hasta) continue;
+        const double desvioMs = std::abs(static_cast<double>(clics[i] - clics[i - 1] - kHzPistas)) * 1000 / kHzPistas;
+        e.desvioMaximoMs = std::max(e.desvioMaximoMs, desvioMs);
+        // Encoding blurs a click's onset by a millisecond or two; a splice moves it by tens.
+        if (desvioMs > 5) {
+            ++e.cuantos;
+            std::printf("[ empalme  ] en %.2f s: %+.1f ms\n", static_cast<double>(clics[i]) / kHzPistas,
+                        static_cast<double>(clics[i] - clics[i - 1] - kHzPistas) * 1000 / kHzPistas);
+        }
+    }
+    return e;
+}
+
+// Where the system track's clicks lie against the microphone's, within the stretch given. Each
+// track is placed within the aligner's tolerance of the shared timeline, where a stream's first
+// buffer or a short gap can leave it anywhere inside that band: two tracks of the same sound can
+// thus lie up to twice the tolerance apart, but by a fixed amount while the audio flows.
+struct Desfase {
+    double maximoMs = 0;      // the largest distance from a system click to the nearest mic click
+    double dispersionMs = 0;  // how far that signed distance moves over the stretch
+};
+inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
+                       std::int64_t desde = 0) {
+    Desfase d;
+    double menor = std::numeric_limits<double>::max();
+    double mayor = std::numeric_limits<double>::lowest();
+    for (const std::int64_t c : sistema) {
+        if (c < desde) continue;
+        std::int64_t mejor = std::numeric_limits<std::int64_t>::max();
+        for (const std::int64_t m : mic)
+            if (std::abs(c - m) < std::abs(mejor)) mejor = c - m;
+        const double ms = static_cast<double>(mejor) * 1000 / kHzPistas;
+        d.maximoMs = std::max(d.maximoMs, std::abs(ms));
+        menor = std::min(menor, ms);
+        mayor = std::max(mayor, ms);
+    }
+    if (mayor >= menor) d.dispersionMs = mayor - menor;
+    return d;
+}
+
+// The longest run of digital silence (as the decoder gives it back: every sample far below the
+// tone's level) in frames `desde` … `hasta` of a track of SenalesSincronas, in milliseconds. The
+// signal never falls silent for more than a few samples, so a longer run is silence written
+// into the track.
+inline double silencioMayorMs(const std::vector<float>& muestras, std::int64_t desde = 0,
+                              std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
+    const float umbral = SenalesSincronas::amplitudTono / 20;
+    const auto fin = static_cast<std::size_t>(std::min<std::int64_t>(hasta, static_cast<std::int64_t>(muestras.size())));
+    std::size_t seguidas = 0;
+    std::size_t mayor = 0;
+    for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(desde, 0)); i < fin; ++i) {
+        seguidas = std::abs(muestras[i]) < umbral ? seguidas + 1 : 0;
+        mayor = std::max(mayor, seguidas);
+    }
+    return static_cast<double>(mayor) * 1000 / kHzPistas;
+}
+
+// A track judged against a plain recording of the same sound taken at the same time (parec): a
+// player or the server that skips or falls silent does so in both, so only what the recorder
+// itself inserted or dropped counts.
+struct FrenteAReferencia {
+    int empalmes = 0;
+    double desvioMaximoMs = 0;  // how far one click's distance to its reference click moved from the previous one's
+    double silencioMs = 0;      // the most a silence in the track outlasts the reference's silence there
+    int clics = 0;              // clicks of the track matched in the reference
+};
+inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, const std::vector<float>& referencia,
+                                           std::int64_t desde, std::int64_t hasta) {
+    FrenteAReferencia f;
+    std::vector<std::int64_t> propios;
+    for (const std::int64_t c : clics(pista, kHzPistas))
+        if (c >= desde && c <= hasta) propios.push_back(c);
+    const auto ajenos = clics(referencia, kHzPistas);
+    if (propios.empty() || ajenos.empty()) return f;
+    const auto cercano = [&](std::int64_t x) {
+        return *std::min_element(ajenos.begin(), ajenos.end(),
+                                 [x](std::int64_t a, std::int64_t b) { return std::abs(a - x) < std::abs(b - x); });
+    };
+    // The two recordings began at different times: the offset that pairs most clicks.
+    std::int64_t desfase = 0;
+    int mejor = -1;
+    for (const std::int64_t r : ajenos) {
+        const std::int64_t k = propios.front() - r;
+        const auto pares = std::count_if(propios.begin(), propios.end(), [&](std::int64_t c) {
+            return std::abs(c - k - cercano(c - k)) <= kHzPistas / 100;
+        });
+        if (pares > mejor) {
+            mejor = static_cast<int>(pares);
+            desfase = k;
+        }
+    }
+    f.clics = mejor;
+    std::int64_t previo = 0;
+    for (std::size_t i = 0; i < propios.size(); ++i) {
+        const std::int64_t delta = propios[i] - desfase - cercano(propios[i] - desfase);
+        if (i > 0) {
+            const double ms = static_cast<double>(std::abs(delta - previo)) * 1000 / kHzPistas;
+            f.desvioMaximoMs = std::max(f.desvioMaximoMs, ms);
+            if (ms > 1) {
+                ++f.empalmes;
+                std::printf("[ empalme  ] en %.2f s: %+.1f ms frente a la referencia\n", static_cast<double>(propios[i]) / kHzPistas,
+                            static_cast<double>(delta - previo) * 1000 / kHzPistas);
+            }
+        }
+        previo = delta;
+    }
+    // Silence in the track beyond what the reference has there (a sink that fell silent does so
+    // in both; the resamplers blur its edges by a sample or two). Looked for within half a
+    // second either way, more than any splice would move it.
+    const float umbral = SenalesSincronas::amplitudTono / 20;
+    const auto silenciosa = [&](std::int64_t j) {
+        return j < 0 || j >= static_cast<std::int64_t>(referencia.size()) || std::abs(referencia[static_cast<std::size_t>(j)]) < umbral;
+    };
+    std::int64_t inicio = -1;
+    const std::int64_t fin = std::min<std::int64_t>(hasta, static_cast<std::int64_t>(pista.size()));
+    for (std::int64_t i = std::max<std::int64_t>(desde, 0); i <= fin; ++i) {
+        if (i < fin && std::abs(pista[static_cast<std::size_t>(i)]) < umbral) {
+            if (inicio < 0) inicio = i;
+            continue;
+        }
+        if (inicio >= 0 && i - inicio >= kHzPistas / 500) {
+            // The reference's own silence, if any, around where this run lies in it.
+            std::int64_t suyo = 0;
+            for (std::int64_t j = inicio - desfase - kHzPistas / 2; j < i - desfase + kHzPistas / 2; ++j) {
+                std::int64_t n = 0;
+                while (j + n < i - desfase + kHzPistas / 2 && silenciosa(j + n)) ++n;
+                suyo = std::max(suyo, n);
+                j += n;
+            }
+            f.silencioMs = std::max(f.silencioMs, static_cast<double>(i - inicio - suyo) * 1000 / kHzPistas);
+        }
+        inicio = -1;
+    }
+    return f;
+}
+
+// A plain recording of a source by parec, 16 kHz mono, from construction until `parar`.
+class Referencia {
+public:
+    explicit Referencia(const QString& fuente) {
+        proceso_.setStandardOutputFile(dir_.filePath(QStringLiteral("referencia.raw")));
+        proceso_.start(QStringLiteral("parec"), {QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
+                                                 QStringLiteral("--rate=16000"), QStringLiteral("--channels=1"),
+                                                 QStringLiteral("--device=") + fuente});
+        EXPECT_TRUE(proceso_.waitForStarted(5000));
+    }
+    std::vector<float> parar() {
+        proceso_.terminate();
+        EXPECT_TRUE(proceso_.waitForFinished(10000));
+        QFile archivo(dir_.filePath(QStringLiteral("referencia.raw")));
+        EXPECT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const QByteArray datos = archivo.readAll();
+        std::vector<float> muestras(static_cast<std::size_t>(datos.size()) / sizeof(float));
+        std::memcpy(muestras.data(), datos.constData(), muestras.size() * sizeof(float));
+        return muestras;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess proceso_;
+};
+
+// A microphone that hears what a sink plays, as a laptop's does its speakers, made the default
+// input until the test ends. Both tracks then hear every click at the same instant on any
+// server: two sinks do not start a signal together on PulseAudio, each renders on its own timer
+// and latency (their monitors heard the same clicks, uncorked together, 330 ms apart).
+class MicrofonoQueOye {
+public:
+    explicit MicrofonoQueOye(const QString& sumidero)
+        : modulo_(pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                         QStringLiteral("master=") + sumidero + QStringLiteral(".monitor"),
+                         QStringLiteral("source_name=espejo")})) {
+        pactl({QStringLiteral("set-default-source"), QStringLiteral("espejo")});
+        esperarQue([] { return pactl({QStringLiteral("get-default-source")}) == QStringLiteral("espejo"); });
+    }
+    ~MicrofonoQueOye() {
+        pactl({QStringLiteral("set-default-source"), QStringLiteral("microvirtual")});
+        pactl({QStringLiteral("unload-module"), modulo_});
+    }
+    MicrofonoQueOye(const MicrofonoQueOye&) = delete;
+    MicrofonoQueOye& operator=(const MicrofonoQueOye&) = delete;
+
+private:
+    QString modulo_;
+};
+
+inline void esperarSegundos(double segundos) {
+    QElapsedTimer reloj;
+    reloj.start();
+    esperarQue([&] { return reloj.elapsed() >= static_cast<qint64>(segundos * 1000); },
+               std::chrono::milliseconds(static_cast<qint64>(segundos * 1000) + 5000));
+}
+
+}  // namespace pruebas

@@ -1,0 +1,160 @@
+#include "tests/CorroCapture/pulso/ClicsEnPistas.h"
+#include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
+#include "tests/CorroCapture/pulso/HerramientaGrabacion.h"
+
+#include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/SenalesSincronas.h"
+#include "tests/fixtures/SonidoPrueba.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using pruebas::kHzPistas;
+
+// Recordings of a minute each, several at once as separate processes, so that twenty of them
+// take five minutes: each has its own streams on the server, as two programs recording would.
+constexpr int kALaVez = 4;
+constexpr int kSegundos = 60;
+// The output moves to the headphones this far into the recordings that switch.
+constexpr double kSegundoDelCambio = 30;
+
+struct Pistas {
+    std::vector<float> mic;
+    std::vector<float> sistema;
+};
+
+// Each track of one recording, its chunks decoded by ffmpeg and joined in order.
+Pistas pistasDe(const pruebas::SalidaGrabacion& salida) {
+    Pistas pistas;
+    for (const QString& archivo : salida.archivos) {
+        const auto muestras = pruebas::decodificarConFfmpeg(archivo);
+        auto& pista = QFileInfo(archivo).fileName().startsWith(QStringLiteral("mic-")) ? pistas.mic : pistas.sistema;
+        pista.insert(pista.end(), muestras.begin(), muestras.end());
+    }
+    return pistas;
+}
+
+// How one track fared over a stretch: silence written into it, and clicks out of step.
+struct Tramo {
+    std::int64_t desde;
+    std::int64_t hasta;
+};
+
+void juzgarPista(const char* nombre, const std::vector<float>& muestras, const std::vector<float>& referencia,
+                 const Tramo& tramo, int& empalmesVistos) {
+    SCOPED_TRACE(nombre);
+    const pruebas::FrenteAReferencia f = pruebas::frenteAReferencia(muestras, referencia, tramo.desde, tramo.hasta);
+    EXPECT_EQ(f.empalmes, 0);
+    EXPECT_LE(f.desvioMaximoMs, 1.0);
+    EXPECT_LT(f.silencioMs, 2.0);
+    EXPECT_GE(f.clics, (tramo.hasta - tramo.desde) / kHzPistas - 2);
+    if (f.empalmes > 0 || f.silencioMs >= 2.0) ++empalmesVistos;
+    std::printf("[ cifras   ] %s %.1f–%.1f s: %d clics, silencio propio máximo %.1f ms, desvío máximo entre clics %.2f ms\n",
+                nombre, static_cast<double>(tramo.desde) / kHzPistas, static_cast<double>(tramo.hasta) / kHzPistas, f.clics,
+                f.silencioMs, f.desvioMaximoMs);
+}
+
+class GrabacionesSeguidas : public testing::TestWithParam<int> {
+protected:
+    // Records kALaVez minutes at once through the tool (switching the output halfway when
+    // `cambiar`), and judges every track against a plain recording of the sink it hears: no
+    // silence written into it, its clicks as far apart as the server delivered them, and the
+    // system track's clicks at a fixed distance from the microphone's, within both tracks'
+    // tolerances. With a switch, the stretch around it is left out (the system track hears
+    // another sink from there) and the distance is judged after it.
+    void grabarYJuzgar(bool cambiar) {
+        pruebas::HogarTemporal hogar;
+        // What the server itself delivered from each sink the tracks hear, beside the recorder.
+        pruebas::Referencia deAltavoz(QStringLiteral("altavoz.monitor"));
+        std::optional<pruebas::Referencia> deAuriculares;
+        if (cambiar) deAuriculares.emplace(QStringLiteral("auriculares.monitor"));
+        std::array<std::unique_ptr<QProcess>, kALaVez> procesos;
+        QElapsedTimer pared;
+        pared.start();
+        for (int i = 0; i < kALaVez; ++i) {
+            procesos[i] = std::make_unique<QProcess>();
+            pruebas::arrancarGrabacion(*procesos[i], hogar.datos() + QStringLiteral("/%1").arg(i),
+                                       QString::number(kSegundos), QString::number(2 * kSegundos));
+        }
+        double cambio = 0;
+        if (cambiar) {
+            pruebas::esperarSegundos(kSegundoDelCambio);
+            cambio = static_cast<double>(pared.elapsed()) / 1000;
+            pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("auriculares")});
+        }
+        for (auto& proceso : procesos) ASSERT_TRUE(proceso->waitForFinished((kSegundos + 120) * 1000));
+        const std::vector<float> altavoz = deAltavoz.parar();
+        const std::vector<float> auriculares = cambiar ? deAuriculares->parar() : std::vector<float>{};
+        const std::vector<float>& oidoPorMic = cambiar ? auriculares : altavoz;
+        int empalmesVistos = 0;
+        for (int i = 0; i < kALaVez; ++i) {
+            SCOPED_TRACE(i);
+            QProcess& proceso = *procesos[i];
+            ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
+            const pruebas::SalidaGrabacion salida = pruebas::leerSalidaGrabacion(proceso.readAllStandardOutput());
+            EXPECT_EQ(salida.perdidos, 0);
+            const Pistas pistas = pistasDe(salida);
+            const auto clicsMic = pruebas::clics(pistas.mic, kHzPistas);
+            const auto clicsSistema = pruebas::clics(pistas.sistema, kHzPistas);
+            // The first second holds the streams' start, the last the audio in flight at the end.
+            const std::int64_t principio = kHzPistas;
+            const auto final = static_cast<std::int64_t>(std::min(pistas.mic.size(), pistas.sistema.size())) - kHzPistas / 2;
+            ASSERT_GT(final, (kSegundos - 5) * kHzPistas);
+            juzgarPista("mic", pistas.mic, oidoPorMic, {principio, final}, empalmesVistos);
+            std::int64_t alinearDesde = principio;
+            if (cambiar) {
+                // Frame 0 lies after the tool's start, by its own start-up (under three seconds).
+                const auto enPista = static_cast<std::int64_t>(cambio * kHzPistas);
+                juzgarPista("sistema antes del cambio", pistas.sistema, altavoz, {principio, enPista - 4 * kHzPistas},
+                            empalmesVistos);
+                alinearDesde = enPista + 2 * kHzPistas;
+            }
+            juzgarPista(cambiar ? "sistema tras el cambio" : "sistema", pistas.sistema, oidoPorMic, {alinearDesde, final},
+                        empalmesVistos);
+            const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, alinearDesde);
+            EXPECT_LE(d.maximoMs, 2 * pruebas::kToleranciaMs);
+            EXPECT_LE(d.dispersionMs, 5);
+            std::printf("[ cifras   ] grabación %d: desalineación %.1f ms, variación %.1f ms; CPU %.2f s por minuto\n", i,
+                        d.maximoMs, d.dispersionMs, salida.cpu.value_or(-1));
+        }
+        std::printf("[ cifras   ] empalmes en %d grabaciones: %d\n", kALaVez, empalmesVistos);
+    }
+};
+
+// Twenty minutes in all: no silence written into any track, clicks steady, tracks aligned.
+TEST_P(GrabacionesSeguidas, SinEmpalmesYAlineadas) {
+    pruebas::SinSonidoAlTerminar sinSonido;
+    pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
+    pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
+    grabarYJuzgar(false);
+}
+INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesSeguidas, testing::Range(0, 5));
+
+// The same with the output moved to the headphones halfway: both sinks play the clicks, the
+// microphone hears the headphones.
+class GrabacionesConCambio : public GrabacionesSeguidas {};
+TEST_P(GrabacionesConCambio, SinEmpalmesYAlineadasTrasCambiarLaSalida) {
+    pruebas::SinSonidoAlTerminar sinSonido;
+    const QString modulo = pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                           QStringLiteral("sink_name=auriculares")});
+    const std::shared_ptr<void> restaurar(nullptr, [modulo](void*) {
+        pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("altavoz")});
+        pruebas::pactl({QStringLiteral("unload-module"), modulo});
+    });
+    pruebas::MicrofonoQueOye microfono(QStringLiteral("auriculares"));
+    pruebas::SenalesSincronas senales({QStringLiteral("altavoz"), QStringLiteral("auriculares")});
+    grabarYJuzgar(true);
+}
+INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesConCambio, testing::Range(0, 2));
+
+}  // namespace

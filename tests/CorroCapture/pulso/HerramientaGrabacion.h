@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// The recording tool the project builds (bench/grabacion), run as a child process.
+namespace pruebas {
+
+// What the tool printed: the chunk files it closed, then its CPU cost and lost frames.
+struct SalidaGrabacion {
+    QStringList archivos;
+    std::optional<double> cpu;
+    std::optional<qint64> perdidos;
+};
+
+inline SalidaGrabacion leerSalidaGrabacion(const QByteArray& texto) {
+    SalidaGrabacion salida;
+    for (const QString& linea : QString::fromUtf8(texto).split('\n', Qt::SkipEmptyParts)) {
+        if (linea.startsWith(QStringLiteral("cpu_segundos_por_minuto: "))) {
+            salida.cpu = linea.section(' ', 1).toDouble();
+        } else if (linea.startsWith(QStringLiteral("frames_perdidos: "))) {
+            salida.perdidos = linea.section(' ', 1).toLongLong();
+        } else {
+            salida.archivos << linea;
+        }
+    }
+    return salida;
+}
+
+// Starts the tool recording for `segundos` into `carpeta` in chunks of `trozo` seconds, with no
+// display of its own.
+inline void arrancarGrabacion(QProcess& proceso, const QString& carpeta, const QString& segundos, const QString& trozo) {
+    auto entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proceso.setProcessEnvironment(entorno);
+    proceso.start(QStringLiteral(TERTULIO_GRABACION), {QStringLiteral("--carpeta"), carpeta, QStringLiteral("--segundos"),
+                                                       segundos, QStringLiteral("--trozo"), trozo});
+    EXPECT_TRUE(proceso.waitForStarted(5000));
+}
+
+}  // namespace pruebas
