@@ -15,17 +15,19 @@ void SelloDeBloques::reiniciar() noexcept {
     tardeDesde_ = -1;
 }
 
-void SelloDeBloques::seguirTardanza(std::int64_t llegadaNs, std::int64_t cota) noexcept {
-    const std::int64_t tarde = cota - linea_;
+void SelloDeBloques::seguirTardanza(std::int64_t llegadaNs, std::int64_t cota, std::int64_t informe) noexcept {
+    // The lateness the server's own reports do not account for: data it holds back shows in
+    // them, frames that never existed do not.
+    const std::int64_t tarde = cota - linea_ - std::max<std::int64_t>(informe - informeEnHora_, 0);
     if (tardeDesde_ < 0) {
         tardeDesde_ = llegadaNs;
-        tardeMinimo_ = cota;
+        tardeMinima_ = tarde;
         tardeInicial_ = -1;
         ventanaDesde_ = llegadaNs;
         tardeVentana_ = tarde;
         return;
     }
-    tardeMinimo_ = std::min(tardeMinimo_, cota);
+    tardeMinima_ = std::min(tardeMinima_, tarde);
     if (llegadaNs - ventanaDesde_ >= ventanaNs) {
         if (tardeInicial_ < 0) tardeInicial_ = tardeVentana_;
         tardeUltima_ = tardeVentana_;
@@ -39,9 +41,11 @@ void SelloDeBloques::seguirTardanza(std::int64_t llegadaNs, std::int64_t cota) n
     // ever held back: frames that never came. (A backlog comes at once and its last buffers
     // are on time again; a delivery held back by a steady amount is late, not missing.)
     const bool creciente = tardeUltima_ - tardeInicial_ >= crecimientoNs;
-    const bool hueco = tardeMinimo_ - linea_ >= huecoNs;
-    if (creciente || hueco) {
-        linea_ = tardeMinimo_;
+    const bool hueco = tardeMinima_ >= huecoNs;
+    // Up to where the arrivals of late have been: a growing lateness from its last second.
+    const std::int64_t paso = creciente ? tardeUltima_ : tardeMinima_;
+    if ((creciente || hueco) && paso > 0) {
+        linea_ += paso;
         tardeDesde_ = -1;
     }
 }
@@ -51,23 +55,29 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
     const std::int64_t duracion = duracionNs(frames);
     // The latest time frame 0 can have been captured, as this buffer's arrival tells.
     const std::int64_t cota = llegadaNs - duracionNs(contados_ + frames);
+    // The reported age of this buffer's first frame beyond its own length; without a report,
+    // as on time as the last one.
+    const std::int64_t informe = latenciaNs ? *latenciaNs - duracion : informeEnHora_;
     if (!anclado_) {
         anclado_ = true;
         linea_ = cota;
         primeraLlegada_ = llegadaNs;
         tardeDesde_ = -1;
+        informeEnHora_ = informe;
     } else if (cota <= linea_) {
         // Earlier than the line allows: the line was late (a delayed first buffer, a device
         // clock faster than ours).
         linea_ = cota;
         tardeDesde_ = -1;
+        informeEnHora_ = informe;
     } else if (cota - linea_ > umbralNs) {
         // Late: held back, or frames missing. The line stays put until the run tells which.
-        seguirTardanza(llegadaNs, cota);
+        seguirTardanza(llegadaNs, cota, informe);
     } else {
         const std::int64_t pausa = std::clamp<std::int64_t>(llegadaNs - ultimaLlegada_, 0, pausaMaximaNs);
         linea_ = std::min(cota, linea_ + pausa * subidaPorSegundoNs / 1'000'000'000);
         tardeDesde_ = -1;
+        informeEnHora_ = informe;
     }
     ultimaLlegada_ = llegadaNs;
 

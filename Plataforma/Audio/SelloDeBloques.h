@@ -37,7 +37,9 @@ public:
     // a step taken then is undone as soon as the delivery is on time again: the writer would
     // fill silence at the step and drop audio at its undoing. So such a run is a gap only when
     // its lateness grew by `crecimientoNs` from its first second to its last (frames missing
-    // all along: a device slower than the creep follows) or never fell below `huecoNs`.
+    // all along: a device slower than the creep follows) or never fell below `huecoNs`; and
+    // only by what the server's latency reports do not account for, as data the server holds
+    // back shows in them and frames that never existed do not.
     static constexpr std::int64_t umbralNs = 20'000'000;
     static constexpr std::int64_t persistenciaNs = 3'000'000'000;
     static constexpr std::int64_t ventanaNs = 1'000'000'000;
@@ -74,7 +76,8 @@ private:
     std::int64_t duracionNs(std::uint64_t frames) const noexcept;
     // Follows a run of arrivals later than the line by more than `umbralNs`, and steps the line
     // when the run is a gap.
-    void seguirTardanza(std::int64_t llegadaNs, std::int64_t cota) noexcept;
+    // `informe`: the buffer's reported delay beyond its own length.
+    void seguirTardanza(std::int64_t llegadaNs, std::int64_t cota, std::int64_t informe) noexcept;
 
     int frecuencia_;
     bool anclado_ = false;
@@ -85,7 +88,10 @@ private:
     std::int64_t retraso_ = 0;
     // The current run of arrivals later than the line by more than `umbralNs`.
     std::int64_t tardeDesde_ = -1;  // arrival of its first buffer; -1 when there is no run
-    std::int64_t tardeMinimo_ = 0;  // its smallest lateness (as a bound on frame 0)
+    // Lateness here is beyond the line and beyond the rise of the reported delay since the last
+    // arrival on time (`informeEnHora_`).
+    std::int64_t informeEnHora_ = 0;
+    std::int64_t tardeMinima_ = 0;   // its smallest lateness
     std::int64_t tardeInicial_ = 0;  // its smallest lateness over its first `ventanaNs`
     std::int64_t ventanaDesde_ = 0;  // the start of its current window of `ventanaNs`
     std::int64_t tardeVentana_ = 0;  // its smallest lateness in that window

@@ -149,6 +149,16 @@ TEST(SelloDeBloques, Casos) {
         casos.push_back({"entrega retrasada tres periodos 20 s", f, 0, 0, 0, 25 * kMs});
     }
     {
+        // A server falling further behind for seconds on a busy machine, its reports saying so,
+        // then holding that delay: nothing is missing.
+        Flujo f;
+        f.retraso = [](std::int64_t t) {
+            if (t < 20 * kS || t >= 40 * kS) return 8 * kMs;
+            return 8 * kMs + std::min<std::int64_t>(t - 20 * kS, 6 * kS) / 40;
+        };
+        casos.push_back({"entrega cada vez más retrasada 6 s", f, 0, 0, 0, 50 * kMs});
+    }
+    {
         Flujo f;
         f.huecoEn = 20 * kS;
         f.huecoDe = 2 * kS;
