@@ -95,7 +95,9 @@ TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
     const Empalmes enSistema = empalmes(clicsSistema);
     EXPECT_EQ(enMic.cuantos, 0);
     EXPECT_EQ(enSistema.cuantos, 0);
-    const Desfase desalineacion = desfase(clicsSistema, clicsMic);
+    // From the first second on: a stream that starts later than the other has its first frames
+    // filled with silence, so a click there may be heard by one track only.
+    const Desfase desalineacion = desfase(clicsSistema, clicsMic, kHz);
     EXPECT_LE(desalineacion.maximoMs, 2 * kToleranciaMs);
     EXPECT_LE(desalineacion.dispersionMs, 5);
     std::printf("[ cifras   ] %.1f s: empalmes mic %d sistema %d; desvío máximo entre clics %.1f / %.1f ms; "

@@ -66,6 +66,13 @@ void juzgarPista(const char* nombre, const std::vector<float>& muestras, const s
 
 class GrabacionesSeguidas : public testing::TestWithParam<int> {
 protected:
+    // Seven minutes of recording on each server: run when asked, as the long check of the
+    // capture (TERTULIO_GRABACIONES_LARGAS=1), not in every test run.
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("TERTULIO_GRABACIONES_LARGAS"))
+            GTEST_SKIP() << "grabaciones largas: TERTULIO_GRABACIONES_LARGAS=1 para hacerlas";
+    }
+
     // Records kALaVez minutes at once through the tool (switching the output halfway when
     // `cambiar`), and judges every track against a plain recording of the sink it hears: no
     // silence written into it, its clicks as far apart as the server delivered them, and the
