@@ -15,14 +15,11 @@ namespace {
 
 constexpr unsigned kBitDispositivos = 1;
 constexpr unsigned kBitPerdida = 2;
-// Buffers of 50 ms, and the source asked to run at that latency. Every buffer wakes the
-// connection's thread for a round of some twenty system calls inside libpulse, the better part
-// of the recorder's own CPU: at 20 ms it spent 1.5 to 1.8 CPU-seconds per recorded minute. The
-// times come from the frames counted, so the buffers' size does not move them; but a remapped
-// source on PulseAudio holds part of its audio back by about one step, which the timeline cannot
-// tell from capture time: the two tracks of a recording lie 10 to 55 ms apart at 50 ms, within
-// both tracks' tolerances, and up to 100 ms at 100 and 200 ms.
-constexpr pa_usec_t kFragmento = 50'000;
+// Buffers of 20 ms, and the source asked to run at that latency. A stream's buffers arrive in
+// steps of that size, and a remapped source on PulseAudio holds part of its audio back by about
+// one step, which the timeline cannot tell from capture time: at 50 ms the two tracks of a
+// recording lay 10 to 55 ms apart from one run to the next, at 100 and 200 ms up to 100 ms.
+constexpr pa_usec_t kFragmento = 20'000;
 
 // Stereo, mixed down by the track's own input: servers do not agree on a mono downmix
 // (PulseAudio averages the channels, PipeWire adds them at -3 dB, so a full-scale system sound

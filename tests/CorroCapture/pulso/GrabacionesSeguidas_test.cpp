@@ -118,7 +118,9 @@ protected:
             const auto final = static_cast<std::int64_t>(std::min(pistas.mic.size(), pistas.sistema.size())) - kHzPistas / 2;
             ASSERT_GT(final, (kSegundos - 5) * kHzPistas);
             juzgarPista("mic", pistas.mic, oidoPorMic, {principio, final}, empalmesVistos);
-            std::int64_t alinearDesde = principio;
+            // The distance between the tracks from the second second on: a stream that starts
+            // late (a second at times on a busy machine) begins with silence.
+            std::int64_t alinearDesde = 2 * kHzPistas;
             if (cambiar) {
                 // Frame 0 lies after the tool's start, by its own start-up (under three seconds).
                 const auto enPista = static_cast<std::int64_t>(cambio * kHzPistas);
