@@ -86,9 +86,13 @@ for _ in $(seq 80); do
     hecho=1
     break
   fi
-  v=$(xdotool search --onlyvisible --pid "$pid" --name '^Tertulio$' 2>/dev/null | head -1) || true
+  # The panel, not the tray item's own small window of the same name.
+  v=
+  for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Tertulio$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -gt 200 ] && v=$w && break
+  done
   [ -n "$v" ] || continue
-  eval "$(xdotool getwindowgeometry --shell "$v")"
   # The footer's rightmost button: "Continue" or, on a step that offers it, "Skip".
   xdotool mousemove --window "$v" $((WIDTH - 60)) $((HEIGHT - 36)) click 1
 done
