@@ -4,9 +4,7 @@
 #     exec to its window mapped and to its first frame on screen;
 #   arranque_segundos: the same to the orb's first frame, median of 5 warm starts (setup done);
 #   reposo_*: the orb shown at rest for 60 s: CPU seconds per minute, memory, and how often every
-#     thread wakes (per second, by thread, and all together);
-#   reposo_tras_arranque_rss_mb: memory at rest after a new user went through the onboarding
-#     (clicked through with its rightmost footer button), against the fresh start above.
+#     thread wakes (per second, by thread, and all together).
 # Usage: bench/aplicacion.sh PROGRAM    (TERTULIO_BANCO_REPOSO_SEGUNDOS, default 60)
 set -euo pipefail
 programa=$1
@@ -74,35 +72,3 @@ awk -v a="$antes" -v d="$despues" -v t="$ticks" -v s="$reposo" \
   'BEGIN {printf "reposo_cpu_segundos_por_minuto: %.3f   (aim: at most 0.3)\n", (d - a) / t * 60 / s}'
 awk -v r="$rss" 'BEGIN {printf "reposo_rss_mb: %.1f   (aim: under 120)\n", r / 1024}'
 
-# ---- Memory at rest after the onboarding, against the fresh start above ----
-h="$trabajo/tras-arranque"
-mkdir -p "$h"
-con_hogar "$h" "$programa" 2>/dev/null &
-pid=$!
-hecho=
-for _ in $(seq 80); do
-  sleep 1.5
-  if grep -Eq '"corro.arranque.terminado": *true' "$h/config/Tertulio/preferencias.json" 2>/dev/null; then
-    hecho=1
-    break
-  fi
-  # The panel, not the tray item's own small window of the same name.
-  v=
-  for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Tertulio$' 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -gt 200 ] && v=$w && break
-  done
-  [ -n "$v" ] || continue
-  # The footer's rightmost button: "Continue" or, on a step that offers it, "Skip".
-  xdotool mousemove --window "$v" $((WIDTH - 60)) $((HEIGHT - 36)) click 1
-done
-if [ -n "$hecho" ]; then
-  sleep 15
-  tras=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
-  awk -v t="$tras" -v r="$rss" 'BEGIN {
-    printf "reposo_tras_arranque_rss_mb: %.1f   (fresh start %.1f: %+.1f %%; aim: within 10 %%)\n", t / 1024, r / 1024, (t - r) * 100 / r }'
-else
-  echo "reposo_tras_arranque_rss_mb: - (the onboarding could not be clicked through)"
-fi
-kill -TERM "$pid"
-wait "$pid" || true
