@@ -61,7 +61,19 @@ std::vector<ContenidoReunion> Rescate::reuniones(const QString& raiz) {
 }
 
 std::vector<Trozo> Rescate::trozosDe(const ContenidoReunion& contenido, const QString& raiz) {
-    return contenido.trozos(NombreTrozo::carpeta(contenido.reunion, raiz), &Rescate::duracion);
+    const QString carpeta = NombreTrozo::carpeta(contenido.reunion, raiz);
+    quitarVacios(contenido, carpeta);
+    return contenido.trozos(carpeta, &Rescate::duracion);
+}
+
+void Rescate::quitarVacios(const ContenidoReunion& contenido, const QString& carpeta) {
+    for (const QString& nombre : contenido.ficheros) {
+        if (!NombreTrozo::leer(nombre)) continue;
+        const QFileInfo archivo(carpeta + QLatin1Char('/') + nombre);
+        // One that cannot be removed now is left out of the listing all the same and tried again
+        // at the next reading.
+        if (archivo.isFile() && !archivo.isSymLink() && archivo.size() == 0) QFile::remove(archivo.filePath());
+    }
 }
 
 std::vector<Trozo> Rescate::pendientes(const QString& raiz, std::optional<QUuid> excepto) {

@@ -15,7 +15,8 @@ namespace corro {
 // Reads and marks the recording store as a whole. Everything comes from the folder listings at
 // the moment of the call; nothing is kept. `raiz` is the chunk root (one folder per meeting);
 // `excepto` is the meeting being recorded, whose folder is being written at the same time.
-// Listings never fail: unreadable folders count as empty and unknown files are ignored.
+// Listings never fail: unreadable folders count as empty and unknown files are ignored. The chunk
+// listings delete the empty chunk files of every meeting but `excepto`.
 class Rescate {
 public:
     using PorReunion = std::map<QUuid, std::vector<Trozo>>;
@@ -48,7 +49,12 @@ public:
 
 private:
     static void marcar(const QUuid& reunion, QStringView marca, const QString& raiz);
+    // Reads a meeting other than the one being recorded: its empty chunk files go first.
     static std::vector<Trozo> trozosDe(const ContenidoReunion& contenido, const QString& raiz);
+    // A chunk file a kill left empty, right as it was created, holds no audio and never will: it
+    // is deleted, so it is never offered nor uploaded, and does not keep its meeting's folder
+    // once the rest is deleted.
+    static void quitarVacios(const ContenidoReunion& contenido, const QString& carpeta);
 };
 
 }  // namespace corro

@@ -3,6 +3,7 @@
 #include "CorroCapture/ErrorCoreAudio.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -24,20 +25,13 @@ const char* const operacionCerrar = "cerrar el trozo";
 
 }  // namespace
 
-ArchivoAdts::ArchivoAdts(const QString& ruta, const AVCodecContext* codec) {
-    const QByteArray nombre = QFile::encodeName(ruta);
-    fd_ = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw ErrorCoreAudio(QString::fromUtf8(operacionCrear), AVERROR(errno));
-    // A file replaced in place keeps its old mode; a chunk is always private.
-    if (::fchmod(fd_, 0600) != 0) {
-        const int error = AVERROR(errno);
-        liberar();
-        throw ErrorCoreAudio(QString::fromUtf8(operacionCrear), error);
-    }
+ArchivoAdts::ArchivoAdts(const QString& ruta, const AVCodecContext* codec) : nombre_(QFile::encodeName(ruta)) {
     auto fallar = [this](int estado) {
         liberar();
         throw ErrorCoreAudio(QString::fromUtf8(operacionCrear), estado);
     };
+    // A folder the chunk cannot be written into fails the chunk as it opens, as before any frame.
+    if (::access(QFile::encodeName(QFileInfo(ruta).path()).constData(), W_OK | X_OK) != 0) fallar(AVERROR(errno));
     int estado = avformat_alloc_output_context2(&formato_, nullptr, "adts", nullptr);
     if (estado < 0 || formato_ == nullptr) fallar(estado < 0 ? estado : AVERROR(ENOMEM));
     auto* buffer = static_cast<unsigned char*>(av_malloc(tamanoBufferEscritura));
@@ -55,10 +49,21 @@ ArchivoAdts::ArchivoAdts(const QString& ruta, const AVCodecContext* codec) {
     flujo_->time_base = codec->time_base;
     baseCodecNum_ = codec->time_base.num;
     baseCodecDen_ = codec->time_base.den;
+    // ADTS has no file header: this writes nothing, and the file does not exist yet.
     estado = avformat_write_header(formato_, nullptr);
     if (estado < 0) fallar(estado);
-    avio_flush(formato_->pb);
-    if (formato_->pb->error < 0) fallar(formato_->pb->error);
+}
+
+void ArchivoAdts::crear() {
+    fd_ = ::open(nombre_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd_ < 0) throw ErrorCoreAudio(QString::fromUtf8(operacionCrear), AVERROR(errno));
+    // A file replaced in place keeps its old mode; a chunk is always private.
+    if (::fchmod(fd_, 0600) != 0) {
+        const int error = AVERROR(errno);
+        ::close(fd_);
+        fd_ = -1;
+        throw ErrorCoreAudio(QString::fromUtf8(operacionCrear), error);
+    }
 }
 
 ArchivoAdts::~ArchivoAdts() { liberar(); }
@@ -79,6 +84,7 @@ int ArchivoAdts::alEscribir(void* opaco, std::uint8_t* datos, int tamano) {
 }
 
 void ArchivoAdts::escribir(AVPacket* paquete, const char* operacion) {
+    if (fd_ < 0) crear();
     av_packet_rescale_ts(paquete, AVRational{baseCodecNum_, baseCodecDen_}, flujo_->time_base);
     paquete->stream_index = flujo_->index;
     int estado = av_write_frame(formato_, paquete);
@@ -100,7 +106,7 @@ void ArchivoAdts::cerrar() {
     if (estado >= 0 && errorEscritura_ < 0) estado = errorEscritura_;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && estado >= 0) estado = AVERROR(errno);
+    if (fd >= 0 && ::close(fd) != 0 && estado >= 0) estado = AVERROR(errno);
     liberar();
     if (estado < 0) throw ErrorCoreAudio(QString::fromUtf8(operacionCerrar), estado);
 }

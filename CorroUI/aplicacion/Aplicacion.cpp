@@ -17,14 +17,39 @@
 #include "Plataforma/Escritorio/MenosMovimiento.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <malloc.h>
 
 namespace corro {
 
 Q_LOGGING_CATEGORY(lcArranque, "tertulio.arranque", QtWarningMsg)
+
+namespace {
+
+// Logs the moment the window is first exposed (mapped on screen): what a start-up's first frame
+// is measured against. Goes with that first exposure.
+class PrimeraExposicion final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Expose && static_cast<QWindow*>(objeto)->isExposed()) {
+            qCInfo(lcArranque) << "ventana expuesta" << QDateTime::currentMSecsSinceEpoch();
+            objeto->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 Aplicacion::Aplicacion(std::function<Dependencias()> crear, std::shared_ptr<plataforma::Preferencias> preferencias,
                        Opciones opciones, QObject* parent)
@@ -99,8 +124,24 @@ void Aplicacion::arrancar() {
     panel_->setConOrbe(modelo_->dondeVive() == DondeVive::barraYFlotante);
     QPointer<BarraMenu> barra(barra_.get());
     panel_->anclaBarra = [barra]() -> std::optional<Rect> { return barra ? barra->ancla() : std::nullopt; };
+    // The onboarding and the settings are seen once in a while: once both are closed and their
+    // views gone, what those held goes back to the system instead of staying for the session.
+    const auto soltarVistas = [this] {
+        const auto cerradas = [this] { return modelo_ && !modelo_->arranque() && !modelo_->ajustes(); };
+        if (!cerradas()) return;
+        QTimer::singleShot(std::chrono::seconds(2), this, [this, cerradas] {
+            if (!cerradas()) return;
+            motor_->collectGarbage();
+            motor_->trimComponentCache();
+            ventana_->releaseResources();
+            ::malloc_trim(0);
+        });
+    };
+    connect(modelo_.get(), &AppModel::arranqueChanged, this, soltarVistas);
+    connect(modelo_.get(), &AppModel::ajustesChanged, this, soltarVistas);
     // 16-18. Show, recover, and open when there is something to see. The moment the first frame
     // reaches the screen is what a start-up is measured by (wall clock, in milliseconds).
+    if (lcArranque().isInfoEnabled()) ventana_->installEventFilter(new PrimeraExposicion(ventana_.get()));
     connect(
         ventana_.get(), &QQuickWindow::frameSwapped, this,
         [] { qCInfo(lcArranque) << "primer fotograma" << QDateTime::currentMSecsSinceEpoch(); },

@@ -30,10 +30,17 @@ BarraMenu::BarraMenu(AppModel& app, PanelController* panel, QObject* parent)
     connect(&icono_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason razon) {
         if (razon == QSystemTrayIcon::Trigger && panel_) panel_->toggleFromMenuBar();
     });
-    reloj_.setInterval(1000);
     connect(&reloj_, &QTimer::timeout, this, &BarraMenu::pintar);
-    reloj_.start();
+    connect(&app_, &AppModel::derivadoChanged, this, &BarraMenu::ajustarReloj);
+    connect(&app_, &AppModel::enCursoChanged, this, &BarraMenu::ajustarReloj);
     icono_.show();
+    ajustarReloj();
+}
+
+void BarraMenu::ajustarReloj() {
+    const std::chrono::milliseconds intervalo = app_.grabando() ? std::chrono::seconds(1) : intervaloEnReposo;
+    if (reloj_.isActive() && reloj_.intervalAsDuration() == intervalo) return;
+    reloj_.start(intervalo);
     pintar();
 }
 

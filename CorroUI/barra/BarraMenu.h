@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 namespace corro {
@@ -32,13 +33,16 @@ public:
     QSystemTrayIcon& icono() { return icono_; }
     QMenu& menu() { return menu_; }
 
-    // Repaints the tooltip and decides the fallback orb; once a second.
+    // Repaints the tooltip and decides the fallback orb: every second while recording (the
+    // clock), otherwise every `intervaloEnReposo`, so that an idle program sleeps.
     void pintar();
+    static constexpr std::chrono::seconds intervaloEnReposo{15};
     // Runs the entry as the menu does.
     void ejecutar(const barra::EntradaMenu& entrada);
 
 private:
     void rellenar();
+    void ajustarReloj();
 
     AppModel& app_;
     QPointer<PanelController> panel_;

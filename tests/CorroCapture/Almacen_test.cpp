@@ -181,6 +181,33 @@ TEST_F(AlmacenTest, ListingsFollowTheMarkersAndLeaveOutTheRecordingInProgress) {
     EXPECT_TRUE(sinActa.contains(cerrada));
 }
 
+// A kill right as a chunk file was created leaves it empty: the listings delete it, so it is
+// never uploaded and its meeting's folder goes once the rest is deleted. The meeting being
+// recorded keeps its files: its writer may be about to fill one.
+TEST_F(AlmacenTest, EmptyChunkFilesAreDeletedAndNeverListedButNotTheRecordingsInProgress) {
+    const QUuid cortada = QUuid::createUuid();
+    const QUuid enCurso = QUuid::createUuid();
+    trozo(cortada, Pista::mic, 0);
+    trozo(cortada, Pista::sistema, 0);
+    const QString carpeta = carpetaDe(cortada);
+    for (const char* nombre : {"/mic-0001.aac", "/sistema-0001.aac"}) archivo(carpeta + QLatin1String(nombre));
+    const QString abierto = carpetaDe(enCurso) + QStringLiteral("/mic-0000.aac");
+    archivo(abierto);
+
+    const auto abiertas = Rescate::sinCerrar(raiz, enCurso);
+    ASSERT_THAT(abiertas, SizeIs(1));
+    EXPECT_THAT(claves(abiertas.at(cortada)), ElementsAre(std::pair{Pista::mic, 0}, std::pair{Pista::sistema, 0}));
+    EXPECT_FALSE(QFileInfo::exists(carpeta + QStringLiteral("/mic-0001.aac")));
+    EXPECT_FALSE(QFileInfo::exists(carpeta + QStringLiteral("/sistema-0001.aac")));
+    EXPECT_TRUE(QFileInfo::exists(abierto));
+
+    const auto pendientes = Rescate::pendientes(raiz, enCurso);
+    EXPECT_THAT(claves(pendientes), ElementsAre(std::pair{Pista::mic, 0}, std::pair{Pista::sistema, 0}));
+    for (const Trozo& t : pendientes) Rescate::marcarSubido(t);
+    Rescate::borrar(pendientes, raiz);
+    EXPECT_FALSE(QFileInfo::exists(carpeta));
+}
+
 TEST_F(AlmacenTest, AMissingRootListsNothing) {
     EXPECT_THAT(Rescate::reuniones(raiz), IsEmpty());
     EXPECT_THAT(Rescate::pendientes(raiz, std::nullopt), IsEmpty());

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gmock/gmock.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 using namespace corro;
@@ -25,15 +27,23 @@ using namespace corro;
 namespace {
 
 const char* const variableHijo = "TERTULIO_PRUEBA_CORTE";
+const char* const variableTrozo = "TERTULIO_PRUEBA_CORTE_TROZO";
 
-// Run only as the child of the test below: records a tone in real time, in 10 ms buffers, until it
-// is killed. After every writer tick it prints how many buffers had been fed by then.
+// Run only as the child of the tests below: records a tone in real time, in 10 ms buffers, in
+// chunks of TERTULIO_PRUEBA_CORTE_TROZO seconds (60 by default), until it is killed. After every
+// writer tick it prints how many buffers had been fed by then, and "T" as each chunk closes.
 TEST(EscritorCortado, Hijo) {
     const QByteArray reunion = qgetenv(variableHijo);
-    if (reunion.isEmpty()) GTEST_SKIP() << "only run by EscritorCortado.UnaMuerteDejaElTrozoLegible";
+    if (reunion.isEmpty()) GTEST_SKIP() << "only run by the other EscritorCortado tests";
     const QString carpeta = NombreTrozo::carpeta(QUuid::fromString(QString::fromLatin1(reunion)), Carpetas::trozos());
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    DosPistas escritor(DosPistas::Grabar{QUuid::fromString(QString::fromLatin1(reunion)), carpeta, 60, 0, {}});
+    bool leido = false;
+    const double trozo = qEnvironmentVariable(variableTrozo).toDouble(&leido);
+    DosPistas escritor(DosPistas::Grabar{QUuid::fromString(QString::fromLatin1(reunion)), carpeta, leido ? trozo : 60, 0,
+                                         [](const Trozo&) {
+                                             std::printf("T\n");
+                                             std::fflush(stdout);
+                                         }});
     std::atomic<int> alimentados{0};
     escritor.fijarAlNivel([&](const NivelesPistas&) {
         std::printf("%d\n", alimentados.load());
@@ -53,6 +63,19 @@ TEST(EscritorCortado, Hijo) {
     FAIL() << "never killed";
 }
 
+// Starts the recording child above for `reunion`, with chunks of `trozo` seconds when given.
+void arrancarHijo(QProcess& hijo, const QUuid& reunion, std::optional<double> trozo = std::nullopt) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(variableHijo), reunion.toString(QUuid::WithoutBraces));
+    if (trozo) entorno.insert(QString::fromLatin1(variableTrozo), QString::number(*trozo));
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProgram(QCoreApplication::applicationFilePath());
+    hijo.setArguments({QStringLiteral("--gtest_filter=EscritorCortado.Hijo")});
+    hijo.setProcessChannelMode(QProcess::SeparateChannels);
+    hijo.start();
+    ASSERT_TRUE(hijo.waitForStarted());
+}
+
 TEST(EscritorCortado, UnaMuerteDejaElTrozoLegible) {
 #if defined(__SANITIZE_THREAD__)
     // ThreadSanitizer loses track of the process after it forks a child and then reports races
@@ -62,14 +85,7 @@ TEST(EscritorCortado, UnaMuerteDejaElTrozoLegible) {
     pruebas::HogarTemporal hogar;
     const QUuid reunion = QUuid::createUuid();
     QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QString::fromLatin1(variableHijo), reunion.toString(QUuid::WithoutBraces));
-    hijo.setProcessEnvironment(entorno);
-    hijo.setProgram(QCoreApplication::applicationFilePath());
-    hijo.setArguments({QStringLiteral("--gtest_filter=EscritorCortado.Hijo")});
-    hijo.setProcessChannelMode(QProcess::SeparateChannels);
-    hijo.start();
-    ASSERT_TRUE(hijo.waitForStarted());
+    arrancarHijo(hijo, reunion);
 
     // Kill it right after a tick 2.5 s into the recording, in the middle of its first chunk.
     int alimentados = 0;
@@ -103,6 +119,45 @@ TEST(EscritorCortado, UnaMuerteDejaElTrozoLegible) {
     ASSERT_TRUE(leido.has_value());
     EXPECT_DOUBLE_EQ(pendientes[0].segundos, leido->segundos());
     EXPECT_NEAR(pendientes[0].segundos, decodificado, 1024.0 / 16000);
+}
+
+// A kill right as a chunk closes, at fixed instants from 0 to 40 ms after it, leaves no empty
+// chunk file: the next chunk's file appears only with its first frame, so every chunk file on
+// disk holds audio and is offered for upload.
+TEST(EscritorCortado, UnaMuerteEnUnCorteNoDejaTrozosVacios) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "forks a child";
+#endif
+    for (const int retraso : {0, 0, 0, 1, 2, 5, 10, 40}) {
+        SCOPED_TRACE(retraso);
+        pruebas::HogarTemporal hogar;
+        const QUuid reunion = QUuid::createUuid();
+        QProcess hijo;
+        arrancarHijo(hijo, reunion, 0.3);
+        int cerrados = 0;
+        QByteArray resto;
+        while (cerrados < 2 && hijo.state() == QProcess::Running) {
+            hijo.waitForReadyRead(1000);
+            resto += hijo.readAllStandardOutput();
+            for (qsizetype fin; (fin = resto.indexOf('\n')) >= 0; resto.remove(0, fin + 1)) {
+                if (resto.left(fin) == "T") ++cerrados;
+            }
+        }
+        ASSERT_EQ(cerrados, 2);
+        if (retraso > 0) std::this_thread::sleep_for(std::chrono::milliseconds(retraso));
+        ASSERT_EQ(::kill(static_cast<pid_t>(hijo.processId()), SIGKILL), 0);
+        ASSERT_TRUE(hijo.waitForFinished(10000));
+
+        const QString carpeta = NombreTrozo::carpeta(reunion, Carpetas::trozos());
+        int archivos = 0;
+        for (const QFileInfo& archivo : QDir(carpeta).entryInfoList(QDir::Files)) {
+            if (!NombreTrozo::leer(archivo.fileName())) continue;
+            ++archivos;
+            EXPECT_GT(archivo.size(), 0) << archivo.fileName().toStdString();
+        }
+        EXPECT_GE(archivos, 2);
+        EXPECT_EQ(Rescate::pendientes(Carpetas::trozos(), std::nullopt).size(), static_cast<std::size_t>(archivos));
+    }
 }
 
 }  // namespace

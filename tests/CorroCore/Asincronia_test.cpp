@@ -4,11 +4,14 @@
 #include "CorroCore/asincronia/RanuraTarea.h"
 #include "tests/fixtures/Esperar.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
+#include <QEventLoop>
 
 #include <gmock/gmock.h>
 
 #include <stdexcept>
+#include <thread>
 
 using namespace corro;
 using namespace std::chrono_literals;
@@ -51,6 +54,54 @@ TEST(Asincronia, ElDormidorRealSeCortaAlCancelar) {
     DormidorReal dormidor;
     QTimer::singleShot(20ms, [token] { token.cancelar(); });
     EXPECT_THROW(esperar(dormidor.dormir(std::chrono::minutes(10), token), std::chrono::seconds(20)), TareaCancelada);
+}
+
+// A cancel from another thread (a capture thread, a worker) wakes the sleeper on its own thread.
+TEST(Asincronia, ElDormidorRealDespiertaAlCancelarDesdeOtroHilo) {
+    Cancelacion token;
+    DormidorReal dormidor;
+    std::thread otro;
+    QTimer::singleShot(20ms, [&] { otro = std::thread([token] { token.cancelar(); }); });
+    EXPECT_THROW(esperar(dormidor.dormir(std::chrono::minutes(10), token), std::chrono::seconds(20)), TareaCancelada);
+    otro.join();
+}
+
+// A long wait arms one timer and nothing fires before it ends: an idle program sleeps.
+TEST(Asincronia, ElDormidorRealNoDespiertaAntesDeTiempo) {
+    struct Disparos : QObject {
+        int veces = 0;
+        bool eventFilter(QObject*, QEvent* evento) override {
+            if (evento->type() == QEvent::Timer) ++veces;
+            return false;
+        }
+    } disparos;
+    Cancelacion token;
+    DormidorReal dormidor;
+    auto tarea = dormidor.dormir(std::chrono::minutes(10), token);
+    QCoreApplication::instance()->installEventFilter(&disparos);
+    QEventLoop bucle;
+    QTimer::singleShot(600ms, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+    bucle.exec();
+    QCoreApplication::instance()->removeEventFilter(&disparos);
+    // The one timer event is the test's own end.
+    EXPECT_EQ(disparos.veces, 1);
+    token.cancelar();
+    EXPECT_THROW(esperar(std::move(tarea), std::chrono::seconds(20)), TareaCancelada);
+}
+
+TEST(Asincronia, UnAvisoDeCancelacionCorreUnaVezYNuncaTrasRetirarse) {
+    Cancelacion token;
+    int avisado = 0;
+    int retirado = 0;
+    const auto queda = token.alCancelar([&] { ++avisado; });
+    { const auto breve = token.alCancelar([&] { ++retirado; }); }
+    token.cancelar();
+    token.cancelar();
+    EXPECT_EQ(avisado, 1);
+    EXPECT_EQ(retirado, 0);
+    int tarde = 0;
+    const auto yaCancelado = token.alCancelar([&] { ++tarde; });
+    EXPECT_EQ(tarde, 1);
 }
 
 // A step awaited through finDe never throws: its failure comes back as a value, after the wait.

@@ -9,25 +9,31 @@
 #include <QCoroTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <chrono>
 #include <functional>
 
 namespace pruebas {
 
 inline const QString notas = QStringLiteral("# Revisión semanal\n\nAcuerdos.\n");
 
-// Notes every wait of the follow-up, lets the test act at a given round (the worker finishing,
-// the user deleting the meeting) and waits `real` of real time, for a worker running beside it.
+// Notes every wait of the follow-up and lets the test act at a given round (the worker finishing,
+// the user deleting the meeting). With `hasta`, a round lasts until it holds (a real worker running
+// beside the test has ended), however busy the machine, within a generous limit.
 class DormidorDeRondas final : public corro::Dormidor {
 public:
     QCoro::Task<void> dormir(std::chrono::milliseconds espera, corro::Cancelacion cancelacion) override {
         esperas.push_back(espera);
-        co_await QCoro::sleepFor(real);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(hasta ? 10 : 0));
+        } while (hasta && !hasta() && std::chrono::steady_clock::now() < limite);
         cancelacion.comprobar();
         if (alDormir) alDormir(int(esperas.size()));
     }
     std::vector<std::chrono::milliseconds> esperas;
-    std::chrono::milliseconds real{0};
+    std::function<bool()> hasta;
     std::function<void(int)> alDormir;
 };
 
@@ -68,6 +74,13 @@ protected:
     QString job(QUuid id) const { return banco.config.outbox + u'/' + base(id) + QStringLiteral(".json"); }
     QString hecho(QUuid id) const { return banco.config.outbox + QStringLiteral("/done/") + base(id) + QStringLiteral(".json"); }
     QString acta(QUuid id) const { return banco.config.carpeta + u'/' + base(id) + QStringLiteral(".acta.md"); }
+    // Rounds of the follow-up last until the real worker has handled the job of `id`: moved it to
+    // the finished ones, or parked it with its reason.
+    void seguirAlArchivador(QUuid id) {
+        const QString aparcada = banco.config.outbox + QStringLiteral("/failed/") + base(id) +
+                                 QStringLiteral(".needs-confirmation.reason.json");
+        rondas->hasta = [hecha = hecho(id), aparcada] { return QFileInfo::exists(hecha) || QFileInfo::exists(aparcada); };
+    }
     // The worker's part, played by the test at a chosen moment: the queued job is done.
     void archivarJob(QUuid id) const {
         QDir().mkpath(banco.config.outbox + QStringLiteral("/done"));

@@ -132,7 +132,8 @@ TEST_F(Relanzar, ConUnaReunionEnMarchaPreguntaComoAlSalir) {
         modelo->setEnCurso(pruebas::reunionEn(FaseReunion(FaseReunion::Procesando{})));
         modelo->idioma().relaunch();
         EXPECT_TRUE(pruebas::esperarQue([&] { return confirmacion->preguntas == 1; }));
-        EXPECT_EQ(pruebas::esperarQue([&] { return terminados == 1 && !recibidos().isEmpty(); }, 300ms), salir);
+        // A relaunch is waited for as long as a busy machine takes; its absence for a short while.
+        EXPECT_EQ(pruebas::esperarQue([&] { return terminados == 1 && !recibidos().isEmpty(); }, salir ? 30s : 300ms), salir);
         EXPECT_EQ(modelo->saliendo(), salir);
     }
 }

@@ -121,9 +121,9 @@ TEST_F(ModeloCerebro, GuardarSigueElTrabajoDelArchivadorHastaElFinalYLoAvisa) {
         }
         notificador->enviados.clear();
         rondas->esperas.clear();
-        rondas->real = 100ms;  // the real worker runs in the background
         auto m = crearConCerebro();
         const QUuid id = preparada(*m);
+        seguirAlArchivador(id);  // the real worker runs in the background
         ASSERT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::PorGuardar{}));
         notificador->enviados.clear();
 
@@ -218,8 +218,8 @@ TEST_F(ModeloCerebro, UnGuardadoQueYaTerminaOFallaNoSeSigue) {
 
 TEST_F(ModeloCerebro, UnSegundoGuardadoArchivadoNoAvisaOtraVez) {
     auto m = crearConCerebro();
-    rondas->real = 100ms;
     const QUuid id = preparada(*m);
+    seguirAlArchivador(id);
     pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
     ASSERT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Archivada{}));
     // The earlier record goes aside, so the second save is followed until the worker is done again.

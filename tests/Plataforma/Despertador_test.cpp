@@ -50,6 +50,9 @@ TEST(Despertador, SoloElGestorDeSesionAlVolverDelReposoCuentaComoDespertar) {
         anunciar(*c.desde, c.entrando);
         // The listener's own call to the daemon comes back after the routed signal, if any.
         ASSERT_TRUE(QDBusConnection(QStringLiteral("programa")).interface()->isServiceRegistered(Despertador::servicio));
+        // What should come is waited for however long a busy machine takes; then a short while
+        // shows that nothing more comes.
+        EXPECT_TRUE(pruebas::esperarQue([&] { return despertares.size() >= c.despertaresDespues; }));
         pruebas::esperarQue([&] { return despertares.size() > c.despertaresDespues; }, std::chrono::milliseconds(300));
         EXPECT_EQ(despertares.size(), c.despertaresDespues);
     }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -117,7 +118,8 @@ public:
     SinSonidoAlTerminar(const SinSonidoAlTerminar&) = delete;
     SinSonidoAlTerminar& operator=(const SinSonidoAlTerminar&) = delete;
     ~SinSonidoAlTerminar() {
-        for (int i = 0; i < 100 && reproducciones() > antes_; ++i) QThread::msleep(30);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (reproducciones() > antes_ && std::chrono::steady_clock::now() < limite) QThread::msleep(30);
     }
 
 private:

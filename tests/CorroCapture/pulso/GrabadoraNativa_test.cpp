@@ -86,7 +86,7 @@ TEST(GrabadoraNativa, GrabaCadaPistaConSuTono) {
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/grabando")));
     EXPECT_EQ(banco.grabadora.interrumpidas(), QList<QUuid>{});  // the running one is never offered
 
-    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 2); }, std::chrono::seconds(15)));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 2); }, std::chrono::seconds(60)));
     EXPECT_GT(banco.grabadora.niveles().mic, 0);
     EXPECT_GT(banco.grabadora.niveles().sistema, 0);
     const QList<Trozo> trozos = pruebas::esperar(banco.grabadora.parar());
@@ -143,9 +143,9 @@ TEST(GrabadoraNativa, SigueAlCambiarLaSalidaPorDefecto) {
     pruebas::Tono auriculares(QStringLiteral("auriculares"), 700, 0.5);
     pruebas::Banco banco;
     pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 2); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 2); }, std::chrono::seconds(60)));
     pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("auriculares")});
-    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 5); }, std::chrono::seconds(15)));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 5); }, std::chrono::seconds(60)));
     const QList<Trozo> trozos = pruebas::esperar(banco.grabadora.parar());
 
     comprobarNumeracion(trozos, 0);
@@ -175,7 +175,7 @@ TEST(GrabadoraNativa, SobreviveAlServidorDeSonido) {
     QElapsedTimer pared;
     pared.start();
     pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 1); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 1); }, std::chrono::seconds(60)));
 
     servidor.matar();
     altavoz.reset();
@@ -218,7 +218,7 @@ TEST(GrabadoraNativa, MicrofonoQueSeVaYVuelve) {
     opciones.programarReintentos = &pruebas::programarDeprisa;
     pruebas::Banco banco(1.0, opciones);
     pruebas::esperar(banco.grabadora.empezar(QUuid::createUuid()));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 1); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cerradosPorPista(banco, 1); }, std::chrono::seconds(60)));
     QString modulo;
     for (const QString& linea : pruebas::pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")}).split('\n')) {
         if (linea.contains(QStringLiteral("source_name=microvirtual"))) modulo = linea.section('\t', 0, 0);

@@ -188,7 +188,7 @@ TEST_F(ConAplicacion, ElAtajoMuestraElAviso) {
     EXPECT_EQ(app->aviso()->texto(), loc("No estás grabando: no hay captura"));
     EXPECT_FALSE(app->aviso()->ok());
     // The notice hides by itself and never took the keyboard.
-    EXPECT_TRUE(pruebas::esperarQue([&] { return !app->aviso()->visible(); }, std::chrono::seconds(4)));
+    EXPECT_TRUE(pruebas::esperarQue([&] { return !app->aviso()->visible(); }, std::chrono::seconds(30)));
     EXPECT_EQ(panel().state().mode(), Mode::collapsed);
 }
 

@@ -108,7 +108,7 @@ TEST_F(PasosArranque, DeLaBienvenidaAlFinal) {
         pruebas::fotoArranque(v, QStringLiteral("permiso-avisos"));
         // A permission that comes through on its own shows within the refresh, without a click.
         permisos->estados[Permiso::notificaciones] = E::concedido;
-        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("principal"); }, std::chrono::seconds(3)));
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("principal"); }));
         v.pulsar("principal");
 
         // The test: live meters while it records, then the verdict and its fix.

@@ -203,11 +203,11 @@ TEST_F(TarjetaEnVentana, AbiertaMientrasSePreparaLlegaALaSugerencia) {
 // archives the job and the user is told.
 TEST_F(TarjetaEnVentana, DeLasNotasListasAlArchivoPorLaTarjeta) {
     banco.instalarArchivador();
-    rondas->real = std::chrono::milliseconds(100);
     auto m = crearConCerebro();
     pruebas::esperar(m->grabar());
     ASSERT_TRUE(m->enCurso());
     const QUuid id = m->enCurso()->id();
+    seguirAlArchivador(id);
     // What the server gives the archive: the same notes, with the speakers' transcript.
     const QUuid deBanco = banco.reunion(QStringLiteral("# Plan del trimestre\n\nSe decidió el plan.\n"));
     banco.servidor[id] = banco.servidor.at(deBanco);

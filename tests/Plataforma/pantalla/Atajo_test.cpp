@@ -46,6 +46,9 @@ TEST(AtajoGlobal, UnaPulsacionUnaAccion) {
         teclas(c.combinacion);
         // The X server handles requests in order: a later round-trip has seen the press.
         teclas(QStringLiteral("shift"));
+        // What should come is waited for however long a busy machine takes; then a short while
+        // shows that nothing more comes.
+        EXPECT_TRUE(pruebas::esperarQue([&] { return acciones >= c.acciones; }));
         pruebas::esperarQue([&] { return acciones > c.acciones; }, std::chrono::milliseconds(300));
         EXPECT_EQ(acciones, c.acciones);
         for (const QString& t : c.antes) teclas(t);
