@@ -36,18 +36,23 @@ bool prepararFondo(QQuickWindow& ventana, const QColor& color) {
 }
 
 FondoVivo::FondoVivo(QQuickWindow& ventana, std::function<QColor()> color, std::function<QRegion(QSize)> forma)
-    : QObject(&ventana), ventana_(ventana), opaco_(std::move(color)), forma_(std::move(forma)) {
-    conAlfa(ventana_);
+    : QObject(&ventana), ventana_(ventana), opaco_(std::move(color)), forma_(std::move(forma)),
+      alfa_(plataforma::VigiaCompositor::delProceso().hay()) {
+    // Only a window made while a compositor runs gets an alpha channel: one made without stalls
+    // its drawing on an X server that nobody composites.
+    if (alfa_) conAlfa(ventana_);
     connect(&plataforma::VigiaCompositor::delProceso(), &plataforma::VigiaCompositor::cambiado, this,
             &FondoVivo::aplicar);
     connect(&ventana_, &QWindow::widthChanged, this, &FondoVivo::aplicar);
     connect(&ventana_, &QWindow::heightChanged, this, &FondoVivo::aplicar);
     connect(&Theme::delProceso(), &Theme::paletaChanged, this, &FondoVivo::aplicar);
-    aplicar();
+    ventana_.setColor(alfa_ ? QColor(Qt::transparent) : opaco(opaco_()));
+    // The outline once the window exists.
+    QMetaObject::invokeMethod(this, &FondoVivo::aplicar, Qt::QueuedConnection);
 }
 
 void FondoVivo::aplicar() {
-    if (plataforma::VigiaCompositor::delProceso().hay()) {
+    if (alfa_ && plataforma::VigiaCompositor::delProceso().hay()) {
         ventana_.setColor(Qt::transparent);
         if (!ventana_.mask().isEmpty()) ventana_.setMask(QRegion());
     } else {
