@@ -7,7 +7,7 @@ PAQUETES_COMPILAR=(
   qt6-networkauth-dev qt6-l10n-tools qt6-declarative-dev-tools libxkbcommon-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
   libpulse-dev libavcodec-dev libavformat-dev libavutil-dev libswresample-dev
-  libxcb1-dev libxcb-keysyms1-dev libsodium-dev libarchive-dev libssl-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libsodium-dev libarchive-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
@@ -19,7 +19,7 @@ PAQUETES_EJECUTAR=(
 )
 
 PAQUETES_PRUEBAS=(
-  xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick trayer dunst xcompmgr
+  xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick trayer dunst xcompmgr openbox
   desktop-file-utils appstream
   dbus dbus-daemon gnome-keyring libsecret-tools
   pulseaudio pulseaudio-utils sox ffmpeg clang libclang-rt-14-dev

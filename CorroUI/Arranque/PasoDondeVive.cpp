@@ -7,7 +7,7 @@
 namespace corro {
 
 QString PasoDondeVive::titulo(DondeVive opcion) {
-    return opcion == DondeVive::barraYFlotante ? loc("Arriba y flotante") : loc("Solo arriba");
+    return opcion == DondeVive::barraYFlotante ? loc("Bandeja y flotante") : loc("Solo en la bandeja");
 }
 
 QString PasoDondeVive::detalle(DondeVive opcion) {

@@ -159,7 +159,7 @@ void ModeloAjustes::elegirDondeVive(int indice) {
     if (indice >= 0 && indice < int(opciones.size())) app_.elegir(opciones.at(size_t(indice)));
 }
 
-QStringList ModeloAjustes::opcionesDondeVive() { return {loc("Barra y flotante"), loc("Solo barra de menús")}; }
+QStringList ModeloAjustes::opcionesDondeVive() { return {loc("Bandeja y flotante"), loc("Solo en la bandeja")}; }
 
 bool ModeloAjustes::archivar() const { return ArchivarEnCerebro::activo(*app_.defaults()); }
 

@@ -4,6 +4,7 @@
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/panel/AdaptadoresQt.h"
 #include "CorroUI/panel/PanelController.h"
+#include "CorroUI/textos/Textos.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -51,13 +52,7 @@ std::optional<Rect> BarraMenu::ancla() const {
     QList<std::pair<Rect, Rect>> pantallas;
     for (const QScreen* p : QGuiApplication::screens()) pantallas.append({arriba(p->geometry()), arriba(p->availableGeometry())});
     if (g.isValid() && !g.isEmpty()) return barra::ancla(arriba(g), arriba(QCursor::pos()), pantallas);
-    // Hosts that speak StatusNotifierItem never say where the item is: the pointer that just
-    // clicked it is the best guess, at the top of its display.
-    const Punto raton = arriba(QCursor::pos());
-    for (const auto& [marco, visible] : pantallas) {
-        if (marco.contiene(raton)) return Rect{raton.x - 12, std::min(raton.y, visible.maxY()), 24, 24};
-    }
-    return std::nullopt;
+    return barra::anclaSinIcono(arriba(QCursor::pos()), pantallas);
 }
 
 void BarraMenu::pintar() {
@@ -83,7 +78,11 @@ void BarraMenu::rellenar() {
         a->setEnabled(e.activa);
         if (!e.atajo.isEmpty()) a->setShortcut(QKeySequence(e.atajo));
         if (!e.ayuda.isEmpty()) a->setToolTip(e.ayuda.toHtmlEscaped());
-        if (e.archivada) a->setIcon(QIcon::fromTheme(QStringLiteral("folder-documents")));
+        if (e.archivada) {
+            // The project's own knowledge-base symbol, and words for those who cannot see it.
+            a->setIcon(QIcon(QStringLiteral(":/Tertulio/Interfaz/imagenes/cerebro.svg")));
+            a->setStatusTip(loc("Guardada en tu cerebro"));
+        }
         if (e.accion != Accion::ninguna) connect(a, &QAction::triggered, this, [this, e] { ejecutar(e); });
     }
 }

@@ -104,6 +104,18 @@ QString corto(const QString& texto, int max) {
     return prefijo.mid(a, b - a) + QChar(0x2026);
 }
 
+std::optional<Rect> anclaSinIcono(Punto raton, const QList<std::pair<Rect, Rect>>& pantallas) {
+    constexpr double lado = 24;
+    for (const auto& [marco, visible] : pantallas) {
+        if (!marco.contiene(raton)) continue;
+        // The panels' reserved band, on the side where the work area gives way to it.
+        if (visible.maxY() < marco.maxY()) return Rect{raton.x - lado / 2, visible.maxY(), lado, marco.maxY() - visible.maxY()};
+        if (visible.minY() > marco.minY()) return Rect{raton.x - lado / 2, marco.minY(), lado, visible.minY() - marco.minY()};
+        return Rect{raton.x - lado / 2, raton.y - lado / 2, lado, lado};
+    }
+    return std::nullopt;
+}
+
 Rect ancla(const Rect& icono, Punto raton, const QList<std::pair<Rect, Rect>>& pantallas) {
     for (const auto& [marco, visible] : pantallas) {
         if (!marco.contiene(raton)) continue;

@@ -66,6 +66,10 @@ QString corto(const QString& texto, int max);
 // The rectangle the panel hangs from: the item's own, or, when the pointer is in the top bar of
 // another display than the item's, a rectangle of the item's size under the pointer.
 Rect ancla(const Rect& icono, Punto raton, const QList<std::pair<Rect, Rect>>& pantallas);
+// Hosts that speak StatusNotifierItem never say where the item is: the pointer that just clicked
+// it is the best guess. On its display (frame, work area), the band the panels reserve at the top
+// or at the bottom under the pointer; without one, the pointer's spot. None off every display.
+std::optional<Rect> anclaSinIcono(Punto raton, const QList<std::pair<Rect, Rect>>& pantallas);
 
 }  // namespace barra
 

@@ -5,6 +5,8 @@
 
 namespace corro {
 
+static_assert(int(FasesOrbe::Ready) == int(OrbPhase::ready) && int(FasesOrbe::Recording) == int(OrbPhase::recording));
+
 double FasesOrbe::carga(int fase) {
     switch (OrbPhase(fase)) {
     case OrbPhase::idle: return 0.22;

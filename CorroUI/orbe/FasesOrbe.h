@@ -14,6 +14,10 @@ class FasesOrbe : public QObject {
     QML_SINGLETON
 
 public:
+    // The orb's phases by name for the views, in the order of `OrbPhase`.
+    enum Fase { Idle, Recording, Uploading, Processing, Ready };
+    Q_ENUM(Fase)
+
     using QObject::QObject;
     Q_INVOKABLE static double carga(int fase);
     // "Necesita algo de ti" when the user must act, else the phase's one word.

@@ -60,6 +60,8 @@ void MotorOrbe::setClaro(bool claro) {
 void MotorOrbe::setReducirMovimiento(bool r) {
     if (r == reducir_) return;
     reducir_ = r;
+    // Asked for less motion before it ever moved: the orb starts revealed, without its spin-in.
+    if (r && dinamica_.reveal == 0) dinamica_.quieto();
     Q_EMIT entradasChanged();
     actualizarReloj();
 }
@@ -73,11 +75,27 @@ void MotorOrbe::setEfecto(QObject* efecto) {
 
 void MotorOrbe::itemChange(ItemChange cambio, const ItemChangeData& dato) {
     QQuickItem::itemChange(cambio, dato);
+    if (cambio == ItemParentHasChanged) {
+        vigilarAncestros();
+        actualizarReloj();
+    }
     if (cambio != ItemSceneChange) return;
     if (ventana_) ventana_->removeEventFilter(this);
     ventana_ = dato.window;
     if (ventana_) ventana_->installEventFilter(this);
+    vigilarAncestros();
     actualizarReloj();
+}
+
+void MotorOrbe::vigilarAncestros() {
+    // An orb inside the panel is hidden by its ancestors' opacity while the panel is folded:
+    // it must wake when the panel fades in, every time it opens.
+    for (const QMetaObject::Connection& c : ancestros_) disconnect(c);
+    ancestros_.clear();
+    for (QQuickItem* i = parentItem(); i; i = i->parentItem()) {
+        ancestros_ << connect(i, &QQuickItem::opacityChanged, this, &MotorOrbe::actualizarReloj);
+        ancestros_ << connect(i, &QQuickItem::parentChanged, this, &MotorOrbe::vigilarAncestros);
+    }
 }
 
 void MotorOrbe::geometryChange(const QRectF& nueva, const QRectF& vieja) {
@@ -103,8 +121,9 @@ bool MotorOrbe::seVe() const {
 }
 
 void MotorOrbe::actualizarReloj() {
+    const bool visto = seVe();
     const OrbeDinamica::Ritmo r =
-        OrbeDinamica::ritmo(dinamica_.phase(), std::min(width(), height()), seVe(), pausedWhenIdle_, reducir_);
+        OrbeDinamica::ritmo(dinamica_.phase(), std::min(width(), height()), visto, pausedWhenIdle_, reducir_);
     const bool antes = temporizador_.isActive();
     const int fpsAntes = fps();
     if (r.pausado) {
@@ -118,7 +137,9 @@ void MotorOrbe::actualizarReloj() {
     }
     if (fps() != fpsAntes) Q_EMIT ritmoChanged();
     if (!temporizador_.isActive()) {
-        dinamica_.quieto();
+        // An orb asleep on request shows its final look; one nobody sees yet keeps its spin-in
+        // and grow-in for the moment it first shows.
+        if (visto) dinamica_.quieto();
         pintar();
     }
 }

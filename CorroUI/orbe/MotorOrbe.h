@@ -65,6 +65,7 @@ protected:
 
 private:
     void actualizarReloj();
+    void vigilarAncestros();
     void fotograma();
     void pintar();
     bool seVe() const;
@@ -72,6 +73,7 @@ private:
     OrbeDinamica dinamica_;
     QPointer<QObject> efecto_;
     QPointer<QQuickWindow> ventana_;
+    QList<QMetaObject::Connection> ancestros_;
     QTimer temporizador_;
     QElapsedTimer reloj_;
     int textCount_ = 0;

@@ -1,5 +1,7 @@
 #include "CorroUI/panel/AdaptadoresQt.h"
 
+#include "Plataforma/Escritorio/TodosLosEscritorios.h"
+
 #include <QCursor>
 #include <QRegion>
 #include <QGuiApplication>
@@ -67,6 +69,8 @@ void VentanaQt::setOrigen(Punto origen) {
 
 void VentanaQt::delante() {
     if (!ventana_) return;
+    // A window manager forgets the workspaces of a window it saw withdrawn: asked again each time.
+    if (!ventana_->isVisible()) plataforma::enTodosLosEscritorios(*ventana_);
     ventana_->show();
     ventana_->raise();
 }

@@ -14,11 +14,16 @@ Rect junto(const Rect& orbe, const Rect& v, OrbPlacement::Edge edge) {
     return {x, y, w, h};
 }
 
-Rect bajo(const Rect& item, const Rect& v) {
+BordeBarra bordeBarra(const Rect& item, const Rect& pantalla, const Rect& v) {
+    if (item.midY() >= pantalla.midY()) return {std::min(v.maxY(), item.minY()), true};
+    return {std::max(v.minY(), item.maxY()), false};
+}
+
+Rect deLaBarra(const Rect& item, const BordeBarra& borde, const Rect& v) {
     const double lo = v.minX() - sobrante;
     const double hi = v.maxX() + sobrante - anchoPanel;
     const double x = std::min(std::max(item.midX() - anchoPanel / 2, lo), std::max(lo, hi));
-    const double y = v.maxY() + sobrante - altoPanel;
+    const double y = borde.arriba ? borde.y + sobrante - altoPanel : borde.y - sobrante;
     return {redondear(x), redondear(y), anchoPanel, altoPanel};
 }
 

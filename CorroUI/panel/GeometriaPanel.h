@@ -16,8 +16,18 @@ inline constexpr double sobrante = 26;
 // The panel beside the orb whose window is `orbe`, flush with the placement's edge of `v`,
 // centred on the orb's height and kept inside `v`.
 Rect junto(const Rect& orbe, const Rect& v, OrbPlacement::Edge edge);
-// The panel hanging under the tray item `item`, on the visible frame `v`.
-Rect bajo(const Rect& item, const Rect& v);
+// The tray's edge that a panel opened from its item `item` leans on: the bottom of a tray at the
+// top of `pantalla` (the panel hangs under it), the top of one at the bottom (the panel stands on
+// it), never inside the visible frame `v`. An item in the upper half of its display is at the top.
+struct BordeBarra {
+    double y = 0;
+    bool arriba = true;
+    bool operator==(const BordeBarra&) const = default;
+};
+BordeBarra bordeBarra(const Rect& item, const Rect& pantalla, const Rect& v);
+// The panel opened from the tray item `item`: centred on it across, its drawn part 6 points off
+// the tray's edge and off both sides of `v`, so it never covers the item.
+Rect deLaBarra(const Rect& item, const BordeBarra& borde, const Rect& v);
 // The placement the orb takes when a panel the user moved to `panel` closes.
 OrbPlacement donde(const Rect& panel, const Rect& v, std::optional<QString> pantalla);
 

@@ -129,8 +129,9 @@ bool PanelController::expandFromMenuBar() {
     }
     if (!s) s = escritorio_->principal();
     const Rect v = s ? s->visible : visibleDe(std::nullopt, *escritorio_);
-    const Rect marco = bajo(*r, v);
-    const Punto a = OrbPlacement::anchor({r->midX(), v.maxY()}, marco);
+    const BordeBarra borde = bordeBarra(*r, s ? s->marco : v, v);
+    const Rect marco = deLaBarra(*r, borde, v);
+    const Punto a = OrbPlacement::anchor({r->midX(), borde.y}, marco);
     state_.setAnchor({a.x, a.y});
     abrir();
     desdeBarra_ = true;
@@ -197,10 +198,12 @@ void PanelController::collapse() {
 void PanelController::collapseToMenuBar() {
     soltarTeclado();
     const Rect f = ventana_->marco();
-    const Rect v = visibleDe(pantallaDeLaVentana(), *escritorio_);
+    const std::optional<PantallaEscritorio> s = pantallaDeLaVentana();
+    const Rect v = visibleDe(s, *escritorio_);
     Punto p{f.midX(), f.maxY()};
     if (anclaBarra) {
-        if (const std::optional<Rect> r = anclaBarra()) p = {r->midX(), v.maxY()};
+        // The panel goes back into the tray's edge it came from.
+        if (const std::optional<Rect> r = anclaBarra()) p = {r->midX(), bordeBarra(*r, s ? s->marco : v, v).y};
     }
     const Punto a = OrbPlacement::anchor(p, f);
     state_.setAnchor({a.x, a.y});

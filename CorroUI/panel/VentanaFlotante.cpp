@@ -3,10 +3,13 @@
 #include "CorroUI/panel/AdaptadoresQt.h"
 #include "CorroUI/tema/FondoVentana.h"
 #include "CorroUI/tema/RitmoCuadros.h"
+#include "CorroUI/tema/TablaTema.h"
 #include "CorroUI/tema/Theme.h"
 #include "Plataforma/Escritorio/EstadoVentana.h"
+#include "Plataforma/Escritorio/TodosLosEscritorios.h"
 
 #include <QLoggingCategory>
+#include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -19,16 +22,22 @@ std::unique_ptr<QQuickWindow> crearVentanaFlotante() {
     auto ventana = std::make_unique<QQuickWindow>();
     ventana->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     ventana->setTitle(QStringLiteral("Tertulio"));
-    Theme& tema = Theme::delProceso();
-    if (!prepararFondo(*ventana, tema.paleta().canvas)) {
-        // Opaque without a compositor: the margin around the panel follows the look.
-        QObject::connect(&tema, &Theme::paletaChanged, ventana.get(),
-                         [v = ventana.get(), &tema] { v->setColor(tema.paleta().canvas); });
-    }
+    new FondoVivo(*ventana, [] { return Theme::delProceso().paleta().canvas; }, formaFlotante);
     new RitmoCuadros(*ventana, QStringLiteral("flotante"));
     ventana->create();
     plataforma::fueraDeLaBarraDeTareas(*ventana);
+    plataforma::enTodosLosEscritorios(*ventana);
     return ventana;
+}
+
+QRegion formaFlotante(QSize tamano) {
+    namespace m = tema::metricas;
+    const QRect todo(QPoint(), tamano);
+    if (tamano.width() <= m::orbWindow && tamano.height() <= m::orbWindow) return QRegion(todo, QRegion::Ellipse);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(todo).adjusted(m::shadowInset, m::shadowInset, -m::shadowInset, -m::shadowInset),
+                         m::panelCorner, m::panelCorner);
+    return QRegion(panel.toFillPolygon().toPolygon());
 }
 
 bool cargarEn(QQuickWindow& ventana, QQmlEngine& motor, const QUrl& qml, const QVariantMap& propiedades) {

@@ -117,7 +117,7 @@ void VistaPanel::mostrarMenuOrbe() {
     menu.addAction(loc("Abrir Tertulio"), this, &VistaPanel::expand);
     menu.addAction(loc("Repetir la configuración inicial"), this, &VistaPanel::repetirConfiguracion)
         ->setEnabled(!reunionEnCurso());
-    menu.addAction(loc("Dejar solo en la barra de menús"), this, &VistaPanel::soloBandeja);
+    menu.addAction(loc("Dejar solo en la bandeja"), this, &VistaPanel::soloBandeja);
     menu.addSeparator();
     menu.addAction(loc("Salir de Tertulio"), this, &VistaPanel::quit);
     menu.exec(QCursor::pos());

@@ -18,9 +18,13 @@ void ProcesandoModelo::setApp(AppModel* app) {
         for (auto senal : {&AppModel::enCursoChanged, &AppModel::progresoChanged}) {
             conexiones_ << connect(app_, senal, this, &ProcesandoModelo::estadoChanged);
         }
+        for (auto senal : {&AppModel::derivadoChanged, &AppModel::orbLevelChanged}) {
+            conexiones_ << connect(app_, senal, this, &ProcesandoModelo::orbeChanged);
+        }
     }
     Q_EMIT appChanged();
     Q_EMIT estadoChanged();
+    Q_EMIT orbeChanged();
 }
 
 QString ProcesandoModelo::encabezado() const {

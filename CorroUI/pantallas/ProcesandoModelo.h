@@ -27,6 +27,9 @@ class ProcesandoModelo : public QObject {
     Q_PROPERTY(double avance READ avance NOTIFY estadoChanged)
     Q_PROPERTY(QString porcentaje READ porcentaje NOTIFY estadoChanged)
     Q_PROPERTY(QVariantList filas READ filas NOTIFY estadoChanged)
+    // What the screen's orb shows: the meeting's phase, and the voice while it still records.
+    Q_PROPERTY(int fase READ fase NOTIFY orbeChanged)
+    Q_PROPERTY(double nivel READ nivel NOTIFY orbeChanged)
     Q_PROPERTY(bool confirmandoDescartar READ confirmandoDescartar WRITE setConfirmandoDescartar NOTIFY
                    confirmandoDescartarChanged)
 
@@ -48,6 +51,8 @@ public:
     // The upload row, then one row per server step.
     QList<Procesado::Fila> filasDePasos() const;
     QVariantList filas() const;
+    int fase() const { return app_ ? int(app_->orbPhase()) : 0; }
+    double nivel() const { return app_ ? app_->orbLevel() : 0; }
     bool confirmandoDescartar() const { return confirmandoDescartar_; }
     void setConfirmandoDescartar(bool confirmando);
 
@@ -61,6 +66,7 @@ public:
 Q_SIGNALS:
     void appChanged();
     void estadoChanged();
+    void orbeChanged();
     void confirmandoDescartarChanged();
 
 private:

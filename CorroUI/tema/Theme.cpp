@@ -3,6 +3,7 @@
 #include "CorroUI/tema/TablaTema.h"
 
 #include <QEasingCurve>
+#include <QPointF>
 #include <QFontDatabase>
 #include <QQmlEngine>
 
@@ -11,12 +12,14 @@ namespace corro {
 AnimacionCorro AnimacionCorro::resorte() {
     // A critically-near spring (response 0.42 s, damping 0.82) settles within about 0.35 s
     // with no visible overshoot; this curve follows its step response.
-    return {350, QEasingCurve::BezierSpline, {0.2, 0.35, 0.3, 1.0, 1.0, 1.0}};
+    QEasingCurve curva(QEasingCurve::BezierSpline);
+    curva.addCubicBezierSegment(QPointF(0.2, 0.35), QPointF(0.3, 1.0), QPointF(1.0, 1.0));
+    return {350, curva};
 }
 
 AnimacionCorro AnimacionCorro::de(bool reducirMovimiento) {
     if (!reducirMovimiento) return resorte();
-    return {int(tema::animacion::duracionReducida * 1000), QEasingCurve::InOutQuad, {}};
+    return {int(tema::animacion::duracionReducida * 1000), QEasingCurve(QEasingCurve::InOutQuad)};
 }
 
 Theme& Theme::delProceso() {

@@ -5,6 +5,7 @@
 #include "CorroUI/tema/SuperficiePanel.h"
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QObject>
 #include <QSizeF>
 #include <QVariantList>
@@ -16,17 +17,16 @@ class QJSEngine;
 namespace corro {
 
 // How the interface animates a change: the shared spring, or a short plain curve when the user
-// asks for less motion. QML hands these to its animations.
+// asks for less motion. QML hands these to its animations as a whole curve (`easing`), type and
+// points together: a Bezier type without its points would move linearly.
 struct AnimacionCorro {
     Q_GADGET
     QML_VALUE_TYPE(animacionCorro)
     Q_PROPERTY(int duracion MEMBER duracion CONSTANT)
-    Q_PROPERTY(int tipo MEMBER tipo CONSTANT)
-    Q_PROPERTY(QVariantList curva MEMBER curva CONSTANT)
+    Q_PROPERTY(QEasingCurve easing MEMBER easing CONSTANT)
 public:
     int duracion = 0;  // milliseconds
-    int tipo = 0;      // QEasingCurve::Type
-    QVariantList curva;
+    QEasingCurve easing;
 
     static AnimacionCorro resorte();
     static AnimacionCorro de(bool reducirMovimiento);

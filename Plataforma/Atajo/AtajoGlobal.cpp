@@ -74,19 +74,24 @@ bool AtajoGlobal::registrar(std::function<void()> accion) {
         numLock_ = mascaraDe(conexion_, n ? *n : 0);
     }
     if (tecla_ == 0) return false;
+    const QList<quint16> mezclas = combinaciones();
     QList<xcb_void_cookie_t> pedidos;
-    for (quint16 mods : combinaciones()) {
+    for (quint16 mods : mezclas) {
         pedidos << xcb_grab_key_checked(conexion_, 1, raiz_, mods, tecla_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     }
     bool todos = true;
-    for (const xcb_void_cookie_t& p : pedidos) {
-        if (ConFree<xcb_generic_error_t> error(xcb_request_check(conexion_, p), &std::free); error) {
+    for (qsizetype i = 0; i < pedidos.size(); ++i) {
+        if (ConFree<xcb_generic_error_t> error(xcb_request_check(conexion_, pedidos[i]), &std::free); error) {
             // BadAccess: another program holds the combination.
             qCInfo(lcAtajo) << "el atajo global está cogido por otro programa, error X" << error->error_code;
             todos = false;
+        } else {
+            cogidas_ << mezclas[i];
         }
     }
     if (!todos) {
+        // Half a shortcut is none: the variants that were granted go back, so the program that
+        // holds the rest can have them all.
         soltar();
         return false;
     }
@@ -99,13 +104,11 @@ bool AtajoGlobal::registrar(std::function<void()> accion) {
 }
 
 void AtajoGlobal::soltar() {
-    if (!conexion_ || tecla_ == 0) return;
-    // Ungrabbing a grab another client holds does nothing to it.
-    if (registrado_) {
-        for (quint16 mods : combinaciones()) xcb_ungrab_key(conexion_, tecla_, raiz_, mods);
-        xcb_flush(conexion_);
-    }
     registrado_ = false;
+    if (!conexion_ || cogidas_.isEmpty()) return;
+    for (quint16 mods : std::as_const(cogidas_)) xcb_ungrab_key(conexion_, tecla_, raiz_, mods);
+    cogidas_.clear();
+    xcb_flush(conexion_);
 }
 
 bool AtajoGlobal::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) {

@@ -35,6 +35,7 @@ private:
     quint32 raiz_ = 0;
     quint8 tecla_ = 0;
     quint16 numLock_ = 0;
+    QList<quint16> cogidas_;  // the combinations this program holds now
     bool registrado_ = false;
     bool filtrando_ = false;
     std::function<void()> accion_;

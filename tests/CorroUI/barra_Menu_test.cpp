@@ -156,4 +156,20 @@ TEST(MenuBarra, Ancla) {
     for (const auto& c : casos) EXPECT_EQ(ancla(icono, c.raton, dos), c.esperado) << c.que;
 }
 
+TEST(MenuBarra, AnclaSinIcono) {
+    const Rect marco{0, 0, 1440, 900};
+    struct Caso {
+        const char* que;
+        Rect visible;
+        Punto raton;
+        std::optional<Rect> esperado;
+    } casos[] = {
+        {"barra arriba", {0, 0, 1440, 876}, {700, 890}, Rect{688, 876, 24, 24}},
+        {"barra abajo", {0, 30, 1440, 870}, {700, 10}, Rect{688, 0, 24, 30}},
+        {"sin área de trabajo", marco, {700, 890}, Rect{688, 878, 24, 24}},
+        {"fuera de la pantalla", marco, {-5, -5}, std::nullopt},
+    };
+    for (const auto& c : casos) EXPECT_EQ(anclaSinIcono(c.raton, {{marco, c.visible}}), c.esperado) << c.que;
+}
+
 }  // namespace

@@ -92,24 +92,38 @@ TEST(OrbPlacement, SeGuardaYSeLee) {
     EXPECT_EQ(OrbPlacement::cargar(preferencias), OrbPlacement{});
 }
 
-TEST(GeometriaPanel, BajoElIconoDeLaBandeja) {
+TEST(GeometriaPanel, JuntoALaBandeja) {
+    const Rect pantalla{0, 0, 1440, 900};
     struct Caso {
+        const char* que;
         Rect item;
+        Rect pantalla;
         Rect visible;
         Rect esperado;
     } casos[] = {
-        {{1400, 875, 24, 25}, kVisible, {982, 197, 484, 704}},
+        {"bajo una barra arriba", {1400, 875, 24, 25}, pantalla, kVisible, {982, 197, 484, 704}},
         // Near the left edge the drawn panel keeps its 6 points.
-        {{0, 875, 24, 25}, kVisible, {-26, 197, 484, 704}},
+        {"junto al borde izquierdo", {0, 875, 24, 25}, pantalla, kVisible, {-26, 197, 484, 704}},
         // A visible frame narrower than the panel: the left limit wins.
-        {{200, 575, 24, 25}, {0, 0, 400, 575}, {-26, -103, 484, 704}},
+        {"marco estrecho", {200, 575, 24, 25}, {0, 0, 400, 600}, {0, 0, 400, 575}, {-26, -103, 484, 704}},
         // Halves go away from zero.
-        {{1000.5, 875, 24, 25}, kVisible, {771, 197, 484, 704}},
+        {"medios puntos", {1000.5, 875, 24, 25}, pantalla, kVisible, {771, 197, 484, 704}},
+        // No window manager gave a work area: the panel still hangs below the icon, not over it.
+        {"sin área de trabajo", {1400, 877, 22, 22}, pantalla, pantalla, {982, 199, 484, 704}},
+        // A tray at the bottom: the panel stands on its top edge.
+        {"sobre una barra abajo", {1400, 0, 24, 24}, pantalla, {0, 24, 1440, 876}, {982, -2, 484, 704}},
+        {"abajo sin área de trabajo", {1400, 1, 22, 22}, pantalla, pantalla, {982, -3, 484, 704}},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(bajo(c.item, c.visible), c.esperado) << c.item.x;
+        SCOPED_TRACE(c.que);
+        const BordeBarra borde = bordeBarra(c.item, c.pantalla, c.visible);
+        const Rect marco = deLaBarra(c.item, borde, c.visible);
+        EXPECT_EQ(marco, c.esperado);
+        // The drawn panel, inside the shadow margin, never meets the icon.
+        const Rect dibujado{marco.x + 32, marco.y + 32, marco.ancho - 64, marco.alto - 64};
+        EXPECT_FALSE(dibujado.corta(c.item));
     }
-    const Rect marco = bajo({1400, 875, 24, 25}, kVisible);
+    const Rect marco = deLaBarra({1400, 875, 24, 25}, bordeBarra({1400, 875, 24, 25}, pantalla, kVisible), kVisible);
     const Punto a = OrbPlacement::anchor({1412, 875}, marco);
     EXPECT_NEAR(a.x, 0.888, 0.001);
     EXPECT_NEAR(a.y, 0.037, 0.001);

@@ -82,13 +82,14 @@ TEST(Theme, ElInterruptorDeAparienciaCambiaLaPaletaYLaOscuraNoCambia) {
 TEST(Theme, MenosMovimientoCambiaElResortePorUnaCurvaCorta) {
     const AnimacionCorro reducida = AnimacionCorro::de(true);
     EXPECT_EQ(reducida.duracion, 180);
-    EXPECT_EQ(reducida.tipo, int(QEasingCurve::InOutQuad));
+    EXPECT_EQ(reducida.easing.type(), QEasingCurve::InOutQuad);
     EXPECT_EQ(AnimacionCorro::de(false), AnimacionCorro::resorte());
-    // The spring's curve ends where it was going, so a settled value is exact.
-    QEasingCurve curva(QEasingCurve::BezierSpline);
-    const QVariantList c = AnimacionCorro::resorte().curva;
-    curva.addCubicBezierSegment(QPointF(c[0].toDouble(), c[1].toDouble()), QPointF(c[2].toDouble(), c[3].toDouble()),
-                                QPointF(c[4].toDouble(), c[5].toDouble()));
+    // The spring comes as one curve, type and points together: never a pointless Bezier, which
+    // would move linearly.
+    const QEasingCurve curva = AnimacionCorro::resorte().easing;
+    EXPECT_EQ(curva.type(), QEasingCurve::BezierSpline);
+    EXPECT_FALSE(curva.toCubicSpline().isEmpty());
+    // It ends where it was going, so a settled value is exact.
     EXPECT_DOUBLE_EQ(curva.valueForProgress(1), 1);
     EXPECT_GT(curva.valueForProgress(0.3), 0.4);
 }

@@ -22,7 +22,7 @@ ColumnLayout {
     }
     Pie {
         Layout.fillWidth: true
-        text: Textos.loc("Tertulio se abre solo al encender el ordenador y queda en la barra de menús, listo para grabar.")
+        text: Textos.loc("Tertulio se abre solo al encender el ordenador y queda en la bandeja del sistema, listo para grabar.")
     }
     Text {
         objectName: "errorAlIniciar"

@@ -170,7 +170,7 @@ Loader {
                 }
                 Pie {
                     Layout.fillWidth: true
-                    text: Textos.loc("En la barra de menús siempre está: un clic y se despliega desde arriba. El bicho flotante enseña de un vistazo que estás grabando.")
+                    text: Textos.loc("En la bandeja del sistema siempre está: un clic y se despliega junto a ella. El bicho flotante enseña de un vistazo que estás grabando.")
                 }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.paleta.hairline }
                 AbrirAlIniciarToggle { Layout.fillWidth: true }

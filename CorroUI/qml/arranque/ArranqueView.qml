@@ -66,11 +66,11 @@ Item {
                     id: entrada
                     NumberAnimation {
                         target: cargador; property: "opacity"; from: 0; to: 1
-                        duration: Theme.animacion.duracion; easing.type: Theme.animacion.tipo; easing.bezierCurve: Theme.animacion.curva
+                        duration: Theme.animacion.duracion; easing: Theme.animacion.easing
                     }
                     NumberAnimation {
                         target: cargador; property: "x"; from: Theme.reducirMovimiento ? 20 : 60; to: 20
-                        duration: Theme.animacion.duracion; easing.type: Theme.animacion.tipo; easing.bezierCurve: Theme.animacion.curva
+                        duration: Theme.animacion.duracion; easing: Theme.animacion.easing
                     }
                 }
             }

@@ -108,7 +108,7 @@ Item {
         radius: 6
         intensity: raiz.encendida ? 1 : 0
         scale: raiz.encendida ? 1 : 0.85
-        Behavior on scale { NumberAnimation { duration: raiz.animacion.duracion; easing.type: raiz.animacion.tipo; easing.bezierCurve: raiz.animacion.curva } }
+        Behavior on scale { NumberAnimation { duration: raiz.animacion.duracion; easing: raiz.animacion.easing } }
         Rectangle {
             width: 22
             height: 22
@@ -138,7 +138,7 @@ Item {
         border.color: Theme.paleta.hairline
         transformOrigin: Item.Top
         scale: raiz.encendida ? 1 : 0.94
-        Behavior on scale { NumberAnimation { duration: raiz.animacion.duracion; easing.type: raiz.animacion.tipo; easing.bezierCurve: raiz.animacion.curva } }
+        Behavior on scale { NumberAnimation { duration: raiz.animacion.duracion; easing: raiz.animacion.easing } }
         Column {
             x: 7
             y: 7

@@ -9,7 +9,7 @@ Column {
     property VistaArranque vista: VistaArranque {}
     width: parent ? parent.width : 380
 
-    OrbeDelPaso { diametro: 60; listo: raiz.vista.algunaIAVe }
+    OrbeDelPaso { diametro: 60; fase: raiz.vista.algunaIAVe ? FasesOrbe.Ready : FasesOrbe.Idle }
     StepHeader {
         titulo: Textos.loc("Conecta tu IA")
         subtitulo: Textos.loc("Así le puedes preguntar por tus reuniones a Claude, ChatGPT, Cursor o Claude Code. Se puede hacer luego, desde Ajustes.")

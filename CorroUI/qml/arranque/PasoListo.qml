@@ -9,7 +9,7 @@ Column {
     width: parent ? parent.width : 380
     spacing: 16
 
-    OrbeDelPaso { diametro: 84; listo: true }
+    OrbeDelPaso { diametro: 84; fase: FasesOrbe.Ready }
     Column {
         width: raiz.width
         spacing: 8

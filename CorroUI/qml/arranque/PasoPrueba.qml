@@ -61,11 +61,16 @@ Column {
         spacing: 12
         Accessible.role: Accessible.StaticText
         Accessible.name: raiz.vista.textoCuentaAtras
-        OrbeDelPaso {
+        Item {
             width: 56
             height: 56
-            diametro: 36
-            nivel: raiz.vista.nivelOrbe
+            CorroAuraOrb {
+                objectName: "orbePrueba"
+                anchors.centerIn: parent
+                diameter: 36
+                phase: FasesOrbe.Recording
+                level: raiz.vista.nivelOrbe
+            }
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

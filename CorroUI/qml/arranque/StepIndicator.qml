@@ -44,7 +44,7 @@ Row {
                     color: marca.hecho ? Theme.verde : Theme.paleta.secondaryText
                     border.width: marca.hecho ? 0 : 1
                     border.color: Theme.paleta.bevelTop
-                    Behavior on width { NumberAnimation { duration: Theme.animacion.duracion; easing.type: Theme.animacion.tipo; easing.bezierCurve: Theme.animacion.curva } }
+                    Behavior on width { NumberAnimation { duration: Theme.animacion.duracion; easing: Theme.animacion.easing } }
                 }
             }
             MouseArea {

@@ -69,7 +69,7 @@ Item {
         Behavior on scale {
             NumberAnimation {
                 duration: Theme.animacion.duracion
-                easing.type: Theme.animacion.tipo
+                easing: Theme.animacion.easing
             }
         }
         Behavior on opacity {

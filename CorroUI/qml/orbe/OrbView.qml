@@ -27,7 +27,7 @@ Item {
         Behavior on scale {
             NumberAnimation {
                 duration: Theme.animacion.duracion
-                easing.type: Theme.animacion.tipo
+                easing: Theme.animacion.easing
             }
         }
     }

@@ -22,7 +22,7 @@ Item {
         Behavior on xScale {
             NumberAnimation {
                 duration: Theme.animacion.duracion
-                easing.type: Theme.animacion.tipo
+                easing: Theme.animacion.easing
             }
         }
     }

@@ -8,8 +8,6 @@ Item {
     id: vista
     // The application model.
     property QtObject app
-    // The orb drawn over its place; the panel supplies it (nothing is drawn without one).
-    property Component orbe: null
     readonly property alias modelo: modelo
     objectName: "grabandoView"
 
@@ -51,10 +49,15 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 140
             Layout.preferredHeight: 120
-            Loader {
+            Accessible.ignored: true
+            // Always the recording orb: the screen shows while the recorder gets ready too.
+            CorroAuraOrb {
+                objectName: "orbeGrabando"
                 anchors.centerIn: parent
-                sourceComponent: vista.orbe
-                active: vista.orbe !== null
+                diameter: 56
+                phase: FasesOrbe.Recording
+                level: modelo.nivelOrbe
+                auraScale: 2.2
             }
         }
 

@@ -10,8 +10,6 @@ Item {
     id: vista
     // The application model.
     property QtObject app
-    // The orb drawn over its place; the panel supplies it (nothing is drawn without one).
-    property Component orbe: null
     readonly property alias modelo: modelo
     objectName: "procesandoView"
 
@@ -33,10 +31,14 @@ Item {
             Layout.preferredHeight: 120
             Layout.bottomMargin: 10
             Accessible.ignored: true
-            Loader {
+            OrbMark {
+                objectName: "orbeProcesando"
                 anchors.centerIn: parent
-                sourceComponent: vista.orbe
-                active: vista.orbe !== null
+                diameter: 88
+                phase: modelo.fase
+                level: modelo.nivel
+                needsAttention: modelo.conFallo
+                insidePanel: true
             }
         }
         Text {
@@ -79,7 +81,7 @@ Item {
                 color: modelo.conFallo ? Theme.paleta.caution : Theme.verde
                 Behavior on width {
                     enabled: !Theme.reducirMovimiento
-                    NumberAnimation { duration: Theme.animacion.duracion; easing.type: Theme.animacion.tipo }
+                    NumberAnimation { duration: Theme.animacion.duracion; easing: Theme.animacion.easing }
                 }
             }
         }

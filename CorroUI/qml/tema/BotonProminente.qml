@@ -16,7 +16,7 @@ T.Button {
     implicitWidth: estilo.anchoFijo > 0 ? estilo.anchoFijo
                                         : Math.max(estilo.alto, implicitContentWidth + 2 * estilo.margen)
     scale: estilo.escala
-    Behavior on scale { NumberAnimation { duration: Theme.resorte.duracion; easing.type: Theme.resorte.tipo; easing.bezierCurve: Theme.resorte.curva } }
+    Behavior on scale { NumberAnimation { duration: Theme.resorte.duracion; easing: Theme.resorte.easing } }
 
     font.pixelSize: estilo.tamanoLetra
     font.weight: Font.DemiBold

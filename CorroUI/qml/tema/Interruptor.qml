@@ -38,7 +38,7 @@ T.Switch {
             x: interruptor.checked ? parent.width - width - 2 : 2
             color: "white"
             Behavior on x {
-                NumberAnimation { duration: Theme.animacion.duracion; easing.type: Theme.animacion.tipo; easing.bezierCurve: Theme.animacion.curva }
+                NumberAnimation { duration: Theme.animacion.duracion; easing: Theme.animacion.easing }
             }
         }
     }

@@ -1,6 +1,7 @@
 // The orb drawn by its shader in a real window: a clear centre, the ring in the phase's hue,
 // nothing outside it; its clock stops while it sleeps; one picture per phase and look.
 #include "CorroUI/orbe/MotorOrbe.h"
+#include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ventanas/VentanaDePrueba.h"
 
 #include <QTest>
@@ -112,6 +113,38 @@ TEST(OrbePixeles, Capturas) {
             v.capturar(QStringLiteral("orbe"), QString::fromLatin1(fases[f]));
         }
     }
+}
+
+TEST(OrbePixeles, EntraGirandoYCreciendoCuandoSeVePorPrimeraVez) {
+    // An orb inside something faded out, as in a folded panel: nobody sees it yet.
+    prueba::VentanaDePrueba v(R"(
+import QtQuick
+import Tertulio.Interfaz
+Item {
+    width: 152; height: 152
+    Item {
+        objectName: "tapa"; anchors.fill: parent; opacity: 0
+        OrbeAura { anchors.fill: parent; phase: 0 }
+    }
+})", {}, {152, 152});
+    ASSERT_TRUE(v.cargada());
+    auto* motor = v.raiz()->findChild<MotorOrbe*>(QStringLiteral("motorOrbe"));
+    ASSERT_NE(motor, nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(motor->fps(), 0);
+    EXPECT_EQ(motor->dinamica().reveal, 0.0f);
+    EXPECT_FLOAT_EQ(motor->dinamica().kick, 1.2f);
+    // The panel fades in: the orb wakes, spins in and grows in from nothing.
+    v.item(QStringLiteral("tapa"))->setOpacity(1);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return motor->fps() > 0; }));
+    EXPECT_TRUE(pruebas::esperarQue([&] { return motor->dinamica().reveal > 0 && motor->dinamica().reveal < 1; }));
+    EXPECT_TRUE(pruebas::esperarQue([&] { return motor->dinamica().reveal == 1; }, std::chrono::seconds(20)));
+    EXPECT_LT(motor->dinamica().kick, 1.2f);
+    // Faded out again it sleeps; faded in again it wakes.
+    v.item(QStringLiteral("tapa"))->setOpacity(0);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return motor->fps() == 0; }));
+    v.item(QStringLiteral("tapa"))->setOpacity(1);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return motor->fps() > 0; }));
 }
 
 }  // namespace

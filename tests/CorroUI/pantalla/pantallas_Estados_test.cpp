@@ -82,6 +82,17 @@ protected:
     }
 };
 
+// The orb's ring at `anillo` in `lugar` is lit: it differs from the bare corner of its place
+// once the orb has grown in.
+bool anilloEncendido(VentanaDePrueba& v, QQuickItem* lugar, QPointF anillo) {
+    return pruebas::esperarQue(
+        [&] {
+            const QColor a = v.colorEn(lugar, anillo), b = v.colorEn(lugar, {2, 2});
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 40;
+        },
+        std::chrono::seconds(20));
+}
+
 TEST_F(Estados, Inicio) {
     for (bool oscuro : {false, true}) {
         TemaDePrueba tema(oscuro);
@@ -147,6 +158,12 @@ TEST_F(Estados, Grabando) {
             grabadora->ponerNiveles(0.15 + 0.6 * std::abs(std::sin(i / 3.0)), 0.1 + 0.5 * std::abs(std::cos(i / 4.0)));
             QTest::qWait(55);
         }
+        // The recording orb in its 140 × 120 place: its ring lights up where the place is bare.
+        QQuickItem* lugar = v.mostrado(QStringLiteral("lugarOrbe"));
+        ASSERT_NE(lugar, nullptr);
+        EXPECT_EQ(lugar->size(), QSizeF(140, 120));
+        ASSERT_NE(v.mostrado(QStringLiteral("orbeGrabando")), nullptr);
+        EXPECT_TRUE(anilloEncendido(v, lugar, {70 + 42, 60}));
         v.capturar(QStringLiteral("grabando"), QStringLiteral("normal"));
         v.clic(v.item(QStringLiteral("botonPausa")));
         EXPECT_TRUE(capturas->pausadas());
@@ -183,6 +200,14 @@ TEST_F(Estados, Procesando) {
         auto* modelo = qobject_cast<ProcesandoModelo*>(v.item(QStringLiteral("procesandoView"))->property("modelo").value<QObject*>());
         ASSERT_NE(modelo, nullptr);
         EXPECT_EQ(modelo->porcentaje(), QStringLiteral("5 %"));
+        // The 88-point orb over the steps, its ring lit, no attention dot while nothing failed.
+        QQuickItem* lugar = v.mostrado(QStringLiteral("lugarOrbe"));
+        ASSERT_NE(lugar, nullptr);
+        ASSERT_NE(v.mostrado(QStringLiteral("orbeProcesando")), nullptr);
+        EXPECT_TRUE(anilloEncendido(v, lugar, {lugar->width() / 2 + 60, 60}));
+        QQuickItem* punto = v.item(QStringLiteral("puntoAtencion"));
+        ASSERT_NE(punto, nullptr);
+        EXPECT_LT(punto->opacity(), 0.01);
         v.capturar(QStringLiteral("procesando"), QStringLiteral("subiendo"));
 
         Reunion procesando = pruebas::reunionEn(FaseReunion::Procesando{}, r.id());
@@ -195,6 +220,8 @@ TEST_F(Estados, Procesando) {
         Reunion fallida = pruebas::reunionEn(FaseReunion::Fallida{MotivoFallo::Servidor{QStringLiteral("El servidor no ha podido transcribir el audio.")}}, r.id());
         fallida.titulo = r.titulo;
         m->setEnCurso(fallida);
+        // A failure brings the orb's attention dot.
+        EXPECT_TRUE(pruebas::esperarQue([&] { return punto->opacity() > 0.99 && punto->scale() > 0.99; }));
         v.capturar(QStringLiteral("procesando"), QStringLiteral("fallida"));
         // "Descartar" asks first; "Cancelar" leaves everything as it was.
         v.clic(v.item(QStringLiteral("botonDescartar")));

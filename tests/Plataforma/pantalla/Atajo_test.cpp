@@ -91,4 +91,51 @@ TEST(AtajoGlobal, OtroProgramaLoTiene) {
     xcb_disconnect(otro);
 }
 
+// Another client of the same display, which may grab keys on the root window.
+class OtroCliente {
+public:
+    OtroCliente() : c_(xcb_connect(nullptr, nullptr)) {
+        raiz_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_key_symbols_t* simbolos = xcb_key_symbols_alloc(c_);
+        if (xcb_keycode_t* c = xcb_key_symbols_get_keycode(simbolos, 0x0063)) {
+            tecla_ = *c;
+            std::free(c);
+        }
+        xcb_key_symbols_free(simbolos);
+    }
+    ~OtroCliente() { xcb_disconnect(c_); }
+    bool valido() const { return !xcb_connection_has_error(c_) && tecla_ != 0; }
+    // The C key with these modifiers; false when someone else holds it.
+    bool coger(quint16 mods) {
+        xcb_generic_error_t* e = xcb_request_check(
+            c_, xcb_grab_key_checked(c_, 1, raiz_, mods, tecla_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        std::free(e);
+        return e == nullptr;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t raiz_ = 0;
+    xcb_keycode_t tecla_ = 0;
+};
+
+TEST(AtajoGlobal, UnRegistroRechazadoNoSeQuedaConNada) {
+    const quint16 mods = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+    // The other program holds only the plain combination: the Lock variants are still free
+    // when the registration asks for them, and it gets them before it learns it was refused.
+    OtroCliente otro;
+    ASSERT_TRUE(otro.valido());
+    ASSERT_TRUE(otro.coger(mods));
+    AtajoGlobal atajo;
+    ASSERT_FALSE(atajo.registrar([] {}));
+    // A third program can take every variant: none is left held by the refused registration.
+    // (Num Lock is Mod2 in the test server's keymap.)
+    OtroCliente tercero;
+    ASSERT_TRUE(tercero.valido());
+    for (quint16 extra : {quint16(XCB_MOD_MASK_LOCK), quint16(XCB_MOD_MASK_2),
+                          quint16(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
+        EXPECT_TRUE(tercero.coger(mods | extra)) << "modificadores extra " << extra;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,104 @@
+// The floating window and the panel of the real program on a desktop with a window manager:
+// every workspace, and the tray at the top and at the bottom.
+#include "tests/fixtures/ventanas/EscritorioPropio.h"
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/ProgramaReal.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pruebas::EscritorioPropio;
+using pruebas::ProgramaReal;
+using pruebas::VentanaX;
+
+const QString kTitulo = QStringLiteral("^Tertulio$");
+const QSize kOrbe{76, 76};
+const QSize kPanel{484, 704};
+
+class PanelEnEscritorio : public ::testing::Test {
+protected:
+    // Past the first-run setup: the program starts as the orb.
+    void configurado() {
+        plataforma::Preferencias p(plataforma::CarpetasXdg::preferencias());
+        p.poner(QStringLiteral("corro.arranque.terminado"), true);
+        ASSERT_TRUE(p.sincronizar());
+    }
+
+    pruebas::HogarTemporal hogar;
+};
+
+// The tray icon of the program: its small window at the edge of the screen.
+std::optional<VentanaX> esperarIcono(const ProgramaReal& programa) {
+    std::optional<VentanaX> icono;
+    pruebas::esperarQue(
+        [&] {
+            for (const VentanaX& v : programa.ventanas()) {
+                if (v.geometria.width() > 0 && v.geometria.width() <= 48 && v.geometria.height() <= 48) icono = v;
+            }
+            return icono.has_value();
+        },
+        std::chrono::seconds(30));
+    return icono;
+}
+
+TEST_F(PanelEnEscritorio, ElOrbeSigueEnOtroEscritorio) {
+    EscritorioPropio escritorio;
+    ASSERT_TRUE(escritorio.listo());
+    configurado();
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    ASSERT_TRUE(p.arrancar());
+    const std::optional<VentanaX> orbe = p.esperarVentana(kTitulo, kOrbe);
+    ASSERT_TRUE(orbe);
+    EXPECT_TRUE(ProgramaReal::propiedad(orbe->id, QStringLiteral("_NET_WM_DESKTOP")).contains(u"4294967295"));
+    for (int e : {1, 2, 0}) {
+        SCOPED_TRACE(e);
+        ASSERT_TRUE(EscritorioPropio::cambiarDeEscritorio(e));
+        // Listed only while mapped: the manager unmaps what does not belong to the workspace shown.
+        EXPECT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+    }
+    // Opened and folded again, it is still on every workspace.
+    ASSERT_TRUE(ProgramaReal::clic(*orbe, {38, 38}));
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kPanel));
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+    ASSERT_TRUE(EscritorioPropio::cambiarDeEscritorio(3));
+    EXPECT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+    EXPECT_TRUE(p.terminar());
+}
+
+TEST_F(PanelEnEscritorio, ElPanelDeLaBandejaNoTapaElIcono) {
+    for (const auto bandeja : {EscritorioPropio::Bandeja::arriba, EscritorioPropio::Bandeja::abajo}) {
+        const bool arriba = bandeja == EscritorioPropio::Bandeja::arriba;
+        SCOPED_TRACE(arriba ? "arriba" : "abajo");
+        EscritorioPropio escritorio(bandeja);
+        ASSERT_TRUE(escritorio.listo());
+        configurado();
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        ASSERT_TRUE(p.arrancar());
+        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+        const std::optional<VentanaX> icono = esperarIcono(p);
+        ASSERT_TRUE(icono);
+        ASSERT_EQ(icono->geometria.center().y() < 400, arriba) << icono->geometria.y();
+
+        ASSERT_TRUE(ProgramaReal::clic(*icono, icono->geometria.center() - icono->geometria.topLeft()));
+        const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
+        ASSERT_TRUE(panel);
+        // The drawn panel sits inside the window's 32-point shadow margin, beside the tray.
+        const QRect dibujado = panel->geometria.adjusted(32, 32, -32, -32);
+        EXPECT_FALSE(dibujado.intersects(icono->geometria)) << dibujado.y() << " " << icono->geometria.y();
+        if (arriba) {
+            EXPECT_GE(dibujado.top(), icono->geometria.bottom());
+            EXPECT_LE(dibujado.top(), icono->geometria.bottom() + 40);
+        } else {
+            EXPECT_LE(dibujado.bottom(), icono->geometria.top());
+            EXPECT_GE(dibujado.bottom(), icono->geometria.top() - 40);
+        }
+        EXPECT_TRUE(p.terminar());
+    }
+}
+
+}  // namespace
