@@ -141,7 +141,11 @@ QCoro::Task<void> MotorActualizacion::instalarSiToca(bool visible) {
     const QString desempaquetada = config_.instalacion.preparacion() + QLatin1Char('/') + elemento->build + QStringLiteral(".nuevo");
     // A program's archive unpacks to a few times its size; far more is a bomb, not a build.
     const qint64 limite = std::max<qint64>(elemento->longitud, 1) * factorDesempaquetado;
-    co_await corro::aparte<void>([archivo, desempaquetada, limite] { Desempaquetado::desempaquetar(archivo, desempaquetada, limite); });
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    QCoro::Task<void> desempaquetado = corro::aparte<void>([archivo, desempaquetada, limite] {
+        Desempaquetado::desempaquetar(archivo, desempaquetada, limite);
+    });
+    co_await std::move(desempaquetado);
     if (!yo) co_return;
     if (preguntar([&](const auto& r) { conductor_.listaParaInstalar(r); }) != ConductorMotor::Respuesta::instalar) {
         apuntarActualizacion(QStringLiteral("la versión %1 no se instala ahora").arg(elemento->build));
