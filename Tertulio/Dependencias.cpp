@@ -10,14 +10,15 @@
 #include "CorroCapture/permisos/SistemaPermisos.h"
 #include "CorroCloud/IdentidadApp.h"
 #include "CorroCloud/PiezasNube.h"
-#include "CorroCloud/Servidor.h"
 #include "CorroCloud/version/PoliticaVersionServidor.h"
+#include "CorroUI/ajustes/AbrirAlIniciar.h"
 #include "CorroUI/notas/DestinoMarkdown.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Pantalla/PantallaX11.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "Tertulio/actualizador/Montaje.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcessEnvironment>
 
@@ -60,6 +61,9 @@ QCoro::Task<std::pair<ActaLista, MaterialCerebro>> traerConMaterial(ActaConMater
 
 Dependencias construirDependencias(const QString& version, const QString& build, QNetworkAccessManager& red,
                                    std::shared_ptr<plataforma::Preferencias> preferencias) {
+    // 2. No launch agent on Linux; open at login is turned on once, the first time an installed
+    // copy runs.
+    AbrirAlIniciar::aplicarPorDefecto(*preferencias, QCoreApplication::applicationFilePath());
     auto cimientos = std::make_shared<Cimientos>();
 
     // 1. The recorder, 60-second chunks in the data folder. It keeps its foundations alive.
@@ -68,10 +72,13 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     const std::shared_ptr<GrabadoraNativa> grabadora(nativa, [cimientos](GrabadoraNativa* g) { delete g; });
 
     // 5. The server parts: the configured server, else the offline substitutes.
-    const PiezasNube piezas = PiezasNube::montar(
-        IdentidadApp::deEsteOrdenador(QStringLiteral("web"), version, build),
-        PiezasNube::apiPorDefecto(QProcessEnvironment::systemEnvironment(), *preferencias), *preferencias, &red,
-        [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    const std::optional<QUrl> api = PiezasNube::apiPorDefecto(QProcessEnvironment::systemEnvironment(), *preferencias);
+    const PiezasNube piezas = PiezasNube::montar(IdentidadApp::deEsteOrdenador(QStringLiteral("web"), version, build), api,
+                                                 *preferencias, &red,
+                                                 [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    // The version policy and the list of builds come from the server the program talks to: the
+    // build's site, or the one the user's setting names instead.
+    const QUrl sitio = api ? api->adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) : QUrl();
 
     // 6-7. The knowledge-base archive: one queue behind every archive operation.
     DestinoCerebro destino(
@@ -115,12 +122,14 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     // The self-updater, which waits while the recorder records, and the hand-over of a version
     // the server's policy demands; the policy itself only when the build names a site.
     const std::shared_ptr<Updater> updater =
-        crearUpdater(build, QStringLiteral(TERTULIO_CLAVE_ACTUALIZACION), red, preferencias, grabadora);
+        crearUpdater(build, QStringLiteral(TERTULIO_CLAVE_ACTUALIZACION), sitio, red, preferencias, grabadora);
     d.actualizador = updater;
     d.forzarActualizacion = [updater](const PoliticaVersion& p) { return updater->forzar(p.ultima ? p.ultima : p.minima); };
     d.soltarActualizacion = [updater] { updater->soltar(); };
-    if (Servidor::politicaVersion().isValid())
-        d.politicaVersion = [&red] { return PoliticaVersionServidor::pedir(Servidor::politicaVersion(), &red); };
+    if (sitio.isValid()) {
+        const QUrl politica = sitio.resolved(QUrl(QStringLiteral("/version.json")));
+        d.politicaVersion = [&red, politica] { return PoliticaVersionServidor::pedir(politica, &red); };
+    }
     // 14. Call detection, last.
     return d.conFaceTime([llamadas] { return llamadas->esFaceTime(); });
 }

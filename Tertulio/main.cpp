@@ -1,9 +1,11 @@
 #include "CorroUI/aplicacion/Aplicacion.h"
+#include "CorroUI/modelo/AppModel.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Escritorio/InstanciaUnica.h"
 #include "Plataforma/Escritorio/SenalesTerminar.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "Tertulio/Dependencias.h"
+#include "Tertulio/actualizador/Montaje.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     QNetworkAccessManager red;
     corro::Aplicacion::Opciones opciones;
     opciones.demo = QCoreApplication::arguments().contains(QStringLiteral("--demo"));
+    opciones.conectarActualizador = [](corro::AppModel& modelo, QQmlEngine& motor) -> std::unique_ptr<corro::VentanaPuerta> {
+        const auto updater = std::dynamic_pointer_cast<tertulio::Updater>(modelo.dependencias().actualizador);
+        if (!updater) return nullptr;
+        return tertulio::conectarConLaInterfaz(*updater, modelo, motor);
+    };
     corro::Aplicacion aplicacion(
         [&] {
             return tertulio::construirDependencias(QStringLiteral(TERTULIO_VERSION), QStringLiteral(TERTULIO_BUILD), red,

@@ -18,11 +18,13 @@ void AbrirAlIniciar::aplicarPorDefecto(plataforma::Preferencias& defaults, const
     defaults.poner(QLatin1String(claveDeSerie), true);
     defaults.sincronizar();
     // A failure here is not retried: the user has the switch.
-    ElementoInicio::registrar(programa);
+    ElementoInicio::registrar(ElementoInicio::programaEstable(programa));
 }
 
 AbrirAlIniciar::AbrirAlIniciar(QObject* parent)
-    : QObject(parent), programa_(QCoreApplication::applicationFilePath()), activo_(ElementoInicio::activo()) {}
+    : QObject(parent),
+      programa_(ElementoInicio::programaEstable(QCoreApplication::applicationFilePath())),
+      activo_(ElementoInicio::activo()) {}
 
 void AbrirAlIniciar::cambiar(bool activar) {
     error_.clear();

@@ -26,8 +26,8 @@ public:
     // A build tree or a download folder does nothing and notes nothing. Never fails.
     static void aplicarPorDefecto(plataforma::Preferencias& defaults, const QString& programa);
 
-    // The switch: its state is read from the login item now. It starts this program, unless
-    // told another.
+    // The switch: its state is read from the login item now. It starts this program (for a
+    // per-user installation, whichever build is current), unless told another.
     explicit AbrirAlIniciar(QObject* parent = nullptr);
     QString programa() const { return programa_; }
     void setPrograma(QString programa) { programa_ = std::move(programa); }

@@ -2,12 +2,12 @@
 
 #include "CorroCore/CorroLanguage.h"
 #include "CorroUI/textos/Textos.h"
+#include "Plataforma/Escritorio/InstanciaUnica.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QProcess>
 
 namespace corro {
 
@@ -69,7 +69,7 @@ void LanguageSettings::chooseIndice(int indice) {
 void LanguageSettings::relaunch() {
     // A copy that cannot be started is not worth quitting for.
     if (!QFileInfo(instancia.programa).isExecutable()) return;
-    auto arrancar = [nueva = instancia] { return QProcess::startDetached(nueva.programa, nueva.argumentos); };
+    auto arrancar = [nueva = instancia] { return plataforma::InstanciaUnica::relanzar(nueva.programa, nueva.argumentos); };
     if (salir) {
         salir(arrancar);
     } else if (arrancar()) {

@@ -4,6 +4,7 @@
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/textos/Textos.h"
 #include "Plataforma/Preferencias/Preferencias.h"
+#include "Plataforma/Sesion/TipoCopia.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
@@ -171,6 +172,18 @@ void ModeloAjustes::setArchivar(bool archivar) {
 QString ModeloAjustes::version() {
     const QString v = QCoreApplication::applicationVersion();
     return locf("Tertulio %@", {v.isEmpty() ? loc("de desarrollo") : v});
+}
+
+QString ModeloAjustes::textoActualizaciones() {
+    switch (plataforma::tipoCopia(QCoreApplication::applicationFilePath())) {
+    case plataforma::TipoCopia::deUsuario:
+        return loc("Se actualiza sola: una versión nueva se instala cuando es crítica o cuando el servidor la exige, y Tertulio se vuelve a abrir. Nunca durante una reunión.");
+    case plataforma::TipoCopia::paqueteSistema:
+        return loc("Esta copia la actualiza el gestor de paquetes del sistema.");
+    case plataforma::TipoCopia::compilacion:
+        break;
+    }
+    return loc("Esta copia no se actualiza sola: es una compilación propia. Si el servidor exige una versión más nueva, te lo dice.");
 }
 
 bool ModeloAjustes::escape() {

@@ -50,6 +50,7 @@ class ModeloAjustes : public QObject {
     Q_PROPERTY(corro::PrivacidadForm* privacidad READ privacidad CONSTANT)
     Q_PROPERTY(bool archivar READ archivar WRITE setArchivar NOTIFY archivarChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString textoActualizaciones READ textoActualizaciones CONSTANT)
 
 public:
     explicit ModeloAjustes(AppModel& app, QObject* parent = nullptr);
@@ -86,6 +87,8 @@ public:
     void setArchivar(bool archivar);
     // "Tertulio <version>", or "Tertulio de desarrollo" without one.
     static QString version();
+    // What keeps this copy up to date, in the updates card.
+    static QString textoActualizaciones();
 
     // Escape: from the AI-connection screen back to the list, from the list out of the
     // settings. True when the key was the settings' to take.

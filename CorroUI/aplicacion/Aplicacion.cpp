@@ -10,6 +10,7 @@
 #include "CorroUI/panel/VentanaFlotante.h"
 #include "CorroUI/panel/VistaPanel.h"
 #include "CorroUI/puerta/MontajePuerta.h"
+#include "CorroUI/puerta/VentanaPuerta.h"
 #include "CorroUI/tema/SeguirApariencia.h"
 #include "CorroUI/tema/Theme.h"
 #include "Plataforma/Atajo/AtajoGlobal.h"
@@ -64,6 +65,7 @@ Aplicacion::~Aplicacion() {
     }
     ventana_.reset();
     puerta_.reset();
+    ventanaActualizacion_.reset();
     aviso_.reset();
     vista_.reset();
     panel_.reset();
@@ -150,7 +152,10 @@ void Aplicacion::arrancar() {
     modelo_->alAbrir();
     if (modelo_->arranque() || modelo_->enCurso()) panel_->expand();
     // 19-20. The self-updater, then the version gate.
-    if (const auto& actualizador = modelo_->dependencias().actualizador) actualizador->arrancar();
+    if (const auto& actualizador = modelo_->dependencias().actualizador) {
+        if (opciones_.conectarActualizador) ventanaActualizacion_ = opciones_.conectarActualizador(*modelo_, *motor_);
+        actualizador->arrancar();
+    }
     if (std::optional<PuertaMontada> puerta = montarPuerta(*modelo_, preferencias_, *motor_, despertador_.get())) {
         puerta_ = std::make_unique<PuertaMontada>(std::move(*puerta));
     }

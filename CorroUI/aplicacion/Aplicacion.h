@@ -25,6 +25,7 @@ class BarraMenu;
 class PanelController;
 class VistaPanel;
 class VentanaAvisoQt;
+class VentanaPuerta;
 struct PuertaMontada;
 
 // The running program once launching has finished: calls the builder, makes the application
@@ -38,6 +39,10 @@ public:
     struct Opciones {
         // No system notifications and no remembered meetings.
         bool demo = false;
+        // Hands the self-updater the model and the QML engine before it starts: its busy test,
+        // its quit path and its gate window, which lives as long as the interface. Absent when
+        // the program has no self-updater of its own.
+        std::function<std::unique_ptr<VentanaPuerta>(AppModel&, QQmlEngine&)> conectarActualizador;
     };
 
     Aplicacion(std::function<Dependencias()> crear, std::shared_ptr<plataforma::Preferencias> preferencias,
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<plataforma::AtajoGlobal> atajo_;
     std::unique_ptr<BarraMenu> barra_;
     std::unique_ptr<plataforma::Despertador> despertador_;
+    std::unique_ptr<VentanaPuerta> ventanaActualizacion_;
     std::unique_ptr<PuertaMontada> puerta_;
     bool terminado_ = false;
 };

@@ -23,6 +23,8 @@ QString ErrorActualizacion::descripcion() const {
         return loc("Lo descargado no coincide con la versión nueva.");
     case Tipo::paqueteInseguro:
         return loc("El paquete de la versión nueva no es seguro.");
+    case Tipo::paqueteIlegible:
+        return loc("El paquete de la versión nueva está dañado.");
     case Tipo::disco:
         return loc("No se puede guardar la versión nueva en este ordenador.");
     case Tipo::noArranca:

@@ -18,7 +18,8 @@ public:
         noEncontrada,        // the version the server demands is not offered
         descargaIncompleta,  // the download stopped, or the install was called off
         alterada,            // length or SHA-256 of the download differ from the signed ones
-        paqueteInseguro,     // an entry of the archive would land outside its folder
+        paqueteInseguro,     // an entry of the archive would land outside its folder, or it unpacks too big
+        paqueteIlegible,     // the archive is malformed
         disco,               // the new version could not be written or switched to
         noArranca,           // the new copy did not start
     };

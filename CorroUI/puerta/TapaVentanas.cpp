@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QTimer>
@@ -28,6 +29,8 @@ std::unique_ptr<QQuickWindow> TapaVentanas::crearVentana(QQmlEngine& motor, cons
     ventana->setInitialProperties(propiedades);
     ventana->setSource(QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/puerta/") + vista + QStringLiteral(".qml")));
     for (const QQmlError& e : ventana->errors()) qCWarning(lcTapa).noquote() << e.toString();
+    // No title bar shows it, but the desktop's window lists and screen readers name the window.
+    if (const QQuickItem* raiz = ventana->rootObject()) ventana->setTitle(raiz->property("titulo").toString());
     prepararFondo(*ventana, Theme::delProceso().paleta().canvas);
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         QRect marco(QPoint(), ventana->size());

@@ -18,6 +18,8 @@ public:
     static QString cerebro() { return datos() + QStringLiteral("/Cerebro"); }
     static QString diagnostico() { return estado() + QStringLiteral("/diagnostico.log"); }
     static QString preferencias() { return configuracion() + QStringLiteral("/preferencias.json"); }
+    // The per-user installation: one folder per build and `actual`, the link to the one to start.
+    static QString versiones() { return datos() + QStringLiteral("/versiones"); }
 
     // Creates `ruta` and its missing parents; a folder this creates is private (0700).
     static bool crearPrivada(const QString& ruta);

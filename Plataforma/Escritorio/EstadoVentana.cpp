@@ -24,8 +24,9 @@ xcb_atom_t atomo(xcb_connection_t* c, const char* nombre) {
 
 void fueraDeLaBarraDeTareas(QWindow& ventana) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return;
-    xcb_connection_t* c = x11->connection();
+    // The offscreen platform answers as X11 without a connection.
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
     // The window manager reads these when the window is mapped; Qt keeps atoms it does not set.
     const xcb_atom_t estado[] = {atomo(c, "_NET_WM_STATE_SKIP_TASKBAR"), atomo(c, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(ventana.winId()), atomo(c, "_NET_WM_STATE"),

@@ -23,8 +23,14 @@ public:
     static QString ruta(const QString& nombre);
 
     // Exports the object and claims the name: true when this is the first copy (or there is no
-    // session bus to ask, so no other copy can be found).
+    // session bus to ask, so no other copy can be found). A copy started by relanzar() waits up
+    // to `esperaRelevo` for the copy it replaces to let the name go.
     bool reclamar();
+    // Starts `programa` as the copy that takes this one's place (a language change, an update):
+    // it does not take itself for a second launch while this one is still ending.
+    static bool relanzar(const QString& programa, const QStringList& argumentos);
+
+    static constexpr int esperaRelevoMs = 30'000;
     // Asks the copy that holds the name to come forward; false when it did not answer.
     bool avisarAlPrimero() const;
 
@@ -39,6 +45,8 @@ Q_SIGNALS:
     void activado();
 
 private:
+    bool pedirNombre();
+
     QString nombre_;
     QDBusConnection bus_;
     bool registrado_ = false;

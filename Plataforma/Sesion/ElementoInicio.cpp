@@ -1,6 +1,7 @@
 #include "Plataforma/Sesion/ElementoInicio.h"
 
 #include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Sesion/TipoCopia.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,14 +20,22 @@ bool ElementoInicio::activo() {
     if (!info.isFile()) return false;
     QFile f(info.filePath());
     if (!f.open(QIODevice::ReadOnly)) return false;
+    // Read as the desktop-entry format reads it: comments skipped, blanks around '=' ignored,
+    // keys exact, booleans "true"/"false" (GLib's readers take "1"/"0" too), the main group only.
     bool enGrupo = false;
     while (!f.atEnd()) {
         const QByteArray linea = f.readLine().trimmed();
+        if (linea.isEmpty() || linea.startsWith('#')) continue;
         if (linea.startsWith('[')) {
             enGrupo = linea == "[Desktop Entry]";
-        } else if (enGrupo && (linea == "Hidden=true" || linea == "X-GNOME-Autostart-enabled=false")) {
-            return false;
+            continue;
         }
+        const qsizetype igual = linea.indexOf('=');
+        if (!enGrupo || igual < 0) continue;
+        const QByteArray clave = linea.left(igual).trimmed();
+        const QByteArray valor = linea.mid(igual + 1).trimmed();
+        if (clave == "Hidden" && (valor == "true" || valor == "1")) return false;
+        if (clave == "X-GNOME-Autostart-enabled" && (valor == "false" || valor == "0")) return false;
     }
     return true;
 }
@@ -57,7 +66,8 @@ bool ElementoInicio::registrar(const QString& programa) {
                                 "Type=Application\n"
                                 "Name=Tertulio\n"
                                 "Exec=%1\n"
-                                "Icon=tertulio\n"
+                                // The name the installed icon goes by, as in the program's own entry.
+                                "Icon=ai.brumaria.tertulio\n"
                                 "Terminal=false\n"
                                 "X-GNOME-Autostart-enabled=true\n"
                                 // The tray icon needs the desktop's panel to be up.
@@ -78,7 +88,11 @@ bool ElementoInicio::instalado(const QString& programa, const QString& home) {
     const QString ruta = QDir::cleanPath(QFileInfo(programa).absoluteFilePath());
     const QString local = QDir::cleanPath(home) + QStringLiteral("/.local/");
     return ruta.startsWith(QLatin1String("/usr/")) || ruta.startsWith(QLatin1String("/opt/")) ||
-           (!home.isEmpty() && ruta.startsWith(local));
+           (!home.isEmpty() && ruta.startsWith(local)) || tipoCopia(programa) == TipoCopia::deUsuario;
+}
+
+QString ElementoInicio::programaEstable(const QString& programa) {
+    return tipoCopia(programa) == TipoCopia::deUsuario ? CarpetasXdg::versiones() + QStringLiteral("/actual/bin/tertulio") : programa;
 }
 
 }  // namespace plataforma

@@ -19,9 +19,13 @@ public:
     // The entry's Exec value for `programa`: the path quoted as the desktop entry format asks;
     // empty for a path that no entry can hold (a control character).
     static QString exec(const QString& programa);
-    // Whether `programa` is an installed copy (under /usr, /opt or the user's ~/.local), as
-    // opposed to a build tree or a download folder.
+    // Whether `programa` is an installed copy (under /usr, /opt, the user's ~/.local or the
+    // per-user installation), as opposed to a build tree or a download folder.
     static bool instalado(const QString& programa, const QString& home);
+    // What the entry should start for `programa`: a build of the per-user installation is
+    // replaced by the next update, so its entry starts whatever build `actual` names; any other
+    // copy starts itself.
+    static QString programaEstable(const QString& programa);
 };
 
 }  // namespace plataforma

@@ -5,17 +5,21 @@
 namespace tertulio {
 
 // Unpacks a downloaded update archive (tar, compressed or not) into a new folder, only when every
-// entry stays inside it: no absolute path, no "..", no link leading outside, no device or pipe.
-// The archive is read whole and judged before anything is written.
+// entry stays inside it: no absolute path, no "..", no device or pipe, nothing written through a
+// link, and every link judged by where it really leads once the archive's other links are
+// followed (a chain of links, each harmless alone, may still end outside). The unpacked size is
+// capped as well. The archive is read whole and judged before anything is written. Blocking: run
+// it away from the interface thread.
 class Desempaquetado {
 public:
     Desempaquetado() = delete;
 
-    // Throws ErrorActualizacion paqueteInseguro for an archive that breaks the rule (nothing is
-    // written), disco when `destino` exists already or cannot be written.
-    static void desempaquetar(const QString& archivo, const QString& destino);
-    // Throws ErrorActualizacion paqueteInseguro when the archive breaks the rule or cannot be read.
-    static void revisar(const QString& archivo);
+    // Throws ErrorActualizacion paqueteInseguro for an archive that breaks the rule or holds more
+    // than `limite` bytes (nothing is left written), paqueteIlegible for one that cannot be read,
+    // disco when `destino` exists already or cannot be written.
+    static void desempaquetar(const QString& archivo, const QString& destino, qint64 limite);
+    // Throws as desempaquetar() does, without writing anything.
+    static void revisar(const QString& archivo, qint64 limite);
 };
 
 }  // namespace tertulio

@@ -16,7 +16,7 @@ using corro::ErrorActualizacion;
 
 Instalacion::Instalacion(QString versiones) : versiones_(std::move(versiones)) {}
 
-Instalacion Instalacion::deUsuario() { return Instalacion(plataforma::CarpetasXdg::datos() + QStringLiteral("/versiones")); }
+Instalacion Instalacion::deUsuario() { return Instalacion(plataforma::CarpetasXdg::versiones()); }
 
 QString Instalacion::preparacion() const { return QFileInfo(versiones_).path() + QStringLiteral("/actualizacion"); }
 
@@ -29,6 +29,13 @@ std::optional<QString> Instalacion::buildDe(const QString& ejecutable) const {
     if (build.isEmpty() || build == QLatin1String("actual") || dentro != build + QStringLiteral("/bin/tertulio"))
         return std::nullopt;
     return build;
+}
+
+QString Instalacion::clave(const QString& build) const {
+    QFile f(carpeta(build) + QStringLiteral("/clave-actualizacion"));
+    // A key is 44 characters of base64; anything much larger is not one.
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 1024) return {};
+    return QString::fromLatin1(f.readAll()).trimmed();
 }
 
 std::optional<QString> Instalacion::buildActual() const {
@@ -56,6 +63,21 @@ void Instalacion::cambiarActual(const QString& build) const {
         std::rename(nuevo.constData(), QFile::encodeName(actual()).constData()) != 0) {
         ::unlink(nuevo.constData());
         throw ErrorActualizacion(ErrorActualizacion::Tipo::disco, QStringLiteral("no se cambia actual a ") + build);
+    }
+}
+
+}  // namespace tertulio
+
+namespace tertulio {
+
+void Instalacion::quitarViejas(const std::optional<QString>& anterior) const {
+    const std::optional<QString> actual = buildActual();
+    if (!actual) return;
+    const QDir dir(versiones_);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString build = info.fileName();
+        if (build == *actual || build == anterior) continue;
+        QDir(info.filePath()).removeRecursively();
     }
 }
 

@@ -2,38 +2,42 @@
 
 #include "CorroCapture/grabadora/GrabadoraNativa.h"
 #include "CorroCore/asincronia/Lanzador.h"
-#include "CorroCloud/Servidor.h"
 #include "CorroUI/modelo/AppModel.h"
+#include "Plataforma/Escritorio/InstanciaUnica.h"
 #include "Tertulio/actualizador/Instalacion.h"
 #include "Tertulio/actualizador/MotorActualizacion.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 namespace tertulio {
 
-std::shared_ptr<Updater> crearUpdater(const QString& build, const QString& clave, QNetworkAccessManager& red,
+std::shared_ptr<Updater> crearUpdater(const QString& build, const QString& claveDeLaBuild, const QUrl& sitio,
+                                      QNetworkAccessManager& red,
                                       std::shared_ptr<plataforma::Preferencias> preferencias,
                                       std::shared_ptr<corro::GrabadoraNativa> grabadora) {
     const Instalacion instalacion = Instalacion::deUsuario();
+    const std::optional<QString> propia = instalacion.buildDe(QCoreApplication::applicationFilePath());
     Updater::Entorno entorno;
-    entorno.instalada = instalacion.buildDe(QCoreApplication::applicationFilePath()).has_value();
+    entorno.instalada = propia.has_value();
+    // A build made without a key takes the one its own installed folder carries: it came in the
+    // signed archive of that build, or with the first installation.
+    const QString clave = claveDeLaBuild.isEmpty() && propia ? instalacion.clave(*propia) : claveDeLaBuild;
     entorno.clave = clave;
     entorno.buildInstalada = build;
     entorno.defaults = std::move(preferencias);
-    entorno.crearMotor = [instalacion, build, clave, &red](ConductorMotor& conductor) -> std::unique_ptr<Motor> {
+    entorno.crearMotor = [instalacion, build, clave, sitio, &red](ConductorMotor& conductor) -> std::unique_ptr<Motor> {
         // The engine belongs to its driver, who knows whether a meeting is under way.
         const Updater* updater = dynamic_cast<const Updater*>(&conductor);
         MotorActualizacion::Config config{
             .instalacion = instalacion,
             .buildInstalada = build,
             .clave = *ClavePublica::desdeTexto(clave),
-            .lista = corro::Servidor::web().isValid()
-                         ? corro::Servidor::web().resolved(QUrl(QStringLiteral("/actualizaciones/linux-x86_64.json")))
-                         : QUrl(),
+            .lista = sitio.isValid() ? sitio.resolved(QUrl(QStringLiteral("/actualizaciones/linux-x86_64.json"))) : QUrl(),
             .red = &red,
             .permitido = [updater] { return updater && !updater->grabando(); },
-            .lanzar = [](const QString& programa, const QStringList& args) { return QProcess::startDetached(programa, args); },
+            .lanzar = [](const QString& programa, const QStringList& args) {
+                return plataforma::InstanciaUnica::relanzar(programa, args);
+            },
             .argumentos = QCoreApplication::arguments().mid(1),
             .salir = [] { QCoreApplication::quit(); },
         };

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -19,10 +20,12 @@ class GrabadoraNativa;
 
 namespace tertulio {
 
-// The self-updater of this copy: the per-user installation, the update list on the service's
-// site, the build's key, and the recorder's own test of a recording under way (one going, or one
+// The self-updater of this copy: the per-user installation, the update list on `sitio` (none
+// without one), the build's key (or, for a build made without one, the key its installed folder carries),
+// and the recorder's own test of a recording under way (one going, or one
 // cut less than 600 seconds ago). `red` and the recorder outlive it.
-std::shared_ptr<Updater> crearUpdater(const QString& build, const QString& clave, QNetworkAccessManager& red,
+std::shared_ptr<Updater> crearUpdater(const QString& build, const QString& claveDeLaBuild, const QUrl& sitio,
+                                      QNetworkAccessManager& red,
                                       std::shared_ptr<plataforma::Preferencias> preferencias,
                                       std::shared_ptr<corro::GrabadoraNativa> grabadora);
 

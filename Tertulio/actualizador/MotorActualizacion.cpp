@@ -1,8 +1,10 @@
 #include "Tertulio/actualizador/MotorActualizacion.h"
 
+#include "CorroCapture/grabadora/Aparte.h"
 #include "CorroCloud/Servidor.h"
 #include "CorroCore/asincronia/Lanzador.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Tertulio/actualizador/Bitacora.h"
 #include "Tertulio/actualizador/Desempaquetado.h"
 #include "Tertulio/actualizador/ListaActualizaciones.h"
 
@@ -10,11 +12,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-Q_LOGGING_CATEGORY(lcActualizacion, "tertulio.actualizacion")
 
 namespace tertulio {
 
@@ -25,18 +25,35 @@ namespace {
 
 using Respuesta = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)>;
 
+// Set on a reply whose redirect was refused.
+constexpr char kRedireccionRechazada[] = "tertulio_redireccion_rechazada";
+
 Respuesta pedir(QNetworkAccessManager* red, const QUrl& url) {
     // Only over https (or to this machine): the signature protects the bytes, this their privacy.
     if (!corro::Servidor::esSegura(url)) throw ErrorActualizacion(Tipo::listaIlegible, QStringLiteral("dirección insegura"));
     QNetworkRequest peticion(url);
     peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     peticion.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every hop is held to the same rule as the first address.
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     peticion.setTransferTimeout(int(MotorActualizacion::esperaRed.count()));
-    return Respuesta(red->get(peticion), [](QNetworkReply* r) { r->deleteLater(); });
+    QNetworkReply* r = red->get(peticion);
+    QObject::connect(r, &QNetworkReply::redirected, r, [r](const QUrl& destino) {
+        if (corro::Servidor::esSegura(destino)) {
+            Q_EMIT r->redirectAllowed();
+            return;
+        }
+        r->setProperty(kRedireccionRechazada, destino.toString());
+        r->abort();
+    });
+    return Respuesta(r, [](QNetworkReply* x) { x->deleteLater(); });
 }
 
 void comprobarRespuesta(QNetworkReply& r) {
+    const QVariant rechazada = r.property(kRedireccionRechazada);
+    if (rechazada.isValid())
+        throw ErrorActualizacion(Tipo::sinRed, r.url().toString() + QStringLiteral(": redirige a una dirección insegura, ") +
+                                                   rechazada.toString());
     const int status = r.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (r.error() != QNetworkReply::NoError || status != 200)
         throw ErrorActualizacion(Tipo::sinRed, r.url().toString() + QStringLiteral(": ") + r.errorString());
@@ -85,10 +102,10 @@ QCoro::Task<void> MotorActualizacion::ronda(bool visible) {
     try {
         std::rethrow_exception(fallo);
     } catch (const ErrorActualizacion& e) {
-        qCWarning(lcActualizacion) << "actualización fallida:" << e.what();
+        apuntarActualizacion(QStringLiteral("fallida: ") + QString::fromUtf8(e.what()));
         conductor_.error(e);
     } catch (const std::exception& e) {
-        qCWarning(lcActualizacion) << "actualización fallida:" << e.what();
+        apuntarActualizacion(QStringLiteral("fallida: ") + QString::fromUtf8(e.what()));
         conductor_.error(ErrorActualizacion(Tipo::disco, QString::fromUtf8(e.what())));
     }
 }
@@ -108,20 +125,32 @@ QCoro::Task<void> MotorActualizacion::instalarSiToca(bool visible) {
     const std::optional<ElementoActualizacion> elemento =
         ListaActualizaciones::mejor(ListaActualizaciones::leer(json, config_.clave), config_.buildInstalada);
     if (!elemento) {
+        apuntarActualizacion(QStringLiteral("no hay versión nueva"));
         conductor_.sinActualizacion();
         co_return;
     }
     conductor_.validaEncontrada(*elemento);
-    if (preguntar([&](const auto& r) { conductor_.encontrada(*elemento, r); }) != ConductorMotor::Respuesta::instalar)
+    if (preguntar([&](const auto& r) { conductor_.encontrada(*elemento, r); }) != ConductorMotor::Respuesta::instalar) {
+        apuntarActualizacion(QStringLiteral("la versión %1 queda para más tarde").arg(elemento->build));
         co_return;
+    }
 
     const QString archivo = co_await bajar(*elemento);
     if (!yo) co_return;
     conductor_.extraccionIniciada();
     const QString desempaquetada = config_.instalacion.preparacion() + QLatin1Char('/') + elemento->build + QStringLiteral(".nuevo");
-    Desempaquetado::desempaquetar(archivo, desempaquetada);
-    if (preguntar([&](const auto& r) { conductor_.listaParaInstalar(r); }) != ConductorMotor::Respuesta::instalar)
+    // A program's archive unpacks to a few times its size; far more is a bomb, not a build.
+    const qint64 limite = std::max<qint64>(elemento->longitud, 1) * factorDesempaquetado;
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    QCoro::Task<void> desempaquetado = corro::aparte<void>([archivo, desempaquetada, limite] {
+        Desempaquetado::desempaquetar(archivo, desempaquetada, limite);
+    });
+    co_await std::move(desempaquetado);
+    if (!yo) co_return;
+    if (preguntar([&](const auto& r) { conductor_.listaParaInstalar(r); }) != ConductorMotor::Respuesta::instalar) {
+        apuntarActualizacion(QStringLiteral("la versión %1 no se instala ahora").arg(elemento->build));
         co_return;
+    }
     instalar(*elemento, desempaquetada);
 }
 
@@ -177,6 +206,7 @@ QCoro::Task<QString> MotorActualizacion::bajar(ElementoActualizacion elemento) {
 void MotorActualizacion::instalar(const ElementoActualizacion& elemento, const QString& desempaquetada) {
     // The driver let it go ahead; a meeting may have started since.
     if (config_.permitido && !config_.permitido()) {
+        apuntarActualizacion(QStringLiteral("la versión %1 espera: hay una reunión en marcha").arg(elemento.build));
         conductor_.instalacionDescartada();
         return;
     }
@@ -200,6 +230,8 @@ void MotorActualizacion::instalar(const ElementoActualizacion& elemento, const Q
         deshacer();
         throw ErrorActualizacion(Tipo::noArranca, QStringLiteral("no arranca ") + elemento.build);
     }
+    apuntarActualizacion(QStringLiteral("instalada la versión %1 (%2), antes %3").arg(elemento.build, elemento.version, anterior.value_or(QStringLiteral("ninguna"))));
+    inst.quitarViejas(anterior);
     conductor_.instaladaYRelanzada();
     if (config_.salir) config_.salir();
 }

@@ -20,9 +20,10 @@ class QNetworkAccessManager;
 namespace tertulio {
 
 // Tertulio's own updater: reads the signed list of builds, downloads the chosen one to a
-// preparation folder, checks its length, SHA-256 and signature before unpacking it safely,
-// moves it into place beside the old version, switches `actual` in one step, starts the new
-// copy and lets this one end. Nothing downloaded runs before it is verified.
+// preparation folder, checks its length, SHA-256 and signature before unpacking it safely (on a
+// thread of its own), moves it into place beside the old version, switches `actual` in one step,
+// starts the new copy, keeps only the previous build besides it and lets this one end. Nothing
+// downloaded runs before it is verified; every outcome goes to the diagnostic log.
 class MotorActualizacion final : public QObject, public Motor {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ public:
 
     static constexpr std::chrono::milliseconds intervalo{std::chrono::hours(24)};
     static constexpr std::chrono::milliseconds esperaRed{std::chrono::seconds(60)};
+    // How many times its signed length an archive may unpack to.
+    static constexpr qint64 factorDesempaquetado = 20;
 
     MotorActualizacion(ConductorMotor& conductor, Config config, QObject* parent = nullptr);
     ~MotorActualizacion() override;

@@ -1,12 +1,11 @@
 #include "Tertulio/actualizador/Updater.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "Tertulio/actualizador/Bitacora.h"
 #include "Tertulio/actualizador/ClavePublica.h"
 #include "Tertulio/actualizador/ListaActualizaciones.h"
 
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcUpdater, "tertulio.actualizacion")
 
 namespace tertulio {
 
@@ -30,7 +29,7 @@ void Updater::start() {
     try {
         motor->arrancar();
     } catch (const ErrorActualizacion& e) {
-        qCWarning(lcUpdater).noquote() << QStringLiteral("Tertulio: el actualizador no arranca: ") + QString::fromUtf8(e.what());
+        apuntarActualizacion(QStringLiteral("el actualizador no arranca: ") + QString::fromUtf8(e.what()));
         return;
     }
     motor_ = std::move(motor);
@@ -138,6 +137,7 @@ void Updater::sinActualizacion() {
     if (exigida_ && puertaArriba_) {
         // The server demands a version that is not offered: the outdated copy stays blocked,
         // with a way to try again or quit.
+        apuntarActualizacion(QStringLiteral("la versión que exige el servidor no se ofrece"));
         setFase(FaseActualizacion::fallida(ErrorActualizacion(ErrorActualizacion::Tipo::noEncontrada).descripcion()));
         return;
     }

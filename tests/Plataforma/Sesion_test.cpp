@@ -39,6 +39,50 @@ TEST(ElementoInicio, CopiaInstaladaSoloBajoUsrOptOLocal) {
     }
 }
 
+// A build of the per-user installation is replaced by the next update: its entry starts whatever
+// build `actual` names, and it counts as installed.
+TEST(ElementoInicio, LaInstalacionDeUsuarioArrancaLaVersionActual) {
+    pruebas::HogarTemporal hogar;
+    const QString versiones = hogar.datos() + "/Tertulio/versiones";
+    pruebas::escribir(versiones + "/7/bin/tertulio", "#!/bin/sh\n");
+    QFile::link("7", versiones + "/actual");
+    for (const QString& programa : {versiones + "/7/bin/tertulio", versiones + "/actual/bin/tertulio"}) {
+        SCOPED_TRACE(programa.toStdString());
+        EXPECT_TRUE(ElementoInicio::instalado(programa, hogar.ruta()));
+        EXPECT_EQ(ElementoInicio::programaEstable(programa), versiones + "/actual/bin/tertulio");
+    }
+    EXPECT_EQ(ElementoInicio::programaEstable("/usr/bin/tertulio"), "/usr/bin/tertulio");
+    ASSERT_TRUE(ElementoInicio::registrar(ElementoInicio::programaEstable(versiones + "/7/bin/tertulio")));
+    QFile f(ElementoInicio::ruta());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entrada = f.readAll();
+    EXPECT_TRUE(entrada.contains("\nExec=" + ElementoInicio::exec(versiones + "/actual/bin/tertulio").toUtf8() + "\n"));
+    // The name the installed icon goes by.
+    EXPECT_TRUE(entrada.contains("\nIcon=ai.brumaria.tertulio\n"));
+}
+
+// Whether the desktop starts it, read as the desktop-entry format reads the keys.
+TEST(ElementoInicio, ApagadoSegunLasClavesDelFormato) {
+    pruebas::HogarTemporal hogar;
+    const std::pair<const char*, bool> casos[] = {
+        {"Hidden=true\n", false},
+        {"Hidden = true\n", false},
+        {"Hidden=1\n", false},
+        {"Hidden=false\n", true},
+        {"# Hidden=true\n", true},
+        {"Hidden[es]=true\n", true},
+        {"X-GNOME-Autostart-enabled=false\n", false},
+        {"X-GNOME-Autostart-enabled = false\n", false},
+        {"X-GNOME-Autostart-enabled=true\n", true},
+        {"[Desktop Action otra]\nHidden=true\n", true},
+    };
+    for (const auto& [claves, activo] : casos) {
+        SCOPED_TRACE(claves);
+        pruebas::escribir(ElementoInicio::ruta(), QByteArray("[Desktop Entry]\nType=Application\nExec=tertulio\n") + claves);
+        EXPECT_EQ(ElementoInicio::activo(), activo);
+    }
+}
+
 TEST(ElementoInicio, ExecEntrecomilladoComoPideElFormato) {
     const std::pair<const char*, const char*> casos[] = {
         {"/usr/bin/tertulio", R"("/usr/bin/tertulio")"},

@@ -1,3 +1,4 @@
+#include "CorroCapture/almacen/Diagnostico.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "Tertulio/actualizador/Instalacion.h"
 #include "Tertulio/actualizador/MotorActualizacion.h"
@@ -50,6 +51,7 @@ struct Escena {
     ElementoActualizacion elemento;
     QJsonArray items;      // what the list offers; filled from `elemento` unless a case sets it
     QByteArray servido;    // the bytes the download address answers with; `archivo` unless set
+    QUrl redirigirA;       // when set, the download address only redirects there
 
     bool ocupado = false;    // the updater's busy test
     bool permitido = true;   // the engine's last look before switching
@@ -78,6 +80,8 @@ struct Escena {
                 return pruebas::RespuestaGuion::texto(200, QJsonDocument(QJsonObject{{QStringLiteral("items"), lista}}).toJson(),
                                                       "application/json");
             }
+            if (p.ruta == elemento.url.path() && redirigirA.isValid())
+                return pruebas::RespuestaGuion::texto(302, "", "text/plain").conCabecera("Location", redirigirA.toEncoded());
             if (p.ruta == elemento.url.path()) return pruebas::RespuestaGuion::texto(200, servido, "application/gzip");
             return pruebas::RespuestaGuion::texto(404, "", "text/plain");
         });
@@ -137,11 +141,14 @@ struct Escena {
 
 TEST(Motor, UnaVersionBuenaSeInstalaJuntoALaViejaYArrancaLaNueva) {
     Escena e;
+    // An older build left from an earlier update: only the current and the previous one stay.
+    ASSERT_TRUE(QDir().mkpath(e.instalacion.carpeta(QStringLiteral("0")) + QStringLiteral("/bin")));
     e.forzarYEsperar();
     EXPECT_EQ(e.salidas, 1);
     EXPECT_FALSE(e.updater->modelo().fallida()) << e.updater->modelo().fase().motivo.toStdString();
     EXPECT_EQ(e.actual(), QStringLiteral("2"));
     EXPECT_EQ(e.versiones(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("actual")}));
+    EXPECT_TRUE(leer(corro::Diagnostico::fichero()).contains("actualización: instalada la versión 2"));
     EXPECT_EQ(leer(e.instalacion.carpeta(QStringLiteral("2")) + QStringLiteral("/share/tertulio/LEEME")), "versión 2");
     EXPECT_TRUE(QFileInfo(e.instalacion.ejecutableActual()).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(e.instalacion.carpeta(QStringLiteral("1")) + QStringLiteral("/bin/tertulio")));
@@ -156,6 +163,8 @@ TEST(Motor, NadaCambiaEnElDiscoCuandoAlgoNoCuadra) {
         const char* nombre;
         std::function<void(Escena&)> estropear;
         T error;
+        // What the diagnostic log says about it.
+        const char* apunte = "actualización: fallida: ";
     };
     const auto conEntradas = [](QList<EntradaPaquete> extra) {
         return [extra](Escena& e) {
@@ -190,7 +199,7 @@ TEST(Motor, NadaCambiaEnElDiscoCuandoAlgoNoCuadra) {
              e.elemento.build = QStringLiteral("0.9");
              e.items = {pruebas::entradaFirmada(e.elemento, e.firma)};
          },
-         T::noEncontrada},
+         T::noEncontrada, "actualización: la versión que exige el servidor no se ofrece"},
         {"el paquete sube con ../", conEntradas({{QStringLiteral("bin/../../fuera"), "x"}}), T::paqueteInseguro},
         {"el paquete lleva una ruta absoluta", conEntradas({{QStringLiteral("/tmp/tertulio-fuera"), "x"}}), T::paqueteInseguro},
         {"un enlace que sale de la carpeta",
@@ -199,7 +208,25 @@ TEST(Motor, NadaCambiaEnElDiscoCuandoAlgoNoCuadra) {
          T::paqueteInseguro},
         {"un enlace duro a un fichero de fuera",
          conEntradas({{QStringLiteral("bin/clave"), "../../etc/passwd", EntradaPaquete::Tipo::enlaceDuro}}), T::paqueteInseguro},
-        {"una reunión empieza justo antes del cambio", [](Escena& e) { e.permitido = false; }, T::descargaIncompleta},
+        {"una cadena de enlaces, cada uno inofensivo, que acaba fuera",
+         conEntradas({{QStringLiteral("s0"), ".", EntradaPaquete::Tipo::enlace},
+                      {QStringLiteral("s1"), "s0/..", EntradaPaquete::Tipo::enlace},
+                      {QStringLiteral("s2"), "s1/tmp", EntradaPaquete::Tipo::enlace}}),
+         T::paqueteInseguro},
+        {"un fichero escrito a través de un enlace del paquete",
+         conEntradas({{QStringLiteral("share/aqui"), ".", EntradaPaquete::Tipo::enlace},
+                      {QStringLiteral("share/aqui/nuevo"), "x"}}),
+         T::paqueteInseguro},
+        {"desempaquetado ocupa mucho más que lo firmado",
+         conEntradas({{QStringLiteral("share/ceros"), QByteArray(8 << 20, '\0')}}), T::paqueteInseguro},
+        {"un paquete que no es un tar", [](Escena& e) { e.ponerArchivo(QByteArray(4096, 'z')); }, T::paqueteIlegible},
+        {"la descarga redirige a una dirección que no es https ni de este ordenador",
+         [](Escena& e) {
+             e.redirigirA = QUrl(QStringLiteral("http://192.0.2.1/tertulio-2.tar.gz"));
+         },
+         T::sinRed},
+        {"una reunión empieza justo antes del cambio", [](Escena& e) { e.permitido = false; }, T::descargaIncompleta,
+         "actualización: la versión 2 espera: hay una reunión en marcha"},
         {"la copia nueva no arranca", [](Escena& e) { e.arrancaLaNueva = false; }, T::noArranca},
     };
     for (const Caso& c : casos) {
@@ -216,6 +243,7 @@ TEST(Motor, NadaCambiaEnElDiscoCuandoAlgoNoCuadra) {
         EXPECT_FALSE(QFileInfo::exists(e.instalacion.preparacion()));
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/tertulio-fuera")));
         EXPECT_FALSE(QFileInfo::exists(e.marca));
+        EXPECT_TRUE(leer(corro::Diagnostico::fichero()).contains(c.apunte)) << leer(corro::Diagnostico::fichero()).toStdString();
     }
 }
 

@@ -211,8 +211,9 @@ Loader {
                     color: Theme.paleta.text
                 }
                 Pie {
+                    objectName: "textoActualizaciones"
                     Layout.fillWidth: true
-                    text: Textos.loc("Se actualiza solo: la versión nueva se instala al salir. Si una es obligatoria, te avisa antes de seguir.")
+                    text: pantalla.ajustes.textoActualizaciones
                 }
             }
         }

@@ -1,17 +1,33 @@
 // The program itself, started as the user starts it: what shows at launch, a second launch, the
-// demo switch and the end through SIGTERM.
+// demo switch, the end through SIGTERM, a start without an X server, and the restart after a
+// language change.
+#include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ProgramaReal.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
 
 namespace {
 
 using pruebas::ProgramaReal;
 
+using namespace std::chrono_literals;
+
 const QString kTitulo = QStringLiteral("^Tertulio$");
+const QSize kPanel{484, 704};
+// Points of the expanded panel: its header, where a click only gives it the keyboard; in the
+// settings, the language card's choices and, once the choice differs, "Volver a abrir".
+const QPoint kZonaNeutra{242, 45};
+const QPoint kOpcionEspanol{205, 428};
+const QPoint kOpcionIngles{280, 428};
+const QPoint kVolverAAbrir{395, 489};
 
 class Programa : public ::testing::Test {
 protected:
@@ -19,6 +35,35 @@ protected:
         plataforma::Preferencias p(plataforma::CarpetasXdg::preferencias());
         p.poner(QStringLiteral("corro.arranque.terminado"), true);
         ASSERT_TRUE(p.sincronizar());
+    }
+
+    void enEspanol() {
+        plataforma::Preferencias p(plataforma::CarpetasXdg::preferencias());
+        p.poner(QStringLiteral("corro.language"), QStringLiteral("es"));
+        p.poner(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("es")});
+        ASSERT_TRUE(p.sincronizar());
+    }
+
+    static QList<qint64> copias() { return ProgramaReal::copiasEnMarcha(QStringLiteral(TERTULIO_PROGRAMA)); }
+
+    // The expanded panel of the copy `pid`, opened as a user opens it: by launching the program again.
+    static std::optional<pruebas::VentanaX> abrirPanel(qint64 pid) {
+        ProgramaReal otra(QStringLiteral(TERTULIO_PROGRAMA));
+        if (!otra.arrancar() || !otra.proceso().waitForFinished(60'000)) return std::nullopt;
+        std::optional<pruebas::VentanaX> panel;
+        pruebas::esperarQue(
+            [&] {
+                for (const pruebas::VentanaX& v : ProgramaReal::ventanasDe(pid))
+                    if (v.geometria.size() == kPanel) panel = v;
+                return panel.has_value();
+            },
+            60s);
+        if (!panel) {
+            for (const pruebas::VentanaX& v : ProgramaReal::ventanasDe(pid))
+                ADD_FAILURE() << "ventana " << v.titulo.toStdString() << " " << v.geometria.width() << "x" << v.geometria.height();
+            ADD_FAILURE() << "segunda copia: " << otra.proceso().exitCode() << ", copias " << copias().size();
+        }
+        return panel;
     }
 
     pruebas::HogarTemporal hogar;
@@ -71,6 +116,66 @@ TEST_F(Programa, SigtermTerminaPorSuCamino) {
     ASSERT_TRUE(otro.arrancar());
     EXPECT_TRUE(otro.esperarVentana(kTitulo, {76, 76}));
     EXPECT_TRUE(otro.terminar());
+}
+
+// The X-only parts step aside on another platform: the copy starts, answers a second launch and
+// ends by its own path.
+TEST_F(Programa, SinServidorXArrancaYTermina) {
+    configurado();
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    p.ponerVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(p.arrancar());
+    ProgramaReal segundo(QStringLiteral(TERTULIO_PROGRAMA));
+    segundo.ponerVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(segundo.arrancar());
+    ASSERT_TRUE(segundo.proceso().waitForFinished(60'000));
+    EXPECT_EQ(segundo.proceso().exitCode(), 0);
+    EXPECT_EQ(p.proceso().state(), QProcess::Running);
+    // Ended by its own path, not by a crash.
+    ASSERT_TRUE(p.terminar(60s));
+    EXPECT_EQ(p.proceso().exitStatus(), QProcess::NormalExit);
+}
+
+// "Volver a abrir" after each language change, in the real settings: the old copy ends and the
+// new one takes its place, exactly one running every time. Each round chooses the language the
+// copy did not start in, which offers the restart only when the copy did start in the language
+// chosen the round before.
+TEST_F(Programa, VolverAAbrirDejaSiempreUnaCopia) {
+    constexpr int kVueltas = 20;
+    configurado();
+    enEspanol();
+    ProgramaReal primera(QStringLiteral(TERTULIO_PROGRAMA));
+    ASSERT_TRUE(primera.arrancar());
+    ASSERT_TRUE(primera.esperarVentana(kTitulo, {76, 76}, 60s));
+    qint64 actual = primera.pid();
+    int unaCopia = 0;
+    for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        const std::optional<pruebas::VentanaX> panel = abrirPanel(actual);
+        ASSERT_TRUE(panel);
+        // Settings, from the panel's keyboard shortcut.
+        ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
+        ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+comma")));
+        // Español in even rounds' copies, so English is chosen, and the other way round.
+        ASSERT_TRUE(pruebas::esperarQue(
+            [&] {
+                ProgramaReal::clic(*panel, vuelta % 2 == 0 ? kOpcionIngles : kOpcionEspanol);
+                ProgramaReal::clic(*panel, kVolverAAbrir);
+                return pruebas::esperarQue([&] { return !copias().contains(actual); }, 5s);
+            },
+            60s));
+        ASSERT_TRUE(pruebas::esperarQue([&] { return copias().size() == 1; }, 60s));
+        const qint64 nueva = copias().constFirst();
+        ASSERT_NE(nueva, actual);
+        ASSERT_TRUE(pruebas::esperarQue([&] { return !ProgramaReal::ventanasDe(nueva).isEmpty(); }, 60s));
+        if (copias() == QList<qint64>{nueva}) ++unaCopia;
+        actual = nueva;
+    }
+    EXPECT_EQ(unaCopia, kVueltas);
+    std::cout << "[ figura ] copias en marcha tras " << kVueltas << " relanzamientos: " << copias().size()
+              << "; vueltas con exactamente una copia: " << unaCopia << "/" << kVueltas << std::endl;
+    ::kill(pid_t(actual), SIGTERM);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return copias().isEmpty(); }, 60s));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
                 d.nube = nube;
                 return d;
             },
-            preferencias, Aplicacion::Opciones{true});
+            preferencias, Aplicacion::Opciones{true, nullptr});
         app->arrancar();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->ventana()));
     }

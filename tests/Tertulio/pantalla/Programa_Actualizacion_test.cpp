@@ -1,0 +1,208 @@
+// The real program installed per user, as build 1, in the test's home, talking to a stand-in
+// server that serves the version policy and a list of builds signed in the test: the gate that
+// blocks an outdated copy, a critical update installed and started, and open at login following
+// the update.
+#include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Preferencias/Preferencias.h"
+#include "Plataforma/Sesion/ElementoInicio.h"
+#include "Tertulio/actualizador/Instalacion.h"
+#include "tests/Tertulio/PaqueteDePrueba.h"
+#include "tests/fixtures/Archivos.h"
+#include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/ProgramaReal.h"
+#include "tests/fixtures/ServidorPrueba.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using pruebas::ProgramaReal;
+using namespace std::chrono_literals;
+
+const QString kListaRuta = QStringLiteral("/actualizaciones/linux-x86_64.json");
+const QString kArchivoRuta = QStringLiteral("/descargas/tertulio-2.tar.gz");
+// "Salir" in the update gate after a failure, from the window's bottom right corner ("Reintentar"
+// is the rightmost button).
+const QPoint kSalirDesdeLaEsquina{205, 68};
+
+QByteArray leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ProgramaInstalado : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString bin = instalacion.carpeta(QStringLiteral("1")) + QStringLiteral("/bin");
+        ASSERT_TRUE(QDir().mkpath(bin));
+        // The same file under a second name when the file system allows it, else a copy.
+        const QByteArray programa = QFile::encodeName(QStringLiteral(TERTULIO_PROGRAMA));
+        const QByteArray instalado = QFile::encodeName(bin + QStringLiteral("/tertulio"));
+        if (::link(programa.constData(), instalado.constData()) != 0) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TERTULIO_PROGRAMA), bin + QStringLiteral("/tertulio")));
+        }
+        pruebas::escribir(instalacion.carpeta(QStringLiteral("1")) + QStringLiteral("/clave-actualizacion"),
+                          firma.publicaBase64().toLatin1());
+        instalacion.cambiarActual(QStringLiteral("1"));
+
+        plataforma::Preferencias preferencias(plataforma::CarpetasXdg::preferencias());
+        preferencias.poner(QStringLiteral("corro.arranque.terminado"), true);
+        preferencias.poner(QStringLiteral("corro.language"), QStringLiteral("es"));
+        preferencias.poner(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("es")});
+        ASSERT_TRUE(preferencias.sincronizar());
+
+        servidor.manejar(pruebas::ServidorPrueba::transferencia, [this](const pruebas::PeticionRecibida& p) {
+            if (p.ruta == QLatin1String("/version.json"))
+                return pruebas::RespuestaGuion::texto(200, QJsonDocument(politica).toJson(), "application/json");
+            if (p.ruta == kListaRuta) {
+                // Offered until it has been downloaded once: the build that runs afterwards is
+                // not build 2 itself.
+                const QJsonArray lista = descargas == 0 ? items : QJsonArray{};
+                return pruebas::RespuestaGuion::texto(200, QJsonDocument(QJsonObject{{QStringLiteral("items"), lista}}).toJson(),
+                                                      "application/json");
+            }
+            if (p.ruta == kArchivoRuta) {
+                ++descargas;
+                return pruebas::RespuestaGuion::texto(200, archivo, "application/gzip");
+            }
+            return pruebas::RespuestaGuion::texto(404, "", "text/plain");
+        });
+    }
+
+    // Build 2: a launcher that notes its start and hands over to the program (the build tree's,
+    // so the new copy is the real program, one that does not update itself again).
+    void ofrecerCritica() {
+        QList<pruebas::EntradaPaquete> entradas = pruebas::versionQueArranca(QStringLiteral("2"));
+        entradas[1].contenido += "exec \"$TERTULIO_PRUEBA_PROGRAMA\" \"$@\"\n";
+        archivo = pruebas::paquete(entradas);
+        const tertulio::ElementoActualizacion e{QStringLiteral("2"),
+                                                QStringLiteral("99.1"),
+                                                true,
+                                                servidor.base().resolved(QUrl(kArchivoRuta)),
+                                                archivo.size(),
+                                                QCryptographicHash::hash(archivo, QCryptographicHash::Sha256).toHex(),
+                                                {}};
+        items = {pruebas::entradaFirmada(e, firma)};
+    }
+
+    // Started as the user's launcher starts it: through the `actual` link.
+    void arrancar(ProgramaReal& p) {
+        p.ponerVariable(QStringLiteral("TERTULIO_API"), servidor.api().toString());
+        p.ponerVariable(QStringLiteral("TERTULIO_PRUEBA_MARCA"), marca);
+        p.ponerVariable(QStringLiteral("TERTULIO_PRUEBA_PROGRAMA"), QStringLiteral(TERTULIO_PROGRAMA));
+        ASSERT_TRUE(p.arrancar());
+    }
+
+    // The stand-in server keeps answering while the program ends.
+    static bool terminado(ProgramaReal& p, std::chrono::milliseconds limite = 60s) {
+        return pruebas::esperarQue([&] { return p.proceso().state() == QProcess::NotRunning; }, limite);
+    }
+
+    QList<qint64> copias() const { return ProgramaReal::copiasEnMarcha(QStringLiteral(TERTULIO_PROGRAMA)); }
+
+    pruebas::HogarTemporal hogar;
+    pruebas::ServidorPrueba servidor;
+    pruebas::FirmaPrueba firma;
+    tertulio::Instalacion instalacion = tertulio::Instalacion::deUsuario();
+    QJsonObject politica;
+    QJsonArray items;
+    QByteArray archivo;
+    int descargas = 0;
+    QString marca = hogar.ruta() + QStringLiteral("/arrancada");
+};
+
+TEST_F(ProgramaInstalado, UnaVersionQueElServidorYaNoAdmiteQuedaTapadaHastaSalir) {
+    politica = {{QStringLiteral("min_version"), QStringLiteral("99.0")}};
+    ProgramaReal p(instalacion.ejecutableActual());
+    arrancar(p);
+
+    const std::optional<pruebas::VentanaX> puerta = p.esperarVentana(QStringLiteral("^Hay que actualizar Tertulio$"), {}, 60s);
+    ASSERT_TRUE(puerta);
+    EXPECT_TRUE(ProgramaReal::propiedad(puerta->id, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+    // The orb and the panel are hidden while it is up (the tray icon is the desktop's).
+    const auto soloLaPuerta = [&] {
+        const QList<pruebas::VentanaX> ventanas = p.ventanas();
+        return std::none_of(ventanas.begin(), ventanas.end(), [](const pruebas::VentanaX& v) {
+            return v.geometria.size() == QSize(76, 76) || v.geometria.size() == QSize(484, 704);
+        });
+    };
+    EXPECT_TRUE(pruebas::esperarQue(soloLaPuerta, 30s));
+    // The version demanded is not offered: the failure is shown with its two ways out.
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] { return leer(plataforma::CarpetasXdg::diagnostico()).contains("la versión que exige el servidor no se ofrece"); }, 60s));
+    EXPECT_TRUE(soloLaPuerta());
+
+    // "Salir", left of "Reintentar", ends the program by its own path. The window has grown
+    // around the failure: read again.
+    const std::optional<pruebas::VentanaX> fallida = p.esperarVentana(QStringLiteral("^Hay que actualizar Tertulio$"));
+    ASSERT_TRUE(fallida);
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            ProgramaReal::clic(*fallida, QPoint(fallida->geometria.width(), fallida->geometria.height()) - kSalirDesdeLaEsquina);
+            return terminado(p, 10s);
+        },
+        60s));
+    EXPECT_EQ(p.proceso().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(instalacion.buildActual(), QStringLiteral("1"));
+}
+
+TEST_F(ProgramaInstalado, UnaCriticaSeInstalaArrancaLaNuevaYElInicioDeSesionLaSigue) {
+    ofrecerCritica();
+    // An older build from an earlier update: after this one only the previous build is kept.
+    ASSERT_TRUE(QDir().mkpath(instalacion.carpeta(QStringLiteral("0")) + QStringLiteral("/bin")));
+    ProgramaReal p(instalacion.ejecutableActual());
+    arrancar(p);
+
+    // Its first start as an installed copy turned open at login on, for whatever build is current.
+    ASSERT_TRUE(pruebas::esperarQue([] { return QFileInfo::exists(plataforma::ElementoInicio::ruta()); }, 60s));
+    const QString lanzador = plataforma::CarpetasXdg::versiones() + QStringLiteral("/actual/bin/tertulio");
+    EXPECT_EQ(leer(plataforma::ElementoInicio::ruta()).contains("\nExec=" + plataforma::ElementoInicio::exec(lanzador).toUtf8() + "\n"), true)
+        << leer(plataforma::ElementoInicio::ruta()).toStdString();
+    EXPECT_TRUE(leer(plataforma::ElementoInicio::ruta()).contains("\nIcon=ai.brumaria.tertulio\n"));
+    const QString validar = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validar.isEmpty()) {
+        QProcess v;
+        v.start(validar, {plataforma::ElementoInicio::ruta()});
+        ASSERT_TRUE(v.waitForFinished());
+        EXPECT_EQ(v.exitCode(), 0) << v.readAllStandardOutput().toStdString();
+    }
+
+    // The critical build is installed with nothing under way, the old copy ends and the new one
+    // runs: exactly one copy.
+    ASSERT_TRUE(terminado(p, 180s));
+    EXPECT_EQ(p.proceso().exitStatus(), QProcess::NormalExit);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return leer(marca).startsWith("2"); }, 60s));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return copias().size() == 1; }, 60s));
+    const qint64 nueva = copias().constFirst();
+    EXPECT_TRUE(pruebas::esperarQue([&] { return !ProgramaReal::ventanasDe(nueva).isEmpty(); }, 60s));
+    EXPECT_EQ(copias(), QList<qint64>{nueva});
+    EXPECT_EQ(instalacion.buildActual(), QStringLiteral("2"));
+    EXPECT_EQ(QDir(instalacion.versiones()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_TRUE(leer(plataforma::CarpetasXdg::diagnostico()).contains("actualización: instalada la versión 2"));
+
+    // Login now starts the new build, through the same entry.
+    EXPECT_EQ(QFileInfo(lanzador).canonicalFilePath(),
+              QFileInfo(instalacion.carpeta(QStringLiteral("2")) + QStringLiteral("/bin/tertulio")).canonicalFilePath());
+
+    const QList<qint64> quedan = copias();
+    for (qint64 pid : quedan) ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return copias().isEmpty(); }, 60s));
+}
+
+}  // namespace
