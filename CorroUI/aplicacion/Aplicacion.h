@@ -36,7 +36,8 @@ class Aplicacion : public QObject {
 
 public:
     struct Opciones {
-        // No system notifications and no remembered meetings.
+        // No system notifications, no remembered meetings, and nothing written into the user's
+        // notes folder or knowledge base.
         bool demo = false;
     };
 
