@@ -127,9 +127,10 @@ QCoro::Task<void> ConectaIAModelo::comprobarCursor() {
     const QString fichero = ficheroCursor();
     const QJsonObject entrada = ConfigMCP::entradaCursor(direccion_);
     ++leyendoCursor_;
-    const bool puesta = co_await aparte<bool>([fichero, entrada] {
-        return EscritorConfigMCP(fichero).estaPuesta(ConfigMCP::nombre(), entrada);
-    });
+    // The task is a named local: g++ 12 destroys the temporaries of an awaited call twice.
+    QCoro::Task<bool> lectura =
+        aparte<bool>([fichero, entrada] { return EscritorConfigMCP(fichero).estaPuesta(ConfigMCP::nombre(), entrada); });
+    const bool puesta = co_await std::move(lectura);
     if (!yo) co_return;
     --yo->leyendoCursor_;
     if (yo->vueltaCursor_ == vuelta) yo->setCursorConfigurado(puesta);
@@ -170,9 +171,10 @@ QCoro::Task<void> ConectaIAModelo::anadirACursor(FilaIA fila) {
     const QString fichero = ficheroCursor();
     const QString direccion = direccion_;
     try {
-        const ResultadoConfig r = co_await aparte<ResultadoConfig>([fichero, direccion] {
+        QCoro::Task<ResultadoConfig> escritura = aparte<ResultadoConfig>([fichero, direccion] {
             return EscritorConfigMCP(fichero).poner(ConfigMCP::nombre(), ConfigMCP::entradaCursor(direccion));
         });
+        const ResultadoConfig r = co_await std::move(escritura);
         if (!yo) co_return;
         yo->ponerAviso(fila, avisoDe(r));
         if (yo->vueltaCursor_ == vuelta) yo->setCursorConfigurado(true);
@@ -241,7 +243,9 @@ QCoro::Task<void> ConectaIAModelo::desconectar(FilaIA fila) {
     if (fila == FilaIA::cursor) {
         const QString fichero = yo->ficheroCursor();
         try {
-            co_await aparte<std::optional<QString>>([fichero] { return EscritorConfigMCP(fichero).quitar(ConfigMCP::nombre()); });
+            QCoro::Task<std::optional<QString>> quitada =
+                aparte<std::optional<QString>>([fichero] { return EscritorConfigMCP(fichero).quitar(ConfigMCP::nombre()); });
+            co_await std::move(quitada);
         } catch (const ErrorConfig& e) {
             // The server no longer lists the editor; the check below tells what the file holds.
             apuntarRechazo(fichero, e);
