@@ -15,6 +15,9 @@ public:
 
     // On unless the user stored false: a missing value or one of another type counts as on.
     static bool activo(const plataforma::Preferencias& preferencias);
+    // The switch is on and the knowledge base is there: without the folder `cerebro` the
+    // archive is not set up, and nothing is prepared for it until the folder appears.
+    static bool activo(const plataforma::Preferencias& preferencias, const QString& cerebro);
 };
 
 }  // namespace corro

@@ -9,6 +9,7 @@
 #include "CorroCloud/ia/ConexionesTertulio.h"
 #include "CorroCloud/provisional/CuentaProvisional.h"
 #include "CorroCloud/provisional/NubeProvisional.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
 
 namespace corro {
 
@@ -25,7 +26,8 @@ PiezasNube PiezasNube::montar(IdentidadApp identidad, std::optional<QUrl> api, p
     PiezasNube piezas;
     if (!api) {
         piezas.cuenta = std::make_shared<CuentaProvisional>(preferencias);
-        piezas.nube = std::make_shared<NubeProvisional>();
+        // Its meetings and notes stay in the data folder, so they outlive a restart.
+        piezas.nube = std::make_shared<NubeProvisional>(plataforma::CarpetasXdg::provisional());
         piezas.conexiones = std::make_shared<ConexionesTertulio>(nullptr);
         return piezas;
     }

@@ -46,8 +46,8 @@ AudioGuardado::PorReunion enListas(const std::map<QUuid, std::vector<Trozo>>& po
     return r;
 }
 
-QCoro::Task<bool> archivoActivo(std::shared_ptr<plataforma::Preferencias> preferencias) {
-    co_return ArchivarEnCerebro::activo(*preferencias);
+QCoro::Task<bool> archivoActivo(std::shared_ptr<plataforma::Preferencias> preferencias, QString cerebro) {
+    co_return ArchivarEnCerebro::activo(*preferencias, cerebro);
 }
 
 using ActaConMaterial = std::function<QCoro::Task<std::pair<ActaLista, MaterialCerebro>>(QUuid)>;
@@ -81,8 +81,9 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     const QUrl sitio = api ? api->adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) : QUrl();
 
     // 6-7. The knowledge-base archive: one queue behind every archive operation.
+    const DestinoCerebro::Config config = DestinoCerebro::Config::deAnselmo();
     DestinoCerebro destino(
-        DestinoCerebro::Config::deAnselmo(), [preferencias] { return archivoActivo(preferencias); },
+        config, [preferencias, cerebro = config.grabadora] { return archivoActivo(preferencias, cerebro); },
         [traer = piezas.actaConMaterial](QUuid id) { return traerConMaterial(traer, id); });
     const CerebroAutomatico cerebro = ArchivadoCerebro::automatico(std::make_shared<ArchivadoCerebro>(std::move(destino)));
 

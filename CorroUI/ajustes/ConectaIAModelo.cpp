@@ -1,5 +1,7 @@
 #include "CorroUI/ajustes/ConectaIAModelo.h"
 
+#include "CorroCapture/almacen/Diagnostico.h"
+#include "CorroCapture/grabadora/Aparte.h"
 #include "CorroCore/asincronia/Lanzador.h"
 #include "CorroUI/ajustes/ConfigMCP.h"
 #include "CorroUI/ajustes/EscritorConfigMCP.h"
@@ -13,11 +15,13 @@
 namespace corro {
 
 ConectaIAModelo::ConectaIAModelo(std::shared_ptr<ConexionesIA> conexiones, Variante variante, QString home,
-                                 Copiar copiar, Abrir abrir, std::shared_ptr<Dormidor> dormidor, QObject* parent)
+                                 QString direccion, Copiar copiar, Abrir abrir, std::shared_ptr<Dormidor> dormidor,
+                                 QObject* parent)
     : QObject(parent),
       conexiones_(std::move(conexiones)),
       puedeEscribirFicheros_(variante == Variante::web),
       home_(std::move(home)),
+      direccion_(std::move(direccion)),
       copiar_(copiar ? std::move(copiar) : Copiar(copiarAlPortapapeles)),
       abrir_(abrir ? std::move(abrir) : Abrir(abrirDeVerdad)),
       dormidor_(std::move(dormidor)),
@@ -68,7 +72,7 @@ ComoSeConecta ConectaIAModelo::como(FilaIA fila) const {
 }
 
 QString ConectaIAModelo::textoACopiar(FilaIA fila) const {
-    return fila == FilaIA::claudeCode ? ConfigMCP::comandoClaudeCode() : ConfigMCP::direccion();
+    return fila == FilaIA::claudeCode ? ConfigMCP::comandoClaudeCode(direccion_) : direccion_;
 }
 
 QString ConectaIAModelo::textoBoton(FilaIA fila) const {
@@ -111,42 +115,107 @@ void ConectaIAModelo::setCursorConfigurado(bool configurado) {
     Q_EMIT cursorConfiguradoChanged();
 }
 
-void ConectaIAModelo::mirarCursor() {
-    setCursorConfigurado(EscritorConfigMCP(ficheroCursor()).estaPuesta(ConfigMCP::nombre(), ConfigMCP::entradaCursor()));
+void ConectaIAModelo::mirarCursor() { lanzar(QStringLiteral("mirar la configuración de Cursor"), comprobarCursor()); }
+
+QCoro::Task<void> ConectaIAModelo::comprobarCursor() {
+    QPointer<ConectaIAModelo> yo(this);
+    const quint64 vuelta = ++vueltaCursor_;
+    if (direccion_.isEmpty()) {
+        setCursorConfigurado(false);
+        co_return;
+    }
+    const QString fichero = ficheroCursor();
+    const QJsonObject entrada = ConfigMCP::entradaCursor(direccion_);
+    ++leyendoCursor_;
+    // The task is a named local: g++ 12 destroys the temporaries of an awaited call twice.
+    QCoro::Task<bool> lectura =
+        aparte<bool>([fichero, entrada] { return EscritorConfigMCP(fichero).estaPuesta(ConfigMCP::nombre(), entrada); });
+    const bool puesta = co_await std::move(lectura);
+    if (!yo) co_return;
+    --yo->leyendoCursor_;
+    if (yo->vueltaCursor_ == vuelta) yo->setCursorConfigurado(puesta);
+}
+
+namespace {
+
+AvisoIA avisoDe(const ResultadoConfig& r) {
+    switch (r.tipo) {
+    case ResultadoConfig::Tipo::yaEstaba: return AvisoIA::yaEstabaEnCursor;
+    case ResultadoConfig::Tipo::creada: return AvisoIA::creadaEnCursor;
+    case ResultadoConfig::Tipo::anadida:
+    case ResultadoConfig::Tipo::actualizada: break;
+    }
+    return AvisoIA::anadidaACursor;
+}
+
+// Why the editor's file was left alone, for a later look at the diagnostic log.
+void apuntarRechazo(const QString& fichero, const ErrorConfig& e) {
+    Diagnostico::apuntar(QStringLiteral("configuración de Cursor sin cambiar (") + fichero + QStringLiteral("): ") +
+                             e.descripcion(),
+                         Diagnostico::fichero(), QDateTime::currentDateTimeUtc());
+}
+
+AvisoIA avisoDe(const ErrorConfig& e) {
+    switch (e.tipo()) {
+    case ErrorConfig::Tipo::soloLectura: return AvisoIA::cursorSoloLectura;
+    case ErrorConfig::Tipo::variosEnlaces: return AvisoIA::cursorConVariosNombres;
+    default: return AvisoIA::noSePudoEscribir;
+    }
+}
+
+}  // namespace
+
+QCoro::Task<void> ConectaIAModelo::anadirACursor(FilaIA fila) {
+    QPointer<ConectaIAModelo> yo(this);
+    const quint64 vuelta = ++vueltaCursor_;
+    const QString fichero = ficheroCursor();
+    const QString direccion = direccion_;
+    try {
+        QCoro::Task<ResultadoConfig> escritura = aparte<ResultadoConfig>([fichero, direccion] {
+            return EscritorConfigMCP(fichero).poner(ConfigMCP::nombre(), ConfigMCP::entradaCursor(direccion));
+        });
+        const ResultadoConfig r = co_await std::move(escritura);
+        if (!yo) co_return;
+        yo->ponerAviso(fila, avisoDe(r));
+        if (yo->vueltaCursor_ == vuelta) yo->setCursorConfigurado(true);
+    } catch (const ErrorConfig& e) {
+        apuntarRechazo(fichero, e);
+        if (!yo) co_return;
+        // The file was left as it was: the user pastes the block by hand.
+        yo->copiar_(ConfigMCP::bloqueCursor(direccion), false);
+        yo->ponerAviso(fila, avisoDe(e));
+    }
 }
 
 void ConectaIAModelo::conectar(FilaIA fila) {
+    setAbierta(fila);
+    if (direccion_.isEmpty()) {
+        // Without a server there is no address to hand to any assistant.
+        ponerAviso(fila, AvisoIA::sinServidor);
+        return;
+    }
     const ComoSeConecta forma = como(fila);
     switch (forma.tipo) {
     case ComoSeConecta::Tipo::copiarComando: copiar(fila); break;
     case ComoSeConecta::Tipo::copiarYAbrir:
         // The address is on the clipboard before the assistant's page comes up.
-        copiar_(ConfigMCP::direccion(), false);
+        copiar_(direccion_, false);
         ponerAviso(fila, AvisoIA::direccionCopiada);
         abrir_(forma.destino);
         break;
-    case ComoSeConecta::Tipo::escribirFichero:
-        try {
-            const ResultadoConfig r = EscritorConfigMCP(forma.fichero).poner(ConfigMCP::nombre(), ConfigMCP::entradaCursor());
-            ponerAviso(fila, r.tipo == ResultadoConfig::Tipo::yaEstaba ? AvisoIA::yaEstabaEnCursor : AvisoIA::anadidaACursor);
-            setCursorConfigurado(true);
-        } catch (const ErrorConfig&) {
-            // The file was left as it was: the user pastes the block by hand.
-            copiar_(ConfigMCP::bloqueCursor(), false);
-            ponerAviso(fila, AvisoIA::noSePudoEscribir);
-        }
-        break;
+    case ComoSeConecta::Tipo::escribirFichero: lanzar(QStringLiteral("añadir Tertulio a Cursor"), anadirACursor(fila)); break;
     }
     if (conexiones_) conexiones_->conectar(conexion(fila));
-    setAbierta(fila);
 }
 
 void ConectaIAModelo::copiar(FilaIA fila) {
-    if (fila == FilaIA::claudeCode) {
-        copiar_(ConfigMCP::comandoClaudeCode(), false);
+    if (direccion_.isEmpty()) {
+        ponerAviso(fila, AvisoIA::sinServidor);
+    } else if (fila == FilaIA::claudeCode) {
+        copiar_(ConfigMCP::comandoClaudeCode(direccion_), false);
         ponerAviso(fila, AvisoIA::comandoCopiado);
     } else {
-        copiar_(ConfigMCP::direccion(), false);
+        copiar_(direccion_, false);
         ponerAviso(fila, AvisoIA::direccionCopiada);
     }
 }
@@ -172,11 +241,16 @@ QCoro::Task<void> ConectaIAModelo::desconectar(FilaIA fila) {
         co_return;
     }
     if (fila == FilaIA::cursor) {
+        const QString fichero = yo->ficheroCursor();
         try {
-            EscritorConfigMCP(yo->ficheroCursor()).quitar(ConfigMCP::nombre());
-        } catch (const ErrorConfig&) {
+            QCoro::Task<std::optional<QString>> quitada =
+                aparte<std::optional<QString>>([fichero] { return EscritorConfigMCP(fichero).quitar(ConfigMCP::nombre()); });
+            co_await std::move(quitada);
+        } catch (const ErrorConfig& e) {
             // The server no longer lists the editor; the check below tells what the file holds.
+            apuntarRechazo(fichero, e);
         }
+        if (!yo) co_return;
         yo->mirarCursor();
     }
     yo->ponerAviso(fila, AvisoIA::desconectada);

@@ -43,11 +43,13 @@ public:
     using Abrir = std::function<void(const DondeAbrir&)>;
     static constexpr std::chrono::milliseconds intervalo{5'000};
 
-    // Without `copiar` or `abrir`, the desktop's clipboard and its way of opening applications
-    // and addresses. Checks the editor's file once.
-    ConectaIAModelo(std::shared_ptr<ConexionesIA> conexiones, Variante variante, QString home, Copiar copiar = {},
-                    Abrir abrir = {}, std::shared_ptr<Dormidor> dormidor = std::make_shared<DormidorReal>(),
-                    QObject* parent = nullptr);
+    // `direccion` is the MCP address the assistants connect to; empty when this build names no
+    // service site, and then there is nothing to connect. Without `copiar` or `abrir`, the
+    // desktop's clipboard and its way of opening applications and addresses. Checks the
+    // editor's file once.
+    ConectaIAModelo(std::shared_ptr<ConexionesIA> conexiones, Variante variante, QString home, QString direccion,
+                    Copiar copiar = {}, Abrir abrir = {},
+                    std::shared_ptr<Dormidor> dormidor = std::make_shared<DormidorReal>(), QObject* parent = nullptr);
     ~ConectaIAModelo() override;
 
     // Opens an installed application by its desktop entry, else the fallback address; opens an
@@ -86,8 +88,11 @@ public:
     bool desconectando(FilaIA fila) const { return desconectando_.contains(fila); }
     Copiar copiarTexto() const { return copiar_; }
 
-    // Reads the editor's file again: whether it holds Tertulio's entry.
+    // Reads the editor's file again, aside from the interface thread: whether it holds
+    // Tertulio's entry.
     void mirarCursor();
+    // A read of the editor's file is under way.
+    bool leyendoCursor() const { return leyendoCursor_ > 0; }
     // The row's main button.
     void conectar(FilaIA fila);
     // Copies the row's text without opening anything.
@@ -111,18 +116,27 @@ private:
     void setIndiceAbierta(int indice);
     void ponerAviso(FilaIA fila, AvisoIA aviso);
     void setCursorConfigurado(bool configurado);
+    // Adds Tertulio's entry to the editor's file aside from the interface thread; the notice
+    // tells how it went, and a refusal's reason goes to the diagnostic log.
+    QCoro::Task<void> anadirACursor(FilaIA fila);
+    QCoro::Task<void> comprobarCursor();
     static QCoro::Task<void> bucle(QPointer<ConectaIAModelo> yo, std::shared_ptr<ConexionesIA> conexiones,
                                    std::shared_ptr<Dormidor> dormidor, Cancelacion cancelacion);
 
     std::shared_ptr<ConexionesIA> conexiones_;
     bool puedeEscribirFicheros_;
     QString home_;
+    QString direccion_;
     Copiar copiar_;
     Abrir abrir_;
     std::shared_ptr<Dormidor> dormidor_;
     std::optional<FilaIA> abierta_;
     QHash<FilaIA, AvisoIA> avisos_;
     bool cursorConfigurado_ = false;
+    // Counts the reads and writes of the editor's file, so an older read that ends late does not
+    // overrule a newer one.
+    quint64 vueltaCursor_ = 0;
+    int leyendoCursor_ = 0;
     RanuraTarea vigia_{QStringLiteral("vigilar las conexiones de IA")};
     QSet<FilaIA> desconectando_;
     FilasConectaIA* filas_;

@@ -17,6 +17,10 @@ public:
         ilegible,
         // JSON whose root is not an object, or whose "mcpServers" is neither an object nor null.
         formatoInesperado,
+        // The user took away the write permission: the file is theirs to keep as it is.
+        soloLectura,
+        // The file has more than one hard link: replacing it would part this name from the others.
+        variosEnlaces,
     };
 
     explicit ErrorConfig(Tipo tipo, QString texto = {}) : tipo_(tipo), texto_(std::move(texto)) {}
@@ -25,11 +29,24 @@ public:
     Tipo tipo() const { return tipo_; }
     const QString& texto() const { return texto_; }
     const char* what() const noexcept override { return "configuración MCP no cambiada"; }
+    // The reason in words, for the diagnostic log.
+    QString descripcion() const;
     bool operator==(const ErrorConfig& otro) const { return tipo_ == otro.tipo_ && texto_ == otro.texto_; }
 
 private:
     Tipo tipo_;
     QString texto_;
 };
+
+inline QString ErrorConfig::descripcion() const {
+    switch (tipo_) {
+    case Tipo::sinAcceso: return QStringLiteral("sin acceso: ") + texto_;
+    case Tipo::ilegible: return QStringLiteral("no es JSON estricto o repite una clave");
+    case Tipo::formatoInesperado: return QStringLiteral("la raíz no es un objeto o mcpServers no es un objeto");
+    case Tipo::soloLectura: return QStringLiteral("el fichero es de solo lectura");
+    case Tipo::variosEnlaces: return QStringLiteral("el fichero tiene varios enlaces duros");
+    }
+    return texto_;
+}
 
 }  // namespace corro

@@ -89,11 +89,17 @@ QString texto(AvisoIA aviso) {
     case AvisoIA::direccionCopiada: return loc("Dirección copiada. Pégala donde dicen los pasos.");
     case AvisoIA::comandoCopiado: return loc("Comando copiado. Pégalo en la terminal.");
     case AvisoIA::anadidaACursor: return loc("Añadido a Cursor. Lo que ya tenías sigue igual y hay una copia al lado.");
+    case AvisoIA::creadaEnCursor: return loc("Añadido a Cursor en una configuración nueva.");
     case AvisoIA::yaEstabaEnCursor: return loc("Cursor ya lo tenía. Solo falta entrar desde Cursor.");
     case AvisoIA::noSePudoEscribir:
         return loc("No se pudo escribir la configuración de Cursor, así que no se ha tocado. Se ha copiado el bloque para que lo pegues tú.");
+    case AvisoIA::cursorSoloLectura:
+        return loc("La configuración de Cursor es de solo lectura, así que no se ha tocado. Se ha copiado el bloque para que lo pegues tú.");
+    case AvisoIA::cursorConVariosNombres:
+        return loc("La configuración de Cursor tiene más de un enlace duro y cambiarla los separaría, así que no se ha tocado. Se ha copiado el bloque para que lo pegues tú.");
     case AvisoIA::desconectada: return loc("Desconectada. Ya no ve tus reuniones.");
     case AvisoIA::falloAlDesconectar: return loc("No se pudo desconectar. Mira la conexión y vuelve a probar.");
+    case AvisoIA::sinServidor: return loc("Esta copia de Tertulio funciona sin servidor, así que no hay nada que conectar.");
     }
     return {};
 }
@@ -101,12 +107,24 @@ QString texto(AvisoIA aviso) {
 QString simbolo(AvisoIA aviso) {
     switch (aviso) {
     case AvisoIA::noSePudoEscribir:
+    case AvisoIA::cursorSoloLectura:
+    case AvisoIA::cursorConVariosNombres:
+    case AvisoIA::sinServidor:
     case AvisoIA::falloAlDesconectar: return QStringLiteral("aviso");
     case AvisoIA::desconectada: return QStringLiteral("mas");
     default: return QStringLiteral("check");
     }
 }
 
-bool esFallo(AvisoIA aviso) { return aviso == AvisoIA::noSePudoEscribir || aviso == AvisoIA::falloAlDesconectar; }
+bool esFallo(AvisoIA aviso) {
+    switch (aviso) {
+    case AvisoIA::noSePudoEscribir:
+    case AvisoIA::cursorSoloLectura:
+    case AvisoIA::cursorConVariosNombres:
+    case AvisoIA::falloAlDesconectar:
+    case AvisoIA::sinServidor: return true;
+    default: return false;
+    }
+}
 
 }  // namespace corro

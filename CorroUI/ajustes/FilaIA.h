@@ -73,10 +73,14 @@ enum class AvisoIA {
     direccionCopiada,
     comandoCopiado,
     anadidaACursor,
+    creadaEnCursor,
     yaEstabaEnCursor,
     noSePudoEscribir,
+    cursorSoloLectura,
+    cursorConVariosNombres,
     desconectada,
     falloAlDesconectar,
+    sinServidor,
 };
 
 template <>
@@ -84,9 +88,11 @@ struct NombresEnum<AvisoIA> {
     using A = AvisoIA;
     static constexpr std::array valores{
         ParNombre<A>{A::direccionCopiada, u"direccionCopiada"}, ParNombre<A>{A::comandoCopiado, u"comandoCopiado"},
-        ParNombre<A>{A::anadidaACursor, u"anadidaACursor"}, ParNombre<A>{A::yaEstabaEnCursor, u"yaEstabaEnCursor"},
-        ParNombre<A>{A::noSePudoEscribir, u"noSePudoEscribir"}, ParNombre<A>{A::desconectada, u"desconectada"},
-        ParNombre<A>{A::falloAlDesconectar, u"falloAlDesconectar"}};
+        ParNombre<A>{A::anadidaACursor, u"anadidaACursor"}, ParNombre<A>{A::creadaEnCursor, u"creadaEnCursor"},
+        ParNombre<A>{A::yaEstabaEnCursor, u"yaEstabaEnCursor"}, ParNombre<A>{A::noSePudoEscribir, u"noSePudoEscribir"},
+        ParNombre<A>{A::cursorSoloLectura, u"cursorSoloLectura"},
+        ParNombre<A>{A::cursorConVariosNombres, u"cursorConVariosNombres"}, ParNombre<A>{A::desconectada, u"desconectada"},
+        ParNombre<A>{A::falloAlDesconectar, u"falloAlDesconectar"}, ParNombre<A>{A::sinServidor, u"sinServidor"}};
 };
 
 // How a notice reads.

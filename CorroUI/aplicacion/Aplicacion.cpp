@@ -75,6 +75,12 @@ Aplicacion::~Aplicacion() {
 void Aplicacion::arrancar() {
     // 1. Every service, built once.
     Dependencias dependencias = crear_();
+    // The demo's meeting is not the user's: it goes neither into their notes folder nor into
+    // their knowledge base.
+    if (opciones_.demo) {
+        dependencias.destinos.clear();
+        dependencias.cerebro.reset();
+    }
     // 3. The model; the appearance follows it from the first frame.
     modelo_ = std::make_unique<AppModel>(std::move(dependencias), preferencias_);
     seguirApariencia(modelo_->controlApariencia(), Theme::delProceso());

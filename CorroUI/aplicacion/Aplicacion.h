@@ -37,7 +37,8 @@ class Aplicacion : public QObject {
 
 public:
     struct Opciones {
-        // No system notifications and no remembered meetings.
+        // No system notifications, no remembered meetings, and nothing written into the user's
+        // notes folder or knowledge base.
         bool demo = false;
         // Hands the self-updater the model and the QML engine before it starts: its busy test,
         // its quit path and its gate window, which lives as long as the interface. Absent when

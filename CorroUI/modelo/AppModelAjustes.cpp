@@ -19,8 +19,8 @@ void AppModel::prepararAjustes() {
 
 ConectaIAModelo& AppModel::conectaIA() {
     if (!conectaIA_) {
-        conectaIA_ = new ConectaIAModelo(dependencias_.conexiones, dependencias_.variante, ConfigMCP::homeReal(), {}, {},
-                                         dormidor_, this);
+        conectaIA_ = new ConectaIAModelo(dependencias_.conexiones, dependencias_.variante, ConfigMCP::homeReal(),
+                                         ConfigMCP::direccion(), {}, {}, dormidor_, this);
         conectaIA_->pedirCodigoWeb = dependencias_.extras.codigoWeb;
     }
     return *conectaIA_;

@@ -134,7 +134,9 @@ QCoro::Task<void> AppModel::abrirActa(QUuid id) {
         }
         if (!yo) co_return;
         if (fallo) {
-            setAviso(texto(motivoDeError(fallo)));
+            // The failure reasons of a meeting under way send the user to its Retry button,
+            // which a past meeting does not show: this one says what to do here.
+            setAviso(loc("No se ha podido abrir el acta. Mira la conexión y vuelve a abrirla."));
             co_return;
         }
         actas_.insert_or_assign(id, *acta);

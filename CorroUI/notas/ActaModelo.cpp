@@ -193,7 +193,10 @@ void ActaModelo::marcar(int indice, bool hecha) {
     // Applied to the notes as they are when the save runs, not to this copy: an answer may
     // refine them in between.
     lanzar(QStringLiteral("guardar una acción"), app_->cambiarActa(id_, [indice, hecha](ActaLista notas) {
-        if (indice < notas.acciones.size()) notas.acciones[indice].hecha = hecha;
+        if (indice < notas.acciones.size()) {
+            notas.acciones[indice].hecha = hecha;
+            notas.markdown = conAccionMarcada(notas.markdown, notas.acciones[indice].texto, hecha);
+        }
         return notas;
     }));
 }
@@ -289,6 +292,18 @@ QString ActaModelo::conAclaraciones(const QString& markdown, const QStringList& 
     QString resultado = lineas.join(u'\n');
     if (!resultado.endsWith(u'\n')) resultado += u'\n';
     return resultado;
+}
+
+QString ActaModelo::conAccionMarcada(const QString& markdown, const QString& texto, bool hecha) {
+    QStringList lineas = markdown.split(u'\n');
+    for (QString& linea : lineas) {
+        const QString caja = linea.left(6);
+        const bool esTarea = caja == QLatin1String("- [ ] ") || caja.compare(QLatin1String("- [x] "), Qt::CaseInsensitive) == 0;
+        if (!esTarea || !linea.mid(6).startsWith(texto)) continue;
+        linea.replace(0, 6, hecha ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] "));
+        return lineas.join(u'\n');
+    }
+    return markdown;
 }
 
 QString ActaModelo::nombreArchivo(const QString& titulo) {

@@ -16,6 +16,8 @@ public:
     static QString trozos() { return datos() + QStringLiteral("/Trozos"); }
     static QString nube() { return datos() + QStringLiteral("/nube"); }
     static QString cerebro() { return datos() + QStringLiteral("/Cerebro"); }
+    // What the build without a server keeps in its place: meetings, chunk counts and notes.
+    static QString provisional() { return datos() + QStringLiteral("/provisional"); }
     static QString diagnostico() { return estado() + QStringLiteral("/diagnostico.log"); }
     static QString preferencias() { return configuracion() + QStringLiteral("/preferencias.json"); }
     // The per-user installation: one folder per build and `actual`, the link to the one to start.

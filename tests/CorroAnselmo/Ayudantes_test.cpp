@@ -4,6 +4,7 @@
 #include "CorroCore/servicios/CerebroAutomatico.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -130,6 +131,19 @@ TEST(ArchivarEnCerebro, EncendidoSalvoUnFalseGuardado) {
     EXPECT_FALSE(ArchivarEnCerebro::activo(preferencias));
     preferencias.poner(ArchivarEnCerebro::clave, true);
     EXPECT_TRUE(ArchivarEnCerebro::activo(preferencias));
+}
+
+// No knowledge-base folder: the archive is not set up, whatever the switch says, until the
+// folder appears.
+TEST(ArchivarEnCerebro, SinLaCarpetaDelCerebroNoHayArchivo) {
+    QTemporaryDir dir;
+    plataforma::Preferencias preferencias(dir.filePath(QStringLiteral("preferencias.json")));
+    const QString cerebro = dir.filePath(QStringLiteral("brumaria-recorder"));
+    EXPECT_FALSE(ArchivarEnCerebro::activo(preferencias, cerebro));
+    ASSERT_TRUE(QDir().mkpath(cerebro));
+    EXPECT_TRUE(ArchivarEnCerebro::activo(preferencias, cerebro));
+    preferencias.poner(ArchivarEnCerebro::clave, false);
+    EXPECT_FALSE(ArchivarEnCerebro::activo(preferencias, cerebro));
 }
 
 TEST(TiposCerebro, IgualdadYNombreDeEntidad) {

@@ -1,10 +1,12 @@
 #include "CorroCloud/ErrorNube.h"
 #include "CorroCloud/provisional/CuentaProvisional.h"
 #include "CorroCloud/provisional/NubeProvisional.h"
+#include "CorroCore/CorroLanguage.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "tests/CorroCloud/FalloNube.h"
 #include "tests/fixtures/Esperar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -141,7 +143,11 @@ TEST(NubeProvisional, ReunionTrozosActaYBorrado) {
     const QString ruta = dir.filePath(QStringLiteral("mic-0001.aac"));
     QFile(ruta).open(QIODevice::WriteOnly);
     corro::Trozo trozo{id, corro::Pista::mic, 1, QUrl::fromLocalFile(ruta), 60, false};
+    // A chunk sent again counts once: the count is of chunk files.
     for (int i = 0; i < 3; ++i) pruebas::esperar(nube.subir(trozo));
+    const QString otra = dir.filePath(QStringLiteral("sistema-0001.aac"));
+    QFile(otra).open(QIODevice::WriteOnly);
+    pruebas::esperar(nube.subir(corro::Trozo{id, corro::Pista::sistema, 1, QUrl::fromLocalFile(otra), 60, false}));
     trozo.archivo = QUrl::fromLocalFile(dir.filePath(QStringLiteral("no-esta.aac")));
     EXPECT_EQ(errorDe(nube.subir(trozo)), ErrorNube(ErrorNube::SinHacer{}));
 
@@ -149,7 +155,7 @@ TEST(NubeProvisional, ReunionTrozosActaYBorrado) {
     const ActaLista primera = pruebas::esperar(nube.acta(id));
     EXPECT_EQ(primera.titulo, "Semanal");
     EXPECT_EQ(primera.fecha, inicio);
-    EXPECT_EQ(primera, NubeProvisional::actaDeEjemplo(id, "Semanal", inicio, 150, 3));
+    EXPECT_EQ(primera, NubeProvisional::actaDeEjemplo(id, "Semanal", inicio, 150, 2));
     EXPECT_EQ(pruebas::esperar(nube.acta(id)), primera);
 
     ActaLista editada = primera;
@@ -168,6 +174,49 @@ TEST(NubeProvisional, ReunionTrozosActaYBorrado) {
     const ActaLista sinCrear = pruebas::esperar(nube.acta(suelta));
     EXPECT_TRUE(sinCrear.titulo.isEmpty());
     EXPECT_LE(qAbs(sinCrear.fecha.secsTo(QDateTime::currentDateTimeUtc())), 60);
+}
+
+// With a folder, what the offline server made is there for the next start: the meeting, its
+// chunk count, where the processing was, the notes as last saved. The summary stops saying the
+// audio is on this computer once the chunks are gone.
+TEST(NubeProvisional, LoGuardadoSigueTrasReiniciar) {
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("provisional"));
+    const QUuid id = QUuid::createUuid();
+    const QUuid aMedias = QUuid::createUuid();
+    const QDateTime inicio = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    const QString trozo = dir.filePath(QStringLiteral("mic-0001.aac"));
+    QFile(trozo).open(QIODevice::WriteOnly);
+    ActaLista editada;
+    {
+        NubeProvisional nube(carpeta);
+        pruebas::esperar(nube.crearReunion(
+            corro::Reunion(id, QStringLiteral("Semanal"), inicio, 0, corro::FaseReunion::Grabando{}, {}, false)));
+        pruebas::esperar(nube.subir(corro::Trozo{id, corro::Pista::mic, 1, QUrl::fromLocalFile(trozo), 60, false}));
+        pruebas::esperar(nube.cerrarReunion(id, 150));
+        editada = pruebas::esperar(nube.acta(id));
+        editada.acciones[0].hecha = true;
+        pruebas::esperar(nube.guardarActa(editada));
+        pruebas::esperar(nube.cerrarReunion(aMedias, 60));
+        pruebas::esperar(nube.progreso(aMedias));
+    }
+    NubeProvisional otra(carpeta);
+    EXPECT_EQ(pruebas::esperar(otra.acta(id)), editada);
+    const auto elegir = [](const char* es, const char* en) { return corro::CorroLanguage::pick(QString::fromUtf8(es), QString::fromUtf8(en)); };
+    EXPECT_TRUE(editada.resumen.endsWith(elegir("en 1 trozos de audio, guardados en este ordenador.", "in 1 audio chunks, saved on this computer.")));
+    EXPECT_EQ(pruebas::esperar(otra.progreso(aMedias)).hechos.size(), 2);
+
+    QFile::remove(trozo);
+    const ActaLista sinAudio = pruebas::esperar(NubeProvisional(carpeta).acta(id));
+    EXPECT_TRUE(sinAudio.resumen.endsWith(elegir("en 1 trozos de audio.", "in 1 audio chunks."))) << sinAudio.resumen.toStdString();
+    EXPECT_FALSE(sinAudio.markdown.contains(elegir("guardados en este ordenador", "saved on this computer")));
+    EXPECT_TRUE(sinAudio.markdown.contains(sinAudio.resumen));
+    EXPECT_TRUE(sinAudio.acciones[0].hecha);
+
+    pruebas::esperar(otra.borrarReunion(id));
+    EXPECT_EQ(errorDe(NubeProvisional(carpeta).acta(id)), ErrorNube(ErrorNube::SinHacer{}));
+    EXPECT_EQ(QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files),
+              QStringList{aMedias.toString(QUuid::WithoutBraces) + QStringLiteral(".json")});
 }
 
 }  // namespace

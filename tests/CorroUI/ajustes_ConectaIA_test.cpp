@@ -1,3 +1,4 @@
+#include "CorroCapture/almacen/Diagnostico.h"
 #include "CorroCloud/ClienteAPI.h"
 #include "CorroCloud/LicenciaEnMemoria.h"
 #include "CorroCloud/ia/ConexionesTertulio.h"
@@ -7,6 +8,7 @@
 #include "tests/fixtures/DormidorAnotado.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/Modo.h"
 #include "tests/fixtures/ServidorPrueba.h"
 
 #include <QCoroTimer>
@@ -19,6 +21,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using corro::AvisoIA;
 using corro::ComoSeConecta;
@@ -87,12 +92,16 @@ protected:
         });
     }
 
-    std::unique_ptr<ConectaIAModelo> crear() {
+    // The MCP address of a build that names a service site.
+    const QString direccion = QStringLiteral("https://ejemplo.test/mcp");
+
+    std::unique_ptr<ConectaIAModelo> crear(const QString& conDireccion) {
         return std::make_unique<ConectaIAModelo>(
-            conexiones, corro::Variante::web, hogar.ruta(),
+            conexiones, corro::Variante::web, hogar.ruta(), conDireccion,
             [this](const QString& texto, bool secreto) { hechos << (secreto ? "secreto:" : "copia:") + texto; },
             [this](const DondeAbrir& d) { hechos << "abrir:" + d.id + "|" + d.url.toString(); }, dormidor);
     }
+    std::unique_ptr<ConectaIAModelo> crear() { return crear(direccion); }
 
     QString fichero() const { return ConfigMCP::ficheroCursor(hogar.ruta()); }
     qsizetype refrescos() const { return servidor.peticionesDe("conexiones").size(); }
@@ -115,13 +124,13 @@ TEST_F(ConectaIA, CadaFilaSabeComoSeConectaYSusPasos) {
     const Caso casos[] = {
         {FilaIA::claudeEscritorio,
          {T::copiarYAbrir, {}, {DondeAbrir::Tipo::app, EnlacesIA::appClaude(), EnlacesIA::conectoresClaude()}},
-         ConfigMCP::direccion(), "Copiar y abrir", 4},
+         direccion, "Copiar y abrir", 4},
         {FilaIA::claudeWeb, {T::copiarYAbrir, {}, {DondeAbrir::Tipo::web, {}, EnlacesIA::conectoresClaude()}},
-         ConfigMCP::direccion(), "Copiar y abrir", 4},
+         direccion, "Copiar y abrir", 4},
         {FilaIA::chatgpt, {T::copiarYAbrir, {}, {DondeAbrir::Tipo::web, {}, EnlacesIA::conectoresChatGPT()}},
-         ConfigMCP::direccion(), "Copiar y abrir", 4},
-        {FilaIA::cursor, {T::escribirFichero, fichero(), {}}, ConfigMCP::direccion(), "Añadir a Cursor", 3},
-        {FilaIA::claudeCode, {T::copiarComando, {}, {}}, ConfigMCP::comandoClaudeCode(), "Copiar comando", 2},
+         direccion, "Copiar y abrir", 4},
+        {FilaIA::cursor, {T::escribirFichero, fichero(), {}}, direccion, "Añadir a Cursor", 3},
+        {FilaIA::claudeCode, {T::copiarComando, {}, {}}, ConfigMCP::comandoClaudeCode(direccion), "Copiar comando", 2},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(corro::texto(caso.fila).toStdString());
@@ -136,7 +145,7 @@ TEST_F(ConectaIA, CadaFilaSabeComoSeConectaYSusPasos) {
 
 TEST_F(ConectaIA, ConectarCopiaAntesDeAbrirYRefresca) {
     auto modelo = crear();
-    const QString dir = ConfigMCP::direccion();
+    const QString& dir = direccion;
     struct Caso {
         FilaIA fila;
         QStringList hechos;
@@ -147,7 +156,7 @@ TEST_F(ConectaIA, ConectarCopiaAntesDeAbrirYRefresca) {
          {"copia:" + dir, "abrir:" + EnlacesIA::appClaude() + "|" + EnlacesIA::conectoresClaude().toString()},
          AvisoIA::direccionCopiada},
         {FilaIA::chatgpt, {"copia:" + dir, "abrir:|" + EnlacesIA::conectoresChatGPT().toString()}, AvisoIA::direccionCopiada},
-        {FilaIA::claudeCode, {"copia:" + ConfigMCP::comandoClaudeCode()}, AvisoIA::comandoCopiado},
+        {FilaIA::claudeCode, {"copia:" + ConfigMCP::comandoClaudeCode(direccion)}, AvisoIA::comandoCopiado},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(corro::texto(caso.fila).toStdString());
@@ -178,38 +187,73 @@ TEST_F(ConectaIA, CursorEscribeElFicheroOCopiaElBloque) {
         AvisoIA aviso;
         bool configurado;
         bool cambia;
+        unsigned modo = 0600;
+        bool otroNombre = false;
     };
     const Caso casos[] = {
-        {"sin fichero", std::nullopt, AvisoIA::anadidaACursor, true, true},
+        {"sin fichero", std::nullopt, AvisoIA::creadaEnCursor, true, true},
         {"con otros", R"({"mcpServers": {"otro": {"url": "y"}}})", AvisoIA::anadidaACursor, true, true},
         {"ya estaba",
-         QJsonDocument(QJsonObject{{"mcpServers", QJsonObject{{"tertulio", ConfigMCP::entradaCursor()}}}}).toJson(),
+         QJsonDocument(QJsonObject{{"mcpServers", QJsonObject{{"tertulio", ConfigMCP::entradaCursor(direccion)}}}}).toJson(),
          AvisoIA::yaEstabaEnCursor, true, false},
         {"no es JSON", "{\"mcpServers\": {,}", AvisoIA::noSePudoEscribir, false, false},
         {"clave repetida", R"({"mcpServers": {}, "mcpServers": {}})", AvisoIA::noSePudoEscribir, false, false},
+        {"solo lectura", R"({"mcpServers": {}})", AvisoIA::cursorSoloLectura, false, false, 0444},
+        {"con otro nombre", R"({"mcpServers": {}})", AvisoIA::cursorConVariosNombres, false, false, 0600, true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         QDir(QFileInfo(fichero()).path()).removeRecursively();
-        if (caso.antes) pruebas::escribir(fichero(), *caso.antes);
+        QFile::remove(corro::Diagnostico::fichero());
+        if (caso.antes) {
+            pruebas::escribir(fichero(), *caso.antes);
+            ::chmod(QFile::encodeName(fichero()).constData(), caso.modo);
+            if (caso.otroNombre) {
+                ASSERT_EQ(::link(QFile::encodeName(fichero()).constData(), QFile::encodeName(hogar.ruta() + "/duro.json").constData()), 0);
+            }
+        }
         auto modelo = crear();
         hechos.clear();
         const qsizetype antes = refrescos();
         modelo->conectar(FilaIA::cursor);
+        EXPECT_EQ(modelo->abierta(), FilaIA::cursor);
+        ASSERT_TRUE(pruebas::esperarQue([&] { return modelo->aviso(FilaIA::cursor).has_value(); }));
         EXPECT_EQ(modelo->aviso(FilaIA::cursor), caso.aviso);
         EXPECT_EQ(modelo->cursorConfigurado(), caso.configurado);
         EXPECT_EQ(modelo->textoBoton(FilaIA::cursor), caso.configurado ? "Ya está en Cursor" : "Añadir a Cursor");
-        EXPECT_EQ(modelo->abierta(), FilaIA::cursor);
+        const QStringList copias =
+            QDir(QFileInfo(fichero()).path()).entryList({"*.antes-de-tertulio-*"}, QDir::Files | QDir::Hidden);
+        // The notice speaks of a backup exactly when one was made.
+        EXPECT_EQ(corro::texto(caso.aviso).contains("copia al lado"), !copias.isEmpty());
         if (caso.cambia) {
             EXPECT_NE(leer(fichero()), caso.antes.value_or(QByteArray()));
         } else {
             EXPECT_EQ(leer(fichero()), *caso.antes);
-            EXPECT_EQ(pruebas::nombresEn(QFileInfo(fichero()).path()), QStringList{"mcp.json"});
+            EXPECT_EQ(pruebas::modo(fichero()), caso.modo);
+            EXPECT_THAT(copias, ::testing::IsEmpty());
         }
-        const QStringList copiado{"copia:" + ConfigMCP::bloqueCursor()};
-        EXPECT_EQ(hechos, caso.aviso == AvisoIA::noSePudoEscribir ? copiado : QStringList());
+        const bool fallo = corro::esFallo(caso.aviso);
+        const QStringList copiado{"copia:" + ConfigMCP::bloqueCursor(direccion)};
+        EXPECT_EQ(hechos, fallo ? copiado : QStringList());
+        // A refusal's reason is in the diagnostic log.
+        EXPECT_EQ(leer(corro::Diagnostico::fichero()).contains("configuración de Cursor sin cambiar"), fallo);
         EXPECT_TRUE(pruebas::esperarQue([&] { return refrescos() == antes + 1; }));
     }
+}
+
+// A build that names no server has no address: no row copies, opens or writes anything.
+TEST_F(ConectaIA, SinServidorNoHayNadaQueConectar) {
+    auto modelo = crear(QString());
+    for (const FilaIA fila : corro::todos<FilaIA>()) {
+        SCOPED_TRACE(int(fila));
+        modelo->conectar(fila);
+        EXPECT_EQ(modelo->aviso(fila), AvisoIA::sinServidor);
+        modelo->copiar(fila);
+        EXPECT_EQ(modelo->aviso(fila), AvisoIA::sinServidor);
+    }
+    EXPECT_EQ(hechos, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(hogar.ruta() + "/.cursor"));
+    EXPECT_FALSE(modelo->cursorConfigurado());
 }
 
 TEST_F(ConectaIA, DesconectarQuitaLaEntradaYCompartenClaude) {
@@ -221,12 +265,12 @@ TEST_F(ConectaIA, DesconectarQuitaLaEntradaYCompartenClaude) {
     EXPECT_EQ(modelo->estado(FilaIA::claudeWeb), EstadoConexionIA::yaVeReuniones);
 
     modelo->conectar(FilaIA::cursor);
-    ASSERT_TRUE(modelo->cursorConfigurado());
+    ASSERT_TRUE(pruebas::esperarQue([&] { return modelo->cursorConfigurado(); }));
     const QByteArray conEntrada = leer(fichero());
 
     pruebas::esperar(modelo->desconectar(FilaIA::cursor));
     EXPECT_EQ(modelo->aviso(FilaIA::cursor), AvisoIA::desconectada);
-    EXPECT_FALSE(modelo->cursorConfigurado());
+    EXPECT_TRUE(pruebas::esperarQue([&] { return !modelo->cursorConfigurado(); }));
     EXPECT_TRUE(QJsonDocument::fromJson(leer(fichero())).object().value("mcpServers").toObject().isEmpty());
     const QStringList copias = QDir(QFileInfo(fichero()).path()).entryList({"*.antes-de-tertulio-*"}, QDir::Files);
     ASSERT_EQ(copias.size(), 1);
@@ -241,6 +285,7 @@ TEST_F(ConectaIA, DesconectarQuitaLaEntradaYCompartenClaude) {
 
     // The server refuses: the notice says so and the editor's file is not touched.
     modelo->conectar(FilaIA::cursor);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return modelo->cursorConfigurado(); }));
     const QByteArray puesto = leer(fichero());
     servidor.encolar("conexion_quitar", 10, RespuestaGuion::error(500, "interno"));
     pruebas::esperar(modelo->desconectar(FilaIA::cursor));
@@ -254,9 +299,10 @@ TEST_F(ConectaIA, ElBucleVigilaMientrasSeVeYParaAlOcultarseDuranteLaEspera) {
     // An entry added by hand shows only when the screen is shown again.
     modelo->setVisible(true);
     EXPECT_TRUE(pruebas::esperarQue([&] { return refrescos() == 1 && dormidor->esperas.size() == 1; }));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !modelo->leyendoCursor(); }));
     EXPECT_EQ(dormidor->esperas.at(0), ConectaIAModelo::intervalo);
     pruebas::escribir(fichero(),
-                      QJsonDocument(QJsonObject{{"mcpServers", QJsonObject{{"tertulio", ConfigMCP::entradaCursor()}}}}).toJson());
+                      QJsonDocument(QJsonObject{{"mcpServers", QJsonObject{{"tertulio", ConfigMCP::entradaCursor(direccion)}}}}).toJson());
 
     dormidor->soltar();
     EXPECT_TRUE(pruebas::esperarQue([&] { return refrescos() == 2 && dormidor->esperas.size() == 2; }));
@@ -270,7 +316,7 @@ TEST_F(ConectaIA, ElBucleVigilaMientrasSeVeYParaAlOcultarseDuranteLaEspera) {
     EXPECT_EQ(dormidor->esperas.size(), 2U);
 
     modelo->setVisible(true);
-    EXPECT_TRUE(modelo->cursorConfigurado());
+    EXPECT_TRUE(pruebas::esperarQue([&] { return modelo->cursorConfigurado(); }));
     EXPECT_TRUE(pruebas::esperarQue([&] { return refrescos() == 3; }));
     modelo->setVisible(false);
     dormidor->soltar();

@@ -12,8 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <mutex>
+#include <thread>
 
 using corro::ErrorConfig;
 using corro::EscritorConfigMCP;
@@ -53,24 +58,47 @@ struct CasoPoner {
     std::optional<QByteArray> antes;  // none: no file
     unsigned modo;
     std::variant<TipoR, TipoE> esperado;
-    // A member of the root besides "mcpServers" that must survive.
-    const char* otraClave = nullptr;
+    // The file afterwards, byte for byte, when something was written to an existing file:
+    // everything of the user's stays as written, only Tertulio's entry is new.
+    QByteArray despues = {};
+    // The file has a second name (a hard link) beside it.
+    bool otroNombre = false;
 };
+
+// What a one-line file gets: the entry on the same line.
+const QByteArray entradaEnLinea = R"("tertulio": {"url":"https://ejemplo.test/mcp"})";
 
 TEST_F(Escritor, PonerSegunLoQueTieneElFichero) {
     const CasoPoner casos[] = {
         {"sin fichero", std::nullopt, 0, TipoR::creada},
-        {"en blanco", " \n\t\n", 0644, TipoR::anadida},
-        {"sin mcpServers", R"({"editor": {"tema": "oscuro"}})", 0600, TipoR::anadida, "editor"},
-        {"mcpServers nulo", R"({"mcpServers": null, "zeta": 1})", 0640, TipoR::anadida, "zeta"},
+        {"en blanco", " \n\t\n", 0644, TipoR::anadida,
+         "{\n    \"mcpServers\": {\n        \"tertulio\": {\n            \"url\": \"https://ejemplo.test/mcp\"\n        }\n    }\n}\n"},
+        {"sin mcpServers", R"({"editor": {"tema": "oscuro"}})", 0600, TipoR::anadida,
+         R"({"editor": {"tema": "oscuro"}, "mcpServers": {)" + entradaEnLinea + "}}"},
+        {"mcpServers nulo", R"({"mcpServers": null, "zeta": 1})", 0640, TipoR::anadida,
+         R"({"mcpServers": {)" + entradaEnLinea + R"(}, "zeta": 1})"},
         {"con otros servidores", R"({"zeta": [1, 2], "mcpServers": {"otro": {"command": "npx", "args": ["a/b"]}}})", 0640,
-         TipoR::anadida, "zeta"},
+         TipoR::anadida, R"({"zeta": [1, 2], "mcpServers": {"otro": {"command": "npx", "args": ["a/b"]}, )" + entradaEnLinea + "}}"},
         {"ya estaba", R"({"mcpServers": {"tertulio": {"url": "https://ejemplo.test/mcp"}}})", 0600, TipoR::yaEstaba},
-        {"otra url", R"({"mcpServers": {"tertulio": {"url": "https://otra/mcp"}}})", 0600, TipoR::actualizada},
+        {"otra url", R"({"mcpServers": {"tertulio": {"url": "https://otra/mcp"}, "z": 1}})", 0600, TipoR::actualizada,
+         R"({"mcpServers": {)" + entradaEnLinea + R"(, "z": 1}})"},
         {"un miembro de más", R"({"mcpServers": {"tertulio": {"url": "https://ejemplo.test/mcp", "x": 1}}})", 0600,
-         TipoR::actualizada},
-        {"entrada de texto", R"({"mcpServers": {"tertulio": "https://ejemplo.test/mcp"}})", 0600, TipoR::anadida},
-        {"la misma clave en objetos hermanos", R"({"a": {"k": 1}, "b": {"k": 2}, "mcpServers": {}})", 0600, TipoR::anadida, "b"},
+         TipoR::actualizada, R"({"mcpServers": {)" + entradaEnLinea + "}}"},
+        {"entrada de texto", R"({"mcpServers": {"tertulio": "https://ejemplo.test/mcp"}})", 0600, TipoR::anadida,
+         R"({"mcpServers": {)" + entradaEnLinea + "}}"},
+        {"la misma clave en objetos hermanos", R"({"a": {"k": 1}, "b": {"k": 2}, "mcpServers": {}})", 0600, TipoR::anadida,
+         R"({"a": {"k": 1}, "b": {"k": 2}, "mcpServers": {)" + entradaEnLinea + "}}"},
+        {"un entero mayor que 2^53 y números escritos a su manera",
+         R"({"n": 12345678901234567891, "f": 1.50, "e": 1E+2, "mcpServers": {}, "s": "\u00e9\/"})", 0600, TipoR::anadida,
+         R"({"n": 12345678901234567891, "f": 1.50, "e": 1E+2, "mcpServers": {)" + entradaEnLinea + R"(}, "s": "\u00e9\/"})"},
+        {"varias líneas",
+         "{\n  \"mcpServers\": {\n    \"otro\": {\n      \"url\": \"https://x/mcp\"\n    }\n  },\n  \"grande\": 9007199254740993\n}",
+         0600, TipoR::anadida,
+         "{\n  \"mcpServers\": {\n    \"otro\": {\n      \"url\": \"https://x/mcp\"\n    },\n    \"tertulio\": {\n"
+         "        \"url\": \"https://ejemplo.test/mcp\"\n    }\n  },\n  \"grande\": 9007199254740993\n}"},
+        {"varias líneas sin mcpServers", "{\n\t\"b\": 18446744073709551617\n}\n", 0600, TipoR::anadida,
+         "{\n\t\"b\": 18446744073709551617,\n\t\"mcpServers\": {\n\t    \"tertulio\": {\n\t        \"url\": "
+         "\"https://ejemplo.test/mcp\"\n\t    }\n\t}\n}\n"},
         {"coma sobrante", R"({"mcpServers": {},})", 0600, TipoE::ilegible},
         {"comentario", "// mío\n{\"mcpServers\": {}}", 0600, TipoE::ilegible},
         {"cortado", R"({"mcpServers": {"otro": )", 0600, TipoE::ilegible},
@@ -81,15 +109,23 @@ TEST_F(Escritor, PonerSegunLoQueTieneElFichero) {
         {"raíz lista", R"([{"mcpServers": {}}])", 0600, TipoE::formatoInesperado},
         {"mcpServers lista", R"({"mcpServers": []})", 0600, TipoE::formatoInesperado},
         {"mcpServers texto", R"({"mcpServers": "x"})", 0600, TipoE::formatoInesperado},
+        {"solo lectura", R"({"mcpServers": {}})", 0444, TipoE::soloLectura},
+        {"solo lectura y en blanco", "\n", 0400, TipoE::soloLectura},
+        {"con otro nombre", R"({"mcpServers": {}, "n": 12345678901234567891})", 0600, TipoE::variosEnlaces, {}, true},
     };
     for (const CasoPoner& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        QDir(QFileInfo(fichero).path()).removeRecursively();
+        const QString carpeta = QFileInfo(fichero).path();
+        const QString otroNombre = hogar.ruta() + "/mcp-otro-nombre.json";
+        QDir(carpeta).removeRecursively();
+        QFile::remove(otroNombre);
         if (caso.antes) {
             pruebas::escribir(fichero, *caso.antes);
             ASSERT_EQ(::chmod(QFile::encodeName(fichero).constData(), caso.modo), 0);
+            if (caso.otroNombre) {
+                ASSERT_EQ(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otroNombre).constData()), 0);
+            }
         }
-        const QString carpeta = QFileInfo(fichero).path();
 
         if (const auto* error = std::get_if<TipoE>(&caso.esperado)) {
             try {
@@ -99,7 +135,13 @@ TEST_F(Escritor, PonerSegunLoQueTieneElFichero) {
                 EXPECT_EQ(e.tipo(), *error);
             }
             EXPECT_EQ(leer(fichero), *caso.antes) << "el fichero ha cambiado";
+            EXPECT_EQ(pruebas::modo(fichero), caso.modo);
             EXPECT_EQ(pruebas::nombresEn(carpeta), QStringList{"mcp.json"});
+            if (caso.otroNombre) {
+                EXPECT_EQ(leer(otroNombre), *caso.antes);
+                QFileInfo otro(otroNombre);
+                EXPECT_EQ(QFileInfo(fichero).fileTime(QFile::FileMetadataChangeTime), otro.fileTime(QFile::FileMetadataChangeTime));
+            }
             continue;
         }
 
@@ -114,33 +156,21 @@ TEST_F(Escritor, PonerSegunLoQueTieneElFichero) {
             EXPECT_EQ(pruebas::nombresEn(carpeta), QStringList{"mcp.json"});
             continue;
         }
-        EXPECT_TRUE(despues.endsWith("}\n") && !despues.endsWith("\n\n"));
         if (tipo == TipoR::creada) {
+            EXPECT_TRUE(despues.endsWith("}\n") && !despues.endsWith("\n\n"));
             EXPECT_TRUE(r.copia.isEmpty());
             EXPECT_EQ(pruebas::modo(fichero), 0600U);
             EXPECT_EQ(pruebas::nombresEn(carpeta), QStringList{"mcp.json"});
             EXPECT_EQ(QJsonDocument::fromJson(despues).object().keys(), QStringList{"mcpServers"});
             continue;
         }
+        EXPECT_EQ(despues.toStdString(), caso.despues.toStdString());
+        EXPECT_TRUE(QJsonDocument::fromJson(despues).isObject()) << "the result must still be JSON";
         EXPECT_EQ(r.copia, carpeta + "/mcp.json" + sufijo);
         EXPECT_EQ(leer(r.copia), *caso.antes);
         EXPECT_EQ(pruebas::modo(r.copia), caso.modo);
         EXPECT_EQ(pruebas::modo(fichero), caso.modo);
         EXPECT_EQ(pruebas::nombresEn(carpeta), (QStringList{"mcp.json", "mcp.json" + sufijo}));
-        if (caso.otraClave) {
-            const QJsonObject antes = QJsonDocument::fromJson(*caso.antes).object();
-            const QJsonObject ahora = QJsonDocument::fromJson(despues).object();
-            EXPECT_EQ(ahora.value(caso.otraClave), antes.value(caso.otraClave));
-            // Keys sorted: "mcpServers" sorts before the lower-case "zeta" and after "editor", "b".
-            const bool antesQueServidores = QString(caso.otraClave) < QStringLiteral("mcpServers");
-            EXPECT_EQ(despues.indexOf('"' + QByteArray(caso.otraClave) + '"') < despues.indexOf("\"mcpServers\""),
-                      antesQueServidores);
-        }
-        if (servidoresEn(fichero).contains("otro")) {
-            EXPECT_EQ(servidoresEn(fichero).value("otro"),
-                      QJsonDocument::fromJson(*caso.antes).object().value("mcpServers").toObject().value("otro"));
-            EXPECT_TRUE(despues.contains("\"a/b\"")) << "slashes must not be escaped";
-        }
     }
 }
 
@@ -163,6 +193,81 @@ TEST_F(Escritor, QuitarDejaMcpServersVacioYNoEscribeSinLaEntrada) {
     QDir(QFileInfo(fichero).path()).removeRecursively();
     EXPECT_EQ(escritor.quitar("tertulio"), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(fichero));
+}
+
+TEST_F(Escritor, QuitarDejaElRestoComoEstaba) {
+    const QByteArray antes = "{\n  \"a\": 12345678901234567891,\n  \"mcpServers\": {\n    \"otro\": {\"url\": \"y\"},\n"
+                             "    \"tertulio\": {\"url\": \"x\"}\n  }\n}\n";
+    pruebas::escribir(fichero, antes);
+    ASSERT_TRUE(escritor.quitar("tertulio"));
+    EXPECT_EQ(leer(fichero).toStdString(),
+              "{\n  \"a\": 12345678901234567891,\n  \"mcpServers\": {\n    \"otro\": {\"url\": \"y\"}\n  }\n}\n");
+    ASSERT_TRUE(escritor.quitar("otro"));
+    EXPECT_EQ(leer(fichero).toStdString(), "{\n  \"a\": 12345678901234567891,\n  \"mcpServers\": {}\n}\n");
+}
+
+// Another program saves the file in place again and again (emptying it, then writing it in two
+// goes) while two writers of ours add their entries: nothing of anyone's is lost, and no reading
+// caught halfway through a rewrite is taken for the file.
+TEST_F(Escritor, NadaSePierdeConOtroProgramaReescribiendoYDosEscritores) {
+    const QByteArray antes = "{\n  \"grande\": 12345678901234567891,\n  \"mcpServers\": {\n    \"suyo\": {\"url\": \"y\"}\n  }\n}\n";
+    pruebas::escribir(fichero, antes);
+    const QByteArray ruta = QFile::encodeName(fichero);
+    constexpr int reescrituras = 300;
+    constexpr int porEscritor = 25;
+
+    const pid_t otro = ::fork();
+    ASSERT_GE(otro, 0);
+    if (otro == 0) {
+        // Only system calls here: the child of a threaded process.
+        static char datos[1 << 16];
+        for (int i = 0; i < reescrituras; ++i) {
+            const int fd = ::open(ruta.constData(), O_RDWR);
+            if (fd < 0) ::_exit(2);
+            const ssize_t n = ::read(fd, datos, sizeof datos);
+            if (n <= 0 || ::ftruncate(fd, 0) != 0) ::_exit(3);
+            ::usleep(300);
+            if (::pwrite(fd, datos, size_t(n / 2), 0) != n / 2) ::_exit(4);
+            ::usleep(300);
+            if (::pwrite(fd, datos + n / 2, size_t(n - n / 2), n / 2) != n - n / 2) ::_exit(5);
+            ::close(fd);
+            ::usleep(500);
+        }
+        ::_exit(0);
+    }
+
+    std::vector<std::string> fallos;
+    std::mutex cerrojo;
+    const auto anadir = [&](const QString& prefijo) {
+        const EscritorConfigMCP suyo(fichero);
+        for (int i = 0; i < porEscritor; ++i) {
+            try {
+                suyo.poner(prefijo + QString::number(i), entrada);
+            } catch (const ErrorConfig& e) {
+                const std::lock_guard bloqueo(cerrojo);
+                fallos.push_back(e.descripcion().toStdString());
+            }
+        }
+    };
+    std::thread uno(anadir, QStringLiteral("uno-"));
+    std::thread dos(anadir, QStringLiteral("dos-"));
+    uno.join();
+    dos.join();
+    int estado = 0;
+    ASSERT_EQ(::waitpid(otro, &estado, 0), otro);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+
+    EXPECT_THAT(fallos, ::testing::IsEmpty());
+    const QByteArray despues = leer(fichero);
+    EXPECT_TRUE(despues.contains("\"grande\": 12345678901234567891,")) << despues.toStdString();
+    const QJsonObject servidores = servidoresEn(fichero);
+    EXPECT_EQ(servidores.value("suyo").toObject(), (QJsonObject{{"url", "y"}}));
+    for (int i = 0; i < porEscritor; ++i) {
+        EXPECT_EQ(servidores.value("uno-" + QString::number(i)).toObject(), entrada) << i;
+        EXPECT_EQ(servidores.value("dos-" + QString::number(i)).toObject(), entrada) << i;
+    }
+    EXPECT_EQ(servidores.size(), 1 + 2 * porEscritor);
+    EXPECT_EQ(QDir(QFileInfo(fichero).path()).entryList({".mcp.json.tertulio-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(Escritor, TresCambiosEnUnSegundoGuardanTresCopias) {

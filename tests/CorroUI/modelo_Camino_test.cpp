@@ -400,7 +400,8 @@ TEST_F(Camino, ActaAbiertaSinPedirlaDeNuevo) {
     const QUuid id = QUuid::createUuid();
     nube->fallosActa = {pruebas::NubePrueba::sinConexion()};
     pruebas::esperar(m->abrirActa(id));
-    EXPECT_EQ(m->aviso(), AppModel::texto(MotivoFallo::SinRed{}));
+    // No Retry button here: the text says what to do instead.
+    EXPECT_EQ(m->aviso(), "No se ha podido abrir el acta. Mira la conexión y vuelve a abrirla.");
     EXPECT_EQ(m->ventanaActa(), nullptr);
     pruebas::esperar(m->abrirActa(id));
     ASSERT_NE(m->ventanaActa(), nullptr);

@@ -58,6 +58,24 @@ TEST(Aclaraciones, SeAnadenALaSeccionQueYaHay) {
     EXPECT_EQ(ActaModelo::conAclaraciones(QStringLiteral("# Plan\n"), p, {QString()}), QStringLiteral("# Plan\n"));
 }
 
+TEST(Acta, MarcarUnaAccionLaMarcaEnElMarkdown) {
+    const QString md = QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [X] Enviar el plan (Luis)\n- [ ] Llamar");
+    struct Caso {
+        const char* texto;
+        bool hecha;
+        QString despues;
+    };
+    const Caso casos[] = {
+        {"Llamar a Ana", true, QStringLiteral("# Plan\n\n## Acciones\n\n- [x] Llamar a Ana\n- [X] Enviar el plan (Luis)\n- [ ] Llamar")},
+        {"Enviar el plan", false, QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [ ] Enviar el plan (Luis)\n- [ ] Llamar")},
+        {"Algo que no está", true, md},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(ActaModelo::conAccionMarcada(md, QString::fromUtf8(c.texto), c.hecha), c.despues);
+    }
+}
+
 TEST(Acta, NombreDelArchivoDescargado) {
     struct Caso {
         QString titulo;
