@@ -124,16 +124,16 @@ qint64 demonioDelLlavero() { return pruebas::ServicioParado::duenoEnBus(QStringL
 TEST_F(LlaveroReal, UnLlaveroLentoNoDetieneElHiloPrincipal) {
     almacen().guardar(QStringLiteral("lenta"));
     pruebas::ServidorPrueba servidor;
-    servidor.exigirLicencia(QStringLiteral("lenta"));
-    servidor.manejar(QStringLiteral("eco"), [](const pruebas::PeticionRecibida&) { return pruebas::RespuestaGuion::json(200, {}); });
+    servidor.exigirLicencia(QStringLiteral("lenta"), {QStringLiteral("calentar")});
+    for (const QString& accion : {QStringLiteral("eco"), QStringLiteral("calentar")})
+        servidor.manejar(accion, [](const pruebas::PeticionRecibida&) { return pruebas::RespuestaGuion::json(200, {}); });
     QNetworkAccessManager red;
     corro::ClienteAPI cliente(servidor.api(), {QStringLiteral("web"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("x")},
                               std::make_shared<LlaveroLicencia>(almacen()), &red);
 
     // The network stack's first request sets itself up on this thread: done before, as it has
     // nothing to do with the keyring.
-    pruebas::esperar(cliente.llamarEnBruto(QStringLiteral("eco"), {}, false));
-    servidor.olvidarPeticiones();
+    pruebas::esperar(cliente.llamarEnBruto(QStringLiteral("calentar"), {}, false));
     // The beat is timed from the moment the keyring is stopped.
     std::optional<pruebas::Latidos> latidos;
     bool hay = false;
