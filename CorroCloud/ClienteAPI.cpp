@@ -122,7 +122,7 @@ QCoro::Task<QByteArray> ClienteAPI::llamarEnBruto(QString accion, QJsonObject pa
         const bool reintentable = status == 500 || status == 502 || status == 503 || status == 504 ||
                                   (status == 429 && codigo != QLatin1String("tope"));
         if (status == 401 && codigo == QLatin1String("licencia")) {
-            licenciaPerdida(enviada);
+            co_await licenciaPerdida(enviada);
             throw ErrorNube(ErrorNube::Licencia{});
         }
         if (!reintentable || intento >= reintentos_.intentos) throw error;
@@ -135,11 +135,19 @@ QCoro::Task<QByteArray> ClienteAPI::llamarEnBruto(QString accion, QJsonObject pa
     }
 }
 
-void ClienteAPI::licenciaPerdida(const std::optional<QString>& enviada) {
+QCoro::Task<void> ClienteAPI::licenciaPerdida(std::optional<QString> enviada) {
     // Only the session that was refused is forgotten: another sign-in may have replaced it.
-    if (!enviada || almacen_->leer() != enviada) return;
+    if (!enviada) co_return;
+    std::optional<QString> guardada;
     try {
-        almacen_->borrar();
+        guardada = co_await almacen_->leerSinBloquear();
+    } catch (...) {
+        // A store that cannot be read now cannot say the refused session is still its own.
+        co_return;
+    }
+    if (guardada != enviada) co_return;
+    try {
+        co_await almacen_->borrarSinBloquear();
     } catch (...) {
         // The server no longer accepts the token either way; the hook still signs out.
     }

@@ -41,14 +41,16 @@ public:
     // The network manager that also carries the file transfers of the uploads.
     QNetworkAccessManager& red() const { return *red_; }
 
-    // Whether a session token is stored; never waits on the token store.
+    // Whether a session token is stored; never holds up the calling thread. Throws when the
+    // store cannot be read now.
     QCoro::Task<bool> hayLicencia() const;
     // Called, outside any lock, when the server says the stored session is gone. Replaces the
     // previous hook.
     void alPerderLicencia(std::function<void()> gancho);
 
     // The raw body of a 200 answer. Throws RespuestaError, ErrorNube (sinEntrar, licencia,
-    // sinRed), TareaCancelada, or ErrorJson for parameters that are not JSON. `licencia` is sent
+    // sinRed), TareaCancelada, ErrorJson for parameters that are not JSON, or the token store's
+    // error when it cannot be read now (an authenticated call is then not made). `licencia` is sent
     // in place of the stored token; an unauthenticated call sends no token at all. The call
     // stops with TareaCancelada once `cancelacion` is cancelled: after an answer, or at once
     // during a back-off wait.
@@ -96,7 +98,7 @@ public:
     static QJsonValue cuerpoJson(const QByteArray& cuerpo);
 
 private:
-    void licenciaPerdida(const std::optional<QString>& enviada);
+    QCoro::Task<void> licenciaPerdida(std::optional<QString> enviada);
 
     QUrl api_;
     IdentidadApp identidad_;

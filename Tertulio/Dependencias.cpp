@@ -119,7 +119,7 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     d.extras = ExtrasNube::de(piezas);
     d.capturaManual = [grabadora] { return grabadora->capturarAhora(); };
     auto llamadas = std::make_shared<LlamadaEnCurso>();
-    d.llamada = [llamadas] { return llamadas->ahora(); };
+    d.llamada = [llamadas] { return LlamadaEnCurso::ahoraAparte(llamadas); };
     // The self-updater, which waits while the recorder records, and the hand-over of a version
     // the server's policy demands; the policy itself only when the build names a site.
     const std::shared_ptr<Updater> updater =

@@ -47,9 +47,11 @@ int main(int argc, char** argv) {
 
     plataforma::SenalesTerminar senales;
     QObject::connect(&senales, &plataforma::SenalesTerminar::terminar, &app, [] { QCoreApplication::quit(); });
-    // Quit, a signal or the end of the session: the recording under way is kept, not taken for a crash.
+    // Quit, a signal or the end of the session (the session manager's "die" quits the
+    // application): the recording under way is kept, not taken for a crash. The session's earlier
+    // request to save is not the end: the user may still cancel the logout after it, and the
+    // recording then goes on with its cut mark as it was.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &aplicacion, &corro::Aplicacion::alTerminar);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &aplicacion, &corro::Aplicacion::alTerminar);
 
     QMetaObject::invokeMethod(&aplicacion, &corro::Aplicacion::arrancar, Qt::QueuedConnection);
     const int estado = QApplication::exec();

@@ -5,12 +5,12 @@
 #include "CorroCapture/almacen/NombreTrozo.h"
 #include "CorroCapture/almacen/Rescate.h"
 #include "CorroCapture/audio/DosPistas.h"
-#include "CorroCapture/grabadora/Aparte.h"
 #include "CorroCapture/grabadora/Campanilla.h"
 #include "CorroCapture/grabadora/DiagnosticoPrueba.h"
 #include "CorroCapture/FalloDe.h"
 #include "CorroCapture/grabadora/SesionCaptura.h"
 #include "CorroCapture/llamadas/LlamadaEnCurso.h"
+#include "CorroCore/asincronia/Aparte.h"
 #include "Plataforma/Audio/ConsultaPulso.h"
 
 #include <QCoreApplication>
@@ -396,8 +396,11 @@ void GrabadoraNativa::salidaVoluntaria() {
 }
 
 void GrabadoraNativa::otrosCallados() {
-    Diagnostico::apuntar(QStringLiteral("otros callados: tap de nuevo. ") + LlamadaEnCurso().resumen(),
-                         Diagnostico::fichero(), reloj_.ahora());
+    // The summary asks the sound server, which may be slow to answer: the line is written apart.
+    enSegundoPlano([fecha = reloj_.ahora()] {
+        Diagnostico::apuntar(QStringLiteral("otros callados: tap de nuevo. ") + LlamadaEnCurso().resumen(),
+                             Diagnostico::fichero(), fecha);
+    });
     if (!sesion_) return;
     if (const auto sistema = sesion_->sistema()) sistema->forzarRemonte();
 }

@@ -1,6 +1,7 @@
 #include "CorroCapture/llamadas/LlamadaEnCurso.h"
 
 #include "CorroCore/VigiaFinReunion.h"
+#include "CorroCore/asincronia/Aparte.h"
 #include "Plataforma/Audio/DispositivosPulso.h"
 #include "Plataforma/Audio/ErrorPulso.h"
 
@@ -97,6 +98,10 @@ std::optional<bool> LlamadaEnCurso::ahora() {
     const auto grabando = apps(true);
     if (!grabando) return std::nullopt;
     return std::any_of(grabando->cbegin(), grabando->cend(), [](const QString& id) { return AppsDeLlamada::esDeLlamada(id); });
+}
+
+QFuture<std::optional<bool>> LlamadaEnCurso::ahoraAparte(std::shared_ptr<LlamadaEnCurso> llamadas) {
+    return enHilo<std::optional<bool>>([llamadas = std::move(llamadas)] { return llamadas->ahora(); });
 }
 
 QString LlamadaEnCurso::resumen() {

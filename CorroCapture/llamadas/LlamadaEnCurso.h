@@ -2,10 +2,12 @@
 
 #include "Plataforma/Audio/ConsultaPulso.h"
 
+#include <QFuture>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace corro {
@@ -18,6 +20,9 @@ class LlamadaEnCurso {
 public:
     // Whether a call application is recording now; none when the server cannot be asked.
     std::optional<bool> ahora();
+    // The same question asked on a thread of its own, for the interface thread, which must never
+    // wait on the sound server.
+    static QFuture<std::optional<bool>> ahoraAparte(std::shared_ptr<LlamadaEnCurso> llamadas);
     // FaceTime does not exist on this system.
     bool esFaceTime() const { return false; }
     // "micro: [ids recording] suenan: [ids playing]" for the diagnostic log; a list the server

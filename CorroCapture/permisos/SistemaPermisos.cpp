@@ -1,5 +1,6 @@
 #include "CorroCapture/permisos/SistemaPermisos.h"
 
+#include "CorroCore/asincronia/Aparte.h"
 #include "CorroCore/asincronia/Lanzador.h"
 #include "Plataforma/Pantalla/Pantalla.h"
 #include "Plataforma/Permisos/ServicioAvisos.h"
@@ -36,26 +37,55 @@ SistemaPermisos::SistemaPermisos(bool enSandbox, const plataforma::Pantalla& pan
                                  AbrirAjustes abrir, QObject* parent)
     : Permisos(parent), usaTCC_(!enSandbox), pantalla_(pantalla), reloj_(reloj), dormidor_(dormidor), abrir_(std::move(abrir)) {
     lanzar(QStringLiteral("leer el servicio de avisos"), refrescarNotificaciones());
+    leerAudioSiHaceFalta();
 }
 
 EstadoPermiso SistemaPermisos::estado(Permiso permiso) const {
     switch (permiso) {
     case Permiso::microfono:
-        return comoEstado(AudioCapturePermission::observar(consulta_, plataforma::OrigenCaptura::microfono));
-    case Permiso::audioSistema: return estadoAudioSistema();
+    case Permiso::audioSistema:
+        // Reading is what keeps the answer fresh; the reading itself changes nothing a caller
+        // sees until it ends, and then through estadosCambiados().
+        const_cast<SistemaPermisos*>(this)->leerAudioSiHaceFalta();
+        if (permiso == Permiso::microfono) return audio_.microfono;
+        return usaTCC_ ? audio_.sistema : EstadoPermiso::sePideAlUsar;
     case Permiso::pantalla: return pantalla_.accesoConcedido() ? EstadoPermiso::concedido : EstadoPermiso::falta;
     case Permiso::notificaciones: return notificaciones_;
     }
     return EstadoPermiso::sePideAlUsar;
 }
 
-EstadoPermiso SistemaPermisos::estadoAudioSistema() const {
-    if (!usaTCC_) return EstadoPermiso::sePideAlUsar;
+void SistemaPermisos::leerAudioSiHaceFalta() {
+    if (leyendoAudio_) return;
     const QDateTime ahora = reloj_.ahora();
-    if (audioRecordado_ && audioRecordado_->second.msecsTo(ahora) < kRecuerdoAudioMs) return audioRecordado_->first;
-    const EstadoPermiso leido = comoEstado(audioSistema_.status());
-    audioRecordado_ = std::pair{leido, ahora};
-    return leido;
+    if (audioLeidoEn_ && audioLeidoEn_->msecsTo(ahora) < kRecuerdoAudioMs) return;
+    audioLeidoEn_ = ahora;
+    lanzar(QStringLiteral("leer el servidor de sonido"), refrescarAudio());
+}
+
+QCoro::Task<SistemaPermisos::LecturaAudio> SistemaPermisos::leerAudio(std::shared_ptr<plataforma::ConsultaPulso> consulta,
+                                                                      bool conSistema) {
+    co_return co_await aparte<LecturaAudio>([consulta = std::move(consulta), conSistema] {
+        LecturaAudio leida;
+        leida.microfono = comoEstado(AudioCapturePermission::observar(*consulta, plataforma::OrigenCaptura::microfono));
+        if (conSistema) leida.sistema = comoEstado(AudioCapturePermission::observar(*consulta, plataforma::OrigenCaptura::sistema));
+        return leida;
+    });
+}
+
+QCoro::Task<void> SistemaPermisos::refrescarAudio() {
+    QPointer<SistemaPermisos> yo(this);
+    leyendoAudio_ = true;
+    const LecturaAudio leida = co_await leerAudio(consulta_, usaTCC_);
+    if (!yo) co_return;
+    leyendoAudio_ = false;
+    ponerAudio(leida);
+}
+
+void SistemaPermisos::ponerAudio(const LecturaAudio& leida) {
+    if (leida == audio_) return;
+    audio_ = leida;
+    Q_EMIT estadosCambiados();
 }
 
 void SistemaPermisos::pedir(Permiso permiso) {
@@ -68,17 +98,12 @@ void SistemaPermisos::pedir(Permiso permiso) {
         Q_EMIT estadosCambiados();
         return;
     case Permiso::audioSistema:
-        audioRecordado_.reset();
         if (!usaTCC_) {
             if (yaPedido) abrir_(Permiso::audioSistema);
-        } else if (audioSistema_.status() == PermissionStatus::denied) {
-            abrir_(Permiso::audioSistema);
+            Q_EMIT estadosCambiados();
         } else {
-            lanzar(QStringLiteral("pedir el audio del sistema"), [](AudioCapturePermission& audio) -> QCoro::Task<void> {
-                co_await audio.request();
-            }(audioSistema_));
+            lanzar(QStringLiteral("pedir el audio del sistema"), pedirAudioSistema());
         }
-        Q_EMIT estadosCambiados();
         return;
     case Permiso::pantalla: lanzar(QStringLiteral("pedir la pantalla"), pedirPantalla()); return;
     case Permiso::notificaciones:
@@ -89,6 +114,17 @@ void SistemaPermisos::pedir(Permiso permiso) {
         }
         return;
     }
+}
+
+QCoro::Task<void> SistemaPermisos::pedirAudioSistema() {
+    // A request reads afresh: the user may have just changed something.
+    QPointer<SistemaPermisos> yo(this);
+    const LecturaAudio leida = co_await leerAudio(consulta_, true);
+    if (!yo) co_return;
+    audioLeidoEn_ = reloj_.ahora();
+    if (leida.sistema == EstadoPermiso::falta) abrir_(Permiso::audioSistema);
+    audio_ = leida;
+    Q_EMIT estadosCambiados();
 }
 
 QCoro::Task<void> SistemaPermisos::pedirPantalla() {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,7 +27,10 @@ namespace corro {
 // lets us in and has the device, refused when it turns us away, undecided otherwise; the
 // screen is what the session allows (X11 grabs); notifications need a notification service on
 // the session bus. Asking opens the desktop's settings where a user could change something.
-// Main thread only.
+// Main thread only, and the main thread never waits on the sound server: its two answers are
+// read on a thread of their own, at most every two seconds while someone asks, and estado()
+// gives the last reading (undecided before the first); a new reading that changes something
+// emits estadosCambiados().
 class SistemaPermisos final : public Permisos {
     Q_OBJECT
 public:
@@ -47,7 +51,20 @@ public:
     static void abrirAjustes(Permiso permiso);
 
 private:
-    EstadoPermiso estadoAudioSistema() const;
+    // The sound server's two answers.
+    struct LecturaAudio {
+        EstadoPermiso microfono = EstadoPermiso::sePideAlUsar;
+        EstadoPermiso sistema = EstadoPermiso::sePideAlUsar;
+        bool operator==(const LecturaAudio&) const = default;
+    };
+
+    // Starts a reading of the sound server unless one runs or the last is recent.
+    void leerAudioSiHaceFalta();
+    // A reading on a thread of its own; the answer goes to the object if it still exists.
+    static QCoro::Task<LecturaAudio> leerAudio(std::shared_ptr<plataforma::ConsultaPulso> consulta, bool conSistema);
+    QCoro::Task<void> refrescarAudio();
+    QCoro::Task<void> pedirAudioSistema();
+    void ponerAudio(const LecturaAudio& leida);
     QCoro::Task<void> refrescarNotificaciones();
     QCoro::Task<void> pedirPantalla();
     void cambiarNotificaciones(EstadoPermiso estado);
@@ -58,10 +75,13 @@ private:
     Dormidor& dormidor_;
     AbrirAjustes abrir_;
     EstadoPermiso notificaciones_ = EstadoPermiso::sePideAlUsar;
-    mutable std::optional<std::pair<EstadoPermiso, QDateTime>> audioRecordado_;
+    LecturaAudio audio_;
+    // When the last reading of the sound server started; none: never, or forgotten by a request.
+    std::optional<QDateTime> audioLeidoEn_;
+    bool leyendoAudio_ = false;
     QSet<Permiso> pedidos_;
-    mutable plataforma::ConsultaPulso consulta_;
-    mutable AudioCapturePermission audioSistema_{consulta_};
+    // Shared with the reading under way, which may outlive this object.
+    std::shared_ptr<plataforma::ConsultaPulso> consulta_ = std::make_shared<plataforma::ConsultaPulso>();
 };
 
 }  // namespace corro

@@ -38,6 +38,24 @@ QCoro::Task<void> revocarSesion(std::shared_ptr<ClienteAPI> cliente, QString tok
     }
 }
 
+// Removes the stored token; nobody waits for it. Forgetting the account never fails: a token
+// the keyring keeps is refused by the server.
+QCoro::Task<void> quitarLicencia(std::shared_ptr<AlmacenLicencia> almacen) {
+    try {
+        co_await almacen->borrarSinBloquear();
+    } catch (const std::exception&) {
+    }
+}
+
+// The stored token, or none when the store cannot be read now.
+QCoro::Task<std::optional<std::optional<QString>>> leerSiSePuede(std::shared_ptr<AlmacenLicencia> almacen) {
+    try {
+        co_return co_await almacen->leerSinBloquear();
+    } catch (const std::exception&) {
+    }
+    co_return std::nullopt;
+}
+
 }  // namespace
 
 CuentaTertulio::CuentaTertulio(std::shared_ptr<ClienteAPI> cliente, std::shared_ptr<AlmacenLicencia> almacen,
@@ -56,11 +74,40 @@ CuentaTertulio::CuentaTertulio(std::shared_ptr<ClienteAPI> cliente, std::shared_
         }
     });
 
-    if (!almacen_->leer()) {
+    // Unknown until the token store answers, which may take long (a keyring waiting to be
+    // unlocked): nothing here waits for it.
+    estado_ = EstadoCuenta::Entrando{};
+    lanzar(QStringLiteral("cuenta: leer la sesión guardada"), empezar(refrescarAlEmpezar));
+}
+
+QCoro::Task<void> CuentaTertulio::empezar(bool refrescar) {
+    const std::weak_ptr<int> vivo = vivo_;
+    const quint64 sesion = sesion_;
+    std::optional<QString> token;
+    std::exception_ptr fallo;
+    try {
+        token = co_await almacen_->leerSinBloquear();
+    } catch (const std::exception&) {
+        fallo = std::current_exception();
+    }
+    // Signed in or out meanwhile: that is newer than what was stored.
+    if (vivo.expired() || sesion != sesion_) co_return;
+    if (fallo) {
+        porLeer_ = true;
+        ponerEstado(EstadoCuenta::Fallo{descripcionDe(fallo)});
+        co_return;
+    }
+    if (!token) {
         preferencias_.quitar(claveUltimoYo);
         preferencias_.sincronizar();
-        return;
+        ponerEstado(EstadoCuenta::SinEntrar{});
+        co_return;
     }
+    aplicarGuardado();
+    if (refrescar) co_await refrescarDerecho();
+}
+
+void CuentaTertulio::aplicarGuardado() {
     std::optional<RespuestaYo> guardado;
     if (const auto texto = preferencias_.texto(claveUltimoYo)) {
         try {
@@ -74,7 +121,6 @@ CuentaTertulio::CuentaTertulio(std::shared_ptr<ClienteAPI> cliente, std::shared_
     } else {
         ponerEstado(EstadoCuenta::Entrando{});
     }
-    if (refrescarAlEmpezar) lanzar(QStringLiteral("cuenta: refrescar al empezar"), refrescarDerecho());
 }
 
 CuentaTertulio::~CuentaTertulio() = default;
@@ -107,8 +153,10 @@ QJsonObject CuentaTertulio::camposAparato() const {
             {QStringLiteral("idioma"), CorroLanguage::code()}};
 }
 
-bool CuentaTertulio::sigueSiendo(quint64 sesion, const std::optional<QString>& token) const {
-    return sesion == sesion_ && almacen_->leer() == token;
+QCoro::Task<bool> CuentaTertulio::sigueSiendo(quint64 sesion, std::optional<QString> token) {
+    if (sesion != sesion_) co_return false;
+    const std::optional<std::optional<QString>> actual = co_await leerSiSePuede(almacen_);
+    co_return actual && *actual == token;
 }
 
 QCoro::Task<void> CuentaTertulio::entrarConApple() {
@@ -179,18 +227,40 @@ QCoro::Task<void> CuentaTertulio::entrar(QString accion, QJsonObject parametros)
     const std::weak_ptr<int> vivo = vivo_;
     const RespuestaEntrar respuesta = co_await cliente_->llamar<RespuestaEntrar>(accion, parametros, false);
     if (vivo.expired()) co_return;
-    almacen_->guardar(respuesta.licencia);
+    co_await almacen_->guardarSinBloquear(respuesta.licencia);
+    if (vivo.expired()) co_return;
     ++sesion_;
+    porLeer_ = false;
     ponerUsuarioServidor(respuesta.usuario);
     ponerEstado(EstadoCuenta::Dentro{respuesta.usuario.usuario()});
     co_await refrescarDerecho();
 }
 
 QCoro::Task<void> CuentaTertulio::refrescarDerecho() {
-    const std::optional<QString> token = almacen_->leer();
-    if (!token) co_return;
     const std::weak_ptr<int> vivo = vivo_;
     const quint64 sesion = sesion_;
+    std::optional<QString> token;
+    std::exception_ptr fallo;
+    try {
+        token = co_await almacen_->leerSinBloquear();
+    } catch (const std::exception&) {
+        fallo = std::current_exception();
+    }
+    if (vivo.expired() || sesion != sesion_) co_return;
+    if (fallo) {
+        // Still unreadable: not signed out, and read again at the next use.
+        if (estado_.es<EstadoCuenta::Entrando>() || porLeer_) ponerEstado(EstadoCuenta::Fallo{descripcionDe(fallo)});
+        co_return;
+    }
+    // A store that could not be read at start says now what it holds.
+    if (std::exchange(porLeer_, false)) {
+        if (!token) {
+            olvidar(false);
+            co_return;
+        }
+        aplicarGuardado();
+    }
+    if (!token) co_return;
     QByteArray cuerpo;
     std::optional<RespuestaYo> yo;
     std::exception_ptr error;
@@ -204,7 +274,9 @@ QCoro::Task<void> CuentaTertulio::refrescarDerecho() {
         error = std::current_exception();
     }
     // Signed out, or signed in again, while the answer was on its way: it is not ours to apply.
-    if (vivo.expired() || !sigueSiendo(sesion, token)) co_return;
+    if (vivo.expired()) co_return;
+    const bool nuestra = co_await sigueSiendo(sesion, token);
+    if (vivo.expired() || !nuestra) co_return;
     if (yo) {
         preferencias_.poner(claveUltimoYo, QString::fromUtf8(cuerpo));
         preferencias_.sincronizar();
@@ -225,15 +297,20 @@ QCoro::Task<void> CuentaTertulio::refrescarDerecho() {
 }
 
 void CuentaTertulio::salir() {
-    if (const std::optional<QString> token = almacen_->leer())
-        lanzar(QStringLiteral("cuenta: cerrar la sesión en el servidor"), revocarSesion(cliente_, *token));
+    // The token is read before it is forgotten: known already, it comes at once.
+    lanzar(QStringLiteral("cuenta: cerrar la sesión en el servidor"),
+           [](std::shared_ptr<ClienteAPI> cliente, std::shared_ptr<AlmacenLicencia> almacen) -> QCoro::Task<void> {
+               const std::optional<std::optional<QString>> token = co_await leerSiSePuede(almacen);
+               if (token && *token) co_await revocarSesion(cliente, **token);
+           }(cliente_, almacen_));
     olvidar(true);
 }
 
 QCoro::Task<void> CuentaTertulio::borrarCuenta() {
     const std::weak_ptr<int> vivo = vivo_;
     const quint64 sesion = sesion_;
-    const std::optional<QString> token = almacen_->leer();
+    const std::optional<std::optional<QString>> token = co_await leerSiSePuede(almacen_);
+    if (vivo.expired()) co_return;
     const QString accion = QStringLiteral("cuenta_borrar");
     const QJsonObject parametros{{QStringLiteral("confirmar"), true}};
     try {
@@ -241,7 +318,9 @@ QCoro::Task<void> CuentaTertulio::borrarCuenta() {
     } catch (...) {
         relanzarTraducido(std::current_exception());
     }
-    if (!vivo.expired() && sigueSiendo(sesion, token)) olvidar(true);
+    if (vivo.expired() || !token) co_return;
+    const bool nuestra = co_await sigueSiendo(sesion, *token);
+    if (!vivo.expired() && nuestra) olvidar(true);
 }
 
 QCoro::Task<CodigoWeb> CuentaTertulio::codigoWeb() {
@@ -261,7 +340,8 @@ QCoro::Task<void> CuentaTertulio::cambiarAjustes(std::optional<bool> guardarTran
     if (nombre) parametros.insert(QStringLiteral("nombre"), primerosGrafemas(nombre->trimmed(), kNombreMaximo));
     const std::weak_ptr<int> vivo = vivo_;
     const quint64 sesion = sesion_;
-    const std::optional<QString> token = almacen_->leer();
+    const std::optional<std::optional<QString>> token = co_await leerSiSePuede(almacen_);
+    if (vivo.expired()) co_return;
     std::optional<RespuestaAjustes> respuesta;
     const QString accion = QStringLiteral("ajustes_cambiar");
     try {
@@ -269,7 +349,9 @@ QCoro::Task<void> CuentaTertulio::cambiarAjustes(std::optional<bool> guardarTran
     } catch (...) {
         relanzarTraducido(std::current_exception());
     }
-    if (vivo.expired() || !sigueSiendo(sesion, token)) co_return;
+    if (vivo.expired() || !token) co_return;
+    const bool nuestra = co_await sigueSiendo(sesion, *token);
+    if (vivo.expired() || !nuestra) co_return;
     ponerUsuarioServidor(respuesta->usuario);
     ponerEstado(EstadoCuenta::Dentro{respuesta->usuario.usuario()});
 }
@@ -297,13 +379,8 @@ void CuentaTertulio::aplicar(const RespuestaYo& yo) {
 }
 
 void CuentaTertulio::olvidar(bool borrarLicencia) {
-    if (borrarLicencia) {
-        try {
-            almacen_->borrar();
-        } catch (const std::exception&) {
-            // Forgetting the account never fails; a token the keyring keeps is refused by the server.
-        }
-    }
+    if (borrarLicencia) lanzar(QStringLiteral("cuenta: borrar la sesión guardada"), quitarLicencia(almacen_));
+    porLeer_ = false;
     preferencias_.quitar(claveUltimoYo);
     preferencias_.sincronizar();
     ++sesion_;

@@ -25,6 +25,10 @@ class ProveedorGoogle;
 //
 // A refresh, sign-in or deletion that completes after the account was signed out, or signed in
 // again with another session, is dropped: only the session it started with may change the state.
+//
+// The token store is never waited for: the account starts unknown (Entrando) and settles when
+// the store answers. A store that cannot be read is not a signed-out user: the account shows the
+// failure, keeps the last profile, and reads the store again at the next refresh.
 class CuentaTertulio final : public Cuenta {
     Q_OBJECT
 public:
@@ -75,7 +79,12 @@ private:
     QCoro::Task<void> entrar(QString accion, QJsonObject parametros);
     QCoro::Task<void> entrarCon(bool conProveedor, std::function<QCoro::Task<QJsonObject>()> credencial);
     // Whether the session a task started with is still the account's.
-    bool sigueSiendo(quint64 sesion, const std::optional<QString>& token) const;
+    QCoro::Task<bool> sigueSiendo(quint64 sesion, std::optional<QString> token);
+    // Reads the stored session at start: signed out, signed in (from the last profile kept, then
+    // refreshed), or, when the store cannot be read, a failure that the next use reads again.
+    QCoro::Task<void> empezar(bool refrescar);
+    // The last "yo" kept, or Entrando while there is none.
+    void aplicarGuardado();
 
     void ponerEstado(EstadoCuenta nuevo);
     void ponerUsuarioServidor(std::optional<UsuarioServidor> nuevo);
@@ -95,6 +104,8 @@ private:
 
     // Grows at every sign-out and every opened session.
     quint64 sesion_ = 0;
+    // The store could not be read at start; the next refresh reads it again.
+    bool porLeer_ = false;
     // Alive as long as the account: the session-lost hook may fire after it is gone.
     std::shared_ptr<int> vivo_ = std::make_shared<int>(0);
 };

@@ -6,7 +6,6 @@
 #include <QCoroFuture>
 #include <QPromise>
 #include <QStringDecoder>
-#include <QThreadPool>
 
 namespace corro {
 
@@ -29,41 +28,85 @@ QString LlaveroLicencia::ErrorLlavero::descripcion() const {
            causa;
 }
 
-LlaveroLicencia::LlaveroLicencia(QString servicio, QString cuenta) : llavero_(std::move(servicio), std::move(cuenta)) {}
+LlaveroLicencia::LlaveroLicencia(QString servicio, QString cuenta, std::chrono::milliseconds limite)
+    : llavero_(std::move(servicio), std::move(cuenta), limite) {}
 
 LlaveroLicencia LlaveroLicencia::deTertulio() {
     return LlaveroLicencia(Servidor::servicioLlavero, QStringLiteral("licencia"));
 }
 
-std::optional<QString> LlaveroLicencia::leer() const {
-    {
-        std::lock_guard bloqueo(memoria_->cerrojo);
-        if (memoria_->token) return *memoria_->token;
-    }
-    lectura().waitForFinished();
-    return recordado();
+namespace {
+
+// The token in the item's bytes: trimmed UTF-8; none when absent, blank or not UTF-8.
+std::optional<QString> comoToken(const std::optional<QByteArray>& datos) {
+    if (!datos) return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(*datos);
+    if (utf8.hasError()) return std::nullopt;
+    const QString token = texto.trimmed();
+    if (token.isEmpty()) return std::nullopt;
+    return token;
 }
 
-QCoro::Task<std::optional<QString>> LlaveroLicencia::leerSinBloquear() {
-    {
-        std::lock_guard bloqueo(memoria_->cerrojo);
-        if (memoria_->token) co_return *memoria_->token;
+// Waits for a keyring call already answered (or for its answer, off the interface thread) and
+// throws its refusal as this store's error.
+template <typename T>
+T resultadoDe(QFuture<T>& futuro) {
+    try {
+        futuro.waitForFinished();
+        if constexpr (!std::is_void_v<T>) return futuro.result();
+    } catch (const plataforma::ErrorLlavero& e) {
+        throw LlaveroLicencia::ErrorLlavero::llavero(e.codigo(), e.mensaje());
     }
-    co_await lectura();
-    co_return recordado();
 }
+
+// The same awaited without holding up the calling thread.
+template <typename T>
+QCoro::Task<T> esperarResultado(QFuture<T> futuro) {
+    try {
+        co_await qCoro(futuro).waitForFinished();
+    } catch (const plataforma::ErrorLlavero& e) {
+        throw LlaveroLicencia::ErrorLlavero::llavero(e.codigo(), e.mensaje());
+    }
+    if constexpr (std::is_void_v<T>) {
+        resultadoDe(futuro);
+    } else {
+        co_return resultadoDe(futuro);
+    }
+}
+
+}  // namespace
 
 QFuture<std::optional<QString>> LlaveroLicencia::lectura() const {
-    std::lock_guard bloqueo(memoria_->cerrojo);
-    if (memoria_->lectura) return *memoria_->lectura;
     auto promesa = std::make_shared<QPromise<std::optional<QString>>>();
     QFuture<std::optional<QString>> futuro = promesa->future();
-    memoria_->lectura = futuro;
-    promesa->start();
-    QThreadPool::globalInstance()->start([promesa, yo = *this] {
-        const std::optional<QString> token = yo.leerDelLlavero();
-        yo.recordar(token);
-        promesa->addResult(token);
+    {
+        std::lock_guard bloqueo(memoria_->cerrojo);
+        if (memoria_->lectura) return *memoria_->lectura;
+        promesa->start();
+        memoria_->lectura = futuro;
+    }
+    // Out of the lock: the continuation takes it, and runs here when the answer is already in.
+    llavero_.leer().then([memoria = memoria_, promesa](QFuture<std::optional<QByteArray>> leido) {
+        std::optional<QString> token;
+        std::exception_ptr fallo;
+        try {
+            token = comoToken(resultadoDe(leido));
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        {
+            std::lock_guard bloqueo(memoria->cerrojo);
+            memoria->lectura.reset();
+            // A failed reading leaves the token unknown, to be read again. A write or deletion
+            // made while the keyring was being read is newer than what it gave.
+            if (!fallo && !memoria->token) memoria->token = token;
+        }
+        if (fallo) {
+            promesa->setException(fallo);
+        } else {
+            promesa->addResult(token);
+        }
         promesa->finish();
     });
     return futuro;
@@ -74,43 +117,64 @@ std::optional<QString> LlaveroLicencia::recordado() const {
     return memoria_->token.value_or(std::nullopt);
 }
 
-void LlaveroLicencia::recordar(std::optional<QString> token) const {
-    std::lock_guard bloqueo(memoria_->cerrojo);
-    // A write or deletion made while the keyring was being read is newer than what it gave.
-    if (!memoria_->token) memoria_->token = std::move(token);
+std::optional<QString> LlaveroLicencia::leer() const {
+    {
+        std::lock_guard bloqueo(memoria_->cerrojo);
+        if (memoria_->token) return *memoria_->token;
+    }
+    QFuture<std::optional<QString>> futuro = lectura();
+    try {
+        futuro.waitForFinished();
+    } catch (const ErrorLlavero&) {
+        return std::nullopt;
+    }
+    return recordado();
 }
 
-std::optional<QString> LlaveroLicencia::leerDelLlavero() const {
-    const std::optional<QByteArray> datos = llavero_.leer();
-    if (!datos) return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(*datos);
-    if (utf8.hasError()) return std::nullopt;
-    const QString token = texto.trimmed();
-    if (token.isEmpty()) return std::nullopt;
-    return token;
+QCoro::Task<std::optional<QString>> LlaveroLicencia::leerSinBloquear() {
+    {
+        std::lock_guard bloqueo(memoria_->cerrojo);
+        if (memoria_->token) co_return *memoria_->token;
+    }
+    co_await esperarResultado(lectura());
+    co_return recordado();
+}
+
+QFuture<void> LlaveroLicencia::escribir(const QString& limpio) {
+    return llavero_.guardar(limpio.toUtf8()).then([memoria = memoria_, limpio] {
+        std::lock_guard bloqueo(memoria->cerrojo);
+        memoria->token = limpio;
+    });
 }
 
 void LlaveroLicencia::guardar(const QString& token) {
     const QString limpio = token.trimmed();
     if (limpio.isEmpty()) throw ErrorLlavero::vacia();
-    try {
-        llavero_.guardar(limpio.toUtf8());
-    } catch (const plataforma::ErrorLlavero& e) {
-        throw ErrorLlavero::llavero(e.codigo(), e.mensaje());
+    QFuture<void> escrito = escribir(limpio);
+    resultadoDe(escrito);
+}
+
+QCoro::Task<void> LlaveroLicencia::guardarSinBloquear(QString token) {
+    const QString limpio = token.trimmed();
+    if (limpio.isEmpty()) throw ErrorLlavero::vacia();
+    co_await esperarResultado(escribir(limpio));
+}
+
+QFuture<void> LlaveroLicencia::quitar() {
+    {
+        std::lock_guard bloqueo(memoria_->cerrojo);
+        memoria_->token.emplace(std::nullopt);
     }
-    std::lock_guard bloqueo(memoria_->cerrojo);
-    memoria_->token = limpio;
+    return llavero_.borrar();
 }
 
 void LlaveroLicencia::borrar() {
-    try {
-        llavero_.borrar();
-    } catch (const plataforma::ErrorLlavero& e) {
-        throw ErrorLlavero::llavero(e.codigo(), e.mensaje());
-    }
-    std::lock_guard bloqueo(memoria_->cerrojo);
-    memoria_->token.emplace(std::nullopt);
+    QFuture<void> quitado = quitar();
+    resultadoDe(quitado);
+}
+
+QCoro::Task<void> LlaveroLicencia::borrarSinBloquear() {
+    co_await esperarResultado(quitar());
 }
 
 }  // namespace corro

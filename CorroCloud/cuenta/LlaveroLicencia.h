@@ -3,10 +3,10 @@
 #include "CorroCloud/AlmacenLicencia.h"
 #include "Plataforma/Llavero/Llavero.h"
 
+#include <QFuture>
 #include <QString>
 
-#include <QFuture>
-
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -17,8 +17,8 @@ namespace corro {
 // The session token in the desktop's Secret Service: one item per service and account, whose
 // secret is the token's UTF-8 text. The keyring is read once; after that the token is served
 // from memory, kept in step with every write and deletion made through this store (and its
-// copies), so that no call waits on a keyring that is locked or slow. Nothing of the token is
-// logged or written anywhere else; without a keyring, storing fails.
+// copies). A reading that fails is not remembered: the next call reads the keyring again. Nothing
+// of the token is logged or written anywhere else; without a keyring, storing fails.
 class LlaveroLicencia final : public AlmacenLicencia {
 public:
     class ErrorLlavero : public std::exception {
@@ -46,18 +46,24 @@ public:
         std::string what_;
     };
 
-    LlaveroLicencia(QString servicio, QString cuenta);
+    // `limite`: how long a call may wait for the keyring before it counts as failed.
+    LlaveroLicencia(QString servicio, QString cuenta,
+                    std::chrono::milliseconds limite = plataforma::Llavero::limitePorDefecto);
     // The program's own item: service "ai.brumaria.tertulio", account "licencia".
     static LlaveroLicencia deTertulio();
 
     // The stored token trimmed; none when absent, blank, not UTF-8 or unreadable. Only the first
     // reading waits for the keyring.
     std::optional<QString> leer() const override;
-    // The first reading runs on a worker thread; the caller's thread goes on meanwhile.
+    // The same without waiting: the reading runs on the keyring's own thread. Throws ErrorLlavero
+    // (llavero) when the keyring refuses or does not answer in time.
     QCoro::Task<std::optional<QString>> leerSinBloquear() override;
     // Trims the token; a blank one throws vacia without touching the keyring.
     void guardar(const QString& token) override;
+    QCoro::Task<void> guardarSinBloquear(QString token) override;
+    // The token is forgotten at once; the keyring's item follows.
     void borrar() override;
+    QCoro::Task<void> borrarSinBloquear() override;
 
 private:
     // What copies of this store share: the token once read, and the reading under way.
@@ -67,12 +73,13 @@ private:
         std::optional<QFuture<std::optional<QString>>> lectura;
     };
 
-    std::optional<QString> leerDelLlavero() const;
-    // The reading under way, started if none is.
+    // The reading under way, started if none is. Fails with ErrorLlavero.
     QFuture<std::optional<QString>> lectura() const;
-    // Keeps what the keyring gave unless a write or deletion came first.
-    void recordar(std::optional<QString> token) const;
     std::optional<QString> recordado() const;
+    // The write of a token already trimmed and checked; the future fails with ErrorLlavero.
+    QFuture<void> escribir(const QString& limpio);
+    // Forgets the token now and starts removing the item.
+    QFuture<void> quitar();
 
     plataforma::Llavero llavero_;
     std::shared_ptr<Memoria> memoria_ = std::make_shared<Memoria>();

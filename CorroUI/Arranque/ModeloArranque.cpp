@@ -36,6 +36,7 @@ bool ModeloArranque::hayQueEnsenar(const plataforma::Preferencias& defaults) {
 void ModeloArranque::setPaso(PasoArranque paso) {
     if (paso == paso_) return;
     paso_ = paso;
+    seguirRefresco();
     Q_EMIT pasoChanged();
 }
 
@@ -107,10 +108,17 @@ void ModeloArranque::pedir(Permiso permiso) {
 }
 
 void ModeloArranque::mirarPermisos(bool enPantalla) {
-    if (!enPantalla) {
+    enPantalla_ = enPantalla;
+    seguirRefresco();
+}
+
+void ModeloArranque::seguirRefresco() {
+    // Each reading may ask the system's services: only a permission step on screen needs them.
+    if (!enPantalla_ || !permisoDe(paso_)) {
         refresco_.cancelar();
         return;
     }
+    if (refresco_.activa()) return;
     QPointer<ModeloArranque> yo(this);
     refresco_.iniciar([yo, dormidor = dormidor_](Cancelacion c) { return refrescarCadaSegundo(yo, dormidor, c); });
 }

@@ -119,8 +119,8 @@ public:
     // Whether asking for a refused permission opens a place on this desktop where it is changed.
     bool abreAjustes(Permiso permiso) const;
     void pedir(Permiso permiso);
-    // While the onboarding is on screen it reads the permissions every second, so a change made
-    // in the desktop's settings shows without a click.
+    // While a permission step of the onboarding is on screen it reads the permissions every
+    // second, so a change made in the desktop's settings shows without a click.
     void mirarPermisos(bool enPantalla);
 
     // --- Account ---
@@ -187,6 +187,8 @@ Q_SIGNALS:
 
 private:
     void setPaso(PasoArranque paso);
+    // Starts or stops the reading every second as the screen and the step require.
+    void seguirRefresco();
     void setCodigoEnviado(bool enviado);
     void setTrabajandoCuenta(bool trabajando);
     void setAvisoCuenta(const QString& aviso);
@@ -222,6 +224,7 @@ private:
     DondeVive dondeVive_ = DondeVive::barraYFlotante;
     RanuraTarea muestreo_{QStringLiteral("muestrear la prueba")};
     RanuraTarea refresco_{QStringLiteral("mirar los permisos")};
+    bool enPantalla_ = false;
 };
 
 }  // namespace corro

@@ -84,7 +84,11 @@ void Aplicacion::arrancar() {
     // 3. The model; the appearance follows it from the first frame.
     modelo_ = std::make_unique<AppModel>(std::move(dependencias), preferencias_);
     seguirApariencia(modelo_->controlApariencia(), Theme::delProceso());
-    Theme::delProceso().ponerReducirMovimiento(plataforma::menosMovimiento());
+    // The desktop's answer comes when it comes: the first frames move as usual meanwhile.
+    lanzar(QStringLiteral("leer si el escritorio pide menos movimiento"), []() -> QCoro::Task<void> {
+        const bool menos = co_await plataforma::menosMovimiento();
+        Theme::delProceso().ponerReducirMovimiento(menos);
+    }());
     motor_ = std::make_unique<QQmlEngine>();
     motor_->addImportPath(QStringLiteral(":/"));
     // 4. System notifications, except in the demo.

@@ -6,6 +6,7 @@
 #include "CorroUI/textos/Textos.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace corro {
 
@@ -53,9 +54,14 @@ void AppModel::limpiarVigiaPistas() {
 
 void AppModel::pasadaPistas(EstadoVigiaPistas& e, const QDateTime& ahora) {
     const auto& grabadora = dependencias_.grabadora;
-    if (dependencias_.llamada && pasaron(e.ultimaLlamada, ahora, e.intervaloLlamada)) {
-        e.llamada = dependencias_.llamada();
+    if (dependencias_.llamada && !e.consultaLlamada && pasaron(e.ultimaLlamada, ahora, e.intervaloLlamada)) {
+        e.consultaLlamada = dependencias_.llamada();
         e.ultimaLlamada = ahora;
+    }
+    // The answer counts from the first pass that finds it.
+    if (e.consultaLlamada && e.consultaLlamada->isFinished()) {
+        const QFuture<std::optional<bool>> consulta = *std::exchange(e.consultaLlamada, std::nullopt);
+        e.llamada = consulta.resultCount() > 0 ? consulta.result() : std::nullopt;
     }
     revisarFin(e.fin, e.reunion, e.llamada, ahora);
 

@@ -14,6 +14,7 @@
 #include "CorroUI/modelo/AudioGuardado.h"
 #include "CorroUI/modelo/ExtrasNube.h"
 
+#include <QFuture>
 #include <QList>
 #include <QUrl>
 
@@ -45,8 +46,9 @@ struct Dependencias {
     ExtrasNube extras;
     std::optional<CerebroAutomatico> cerebro;
     std::function<QCoro::Task<ResultadoCapturaManual>()> capturaManual;
-    // A call application is using the microphone now; none when it cannot be told.
-    std::function<std::optional<bool>()> llamada;
+    // Asks whether a call application is using the microphone now; the answer (none when it
+    // cannot be told) comes when the sound server gives it, never holding up the caller.
+    std::function<QFuture<std::optional<bool>>()> llamada;
     std::function<bool()> faceTime;
     std::function<QCoro::Task<PoliticaVersion>()> politicaVersion;
     // Hands a blocking update to the self-updater; true when it took over.

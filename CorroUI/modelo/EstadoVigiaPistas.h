@@ -6,6 +6,7 @@
 #include "CorroUI/modelo/VigiaOtrosCallados.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QSet>
 #include <QUuid>
 
@@ -41,6 +42,9 @@ struct EstadoVigiaPistas {
     std::optional<bool> llamada;
     // Absent: never checked, so the first pass checks at once.
     std::optional<QDateTime> ultimaLlamada;
+    // The call check under way: the sound server answers when it can, and no second check starts
+    // meanwhile.
+    std::optional<QFuture<std::optional<bool>>> consultaLlamada;
     std::optional<QDateTime> ultimoFaceTime;
     std::optional<QDateTime> ultimoReinicio;
 

@@ -2,12 +2,22 @@
 
 #include "CorroUI/textos/Textos.h"
 
+#include <QLoggingCategory>
+
 namespace corro {
+
+namespace {
+Q_LOGGING_CATEGORY(lcAvisos, "tertulio.avisos")
+}  // namespace
 
 NotificadorSistema::NotificadorSistema(QDBusConnection bus, QObject* parent)
     : QObject(parent), avisos_(QStringLiteral("Tertulio"), std::move(bus)) {
     connect(&avisos_, &plataforma::AvisosEscritorio::accion, this, &NotificadorSistema::alAccion);
     connect(&avisos_, &plataforma::AvisosEscritorio::enviado, this, &NotificadorSistema::enviado);
+    connect(&avisos_, &plataforma::AvisosEscritorio::fallido, this, [this](const QString& id, const QString& motivo) {
+        qCInfo(lcAvisos).noquote() << "aviso sin mostrar:" << id << motivo;
+        Q_EMIT fallido(id);
+    });
 }
 
 void NotificadorSistema::enviar(const AvisoSistema& aviso) {

@@ -24,6 +24,8 @@ public:
 Q_SIGNALS:
     // The notification server took notice `id`.
     void enviado(const QString& id);
+    // Notice `id` could not be shown (no server, or one that did not answer in time).
+    void fallido(const QString& id);
 
 private:
     void alAccion(const QString& id, const QString& clave);

@@ -361,10 +361,11 @@ QCoro::Task<void> ActaModelo::descargarConDialogo() {
     dialogo->setDefaultSuffix(QStringLiteral("md"));
     dialogo->selectFile(nombreArchivo(a->titulo));
     dialogo->setWindowModality(Qt::ApplicationModal);
-    // No nested event loop: the dialog is awaited, so uploads and the clock go on meanwhile.
+    // No nested event loop: the dialog is awaited, so uploads and the clock go on meanwhile. The
+    // notes window may close during the wait: the hold on it is taken before.
+    QPointer<ActaModelo> yo(this);
     dialogo->show();
     co_await qCoro(dialogo.get(), &QDialog::finished);
-    QPointer<ActaModelo> yo(this);
     if (!yo || dialogo->result() != QDialog::Accepted || dialogo->selectedFiles().isEmpty()) co_return;
     guardarEn(dialogo->selectedFiles().constFirst());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -25,26 +27,30 @@ private:
 };
 
 // One secret in the desktop's Secret Service (through qtkeychain, never its plain-file
-// fallback), named by service and account. Every call is synchronous and may come from any
-// thread but the keyring's own: the work runs on one private thread with an event loop, which
-// qtkeychain needs, while the caller waits.
+// fallback), named by service and account. Every call returns at once, from any thread: the work
+// runs on one private thread with an event loop, which qtkeychain needs, and the future ends
+// when the store answers, or fails with ErrorLlavero when it refuses or does not answer within
+// the time limit (a store waiting for the user to unlock it may take long).
 class Llavero {
 public:
-    Llavero(QString servicio, QString cuenta);
+    static constexpr std::chrono::milliseconds limitePorDefecto = std::chrono::minutes(2);
+
+    Llavero(QString servicio, QString cuenta, std::chrono::milliseconds limite = limitePorDefecto);
 
     const QString& servicio() const { return servicio_; }
     const QString& cuenta() const { return cuenta_; }
 
-    // The stored bytes; none when there is no item or it cannot be read.
-    std::optional<QByteArray> leer() const;
-    // Stores `datos` (UTF-8 text), replacing any earlier item. Throws ErrorLlavero.
-    void guardar(const QByteArray& datos) const;
-    // Removes the item; nothing stored counts as done. Throws ErrorLlavero.
-    void borrar() const;
+    // The stored bytes; none when there is no item. Fails when the store cannot be read.
+    QFuture<std::optional<QByteArray>> leer() const;
+    // Stores `datos` (UTF-8 text), replacing any earlier item.
+    QFuture<void> guardar(const QByteArray& datos) const;
+    // Removes the item; nothing stored counts as done.
+    QFuture<void> borrar() const;
 
 private:
     QString servicio_;
     QString cuenta_;
+    std::chrono::milliseconds limite_;
 };
 
 }  // namespace plataforma

@@ -1,5 +1,6 @@
 #include "CorroCloud/cuenta/LlaveroLicencia.h"
 #include "CorroCore/CorroLanguage.h"
+#include "tests/fixtures/Esperar.h"
 
 #include <QUuid>
 
@@ -10,7 +11,8 @@ using corro::LlaveroLicencia;
 namespace {
 
 // With no Secret Service to talk to, storing fails with the keyring's own reason and nothing is
-// written anywhere else; reading looks like a signed-out user.
+// written anywhere else; reading gives no token, and the reading that does not wait says that it
+// failed, which is not a signed-out user.
 TEST(SinLlavero, GuardarFallaConUnErrorClaro) {
     const QByteArray previo = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tertulio-bus");
@@ -27,6 +29,7 @@ TEST(SinLlavero, GuardarFallaConUnErrorClaro) {
         EXPECT_FALSE(e.descripcion().contains(QStringLiteral("secreto")));
     }
     EXPECT_EQ(llavero.leer(), std::nullopt);
+    EXPECT_THROW(pruebas::esperar(llavero.leerSinBloquear()), LlaveroLicencia::ErrorLlavero);
     qputenv("DBUS_SESSION_BUS_ADDRESS", previo);
 }
 

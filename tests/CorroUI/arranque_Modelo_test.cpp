@@ -175,10 +175,37 @@ TEST_F(Arranque, PedirUnPermiso) {
     EXPECT_EQ(m->estado(Permiso::microfono), E::concedido);
 }
 
-// While on screen the states are read every second, and no more once off screen.
+// While a permission step is on screen the states are read every second, and no more once off
+// screen or on another step.
 TEST_F(Arranque, MiraLosPermisosCadaSegundoMientrasSeVe) {
     auto m = arranque();
     m->mirarPermisos(true);
+    permisos->estados[Permiso::microfono] = E::falta;
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(dormidor->esperas.empty());
+    EXPECT_NE(m->estado(Permiso::microfono), E::falta);
+    m->mirarPermisos(false);
+    m->ir(P::cuenta);
+    m->mirarPermisos(true);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(dormidor->esperas.empty());
+    m->siguiente();
+    ASSERT_EQ(m->paso(), P::microfono);
+    permisos->estados[Permiso::microfono] = E::concedido;
+    ASSERT_TRUE(pruebas::esperarQue([&] { return m->estado(Permiso::microfono) == E::concedido; }));
+    m->siguiente();
+    m->siguiente();
+    m->siguiente();
+    ASSERT_EQ(m->paso(), P::notificaciones);
+    m->siguiente();
+    ASSERT_EQ(m->paso(), P::prueba);
+    QCoreApplication::processEvents();
+    {
+        const auto esperas = dormidor->esperas.size();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_LE(dormidor->esperas.size(), esperas + 1);
+    }
+    m->ir(P::microfono);
     permisos->estados[Permiso::microfono] = E::falta;
     ASSERT_TRUE(pruebas::esperarQue([&] { return m->estado(Permiso::microfono) == E::falta; }));
     EXPECT_EQ(dormidor->esperas.front(), std::chrono::milliseconds(1000));

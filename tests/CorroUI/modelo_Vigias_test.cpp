@@ -5,6 +5,8 @@
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ImprimirQt.h"
 
+#include <QPromise>
+
 using namespace corro;
 using namespace std::chrono_literals;
 
@@ -105,6 +107,8 @@ TEST(VigiaOtrosCallados, DosAvisosAlMenosCadaTrescientosSegundos) {
 class VigiaPistas : public pruebas::ConModelo {
 protected:
     std::optional<bool> llamadaAhora;
+    // When set, the call checks answer only when the test ends this promise.
+    std::shared_ptr<QPromise<std::optional<bool>>> consultaPendiente;
     int llamadas = 0;
     int faceTimes = 0;
 
@@ -112,7 +116,8 @@ protected:
         Dependencias d = dependencias();
         d.llamada = [this] {
             ++llamadas;
-            return llamadaAhora;
+            if (consultaPendiente) return consultaPendiente->future();
+            return QtFuture::makeReadyFuture(llamadaAhora);
         };
         d.faceTime = [this] {
             ++faceTimes;
@@ -163,6 +168,28 @@ TEST_F(VigiaPistas, LlamadaYFaceTimeCadaDosSegundos) {
     m->pasadaPistas(e, en(2));
     EXPECT_EQ(llamadas, 2);
     EXPECT_EQ(faceTimes, 2);
+}
+
+// A sound server slow to answer the call check holds no pass up and gets no second question
+// meanwhile; its answer counts from the pass after it came.
+TEST_F(VigiaPistas, UnaConsultaDeLlamadaLentaNoDetieneLasPasadas) {
+    consultaPendiente = std::make_shared<QPromise<std::optional<bool>>>();
+    consultaPendiente->start();
+    auto m = modeloConLlamada();
+    auto e = estado(*m);
+    for (double t = 0; t < 10; t += 0.25) m->pasadaPistas(e, en(t));
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_EQ(e.llamada, std::nullopt);
+    consultaPendiente->addResult(std::optional<bool>(true));
+    consultaPendiente->finish();
+    consultaPendiente.reset();
+    llamadaAhora = false;
+    m->pasadaPistas(e, en(10));
+    EXPECT_EQ(e.llamada, true);
+    EXPECT_EQ(llamadas, 1);
+    m->pasadaPistas(e, en(10.25));
+    EXPECT_EQ(llamadas, 2);
+    EXPECT_EQ(e.llamada, false);
 }
 
 TEST_F(VigiaPistas, OtrosCalladosReiniciaElAudioDelSistema) {

@@ -1,4 +1,5 @@
 #include "Plataforma/Escritorio/MenosMovimiento.h"
+#include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ TEST(MenosMovimiento, LoQueDiceElEscritorio) {
         {"GNOME sin animaciones", {}, "#!/bin/sh\necho false\n", true},
         {"GNOME con animaciones", {}, "#!/bin/sh\necho true\n", false},
         {"GNOME que falla", {}, "#!/bin/sh\necho false\nexit 1\n", false},
+        // A settings daemon that never answers: given up after a while, taken as nothing said.
+        {"GNOME que no contesta", {}, "#!/bin/sh\nexec /bin/sleep 60\n", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -45,7 +48,7 @@ TEST(MenosMovimiento, LoQueDiceElEscritorio) {
         if (!c.kdeglobals.isEmpty()) escribir(hogar.configuracion() + QStringLiteral("/kdeglobals"), c.kdeglobals);
         if (!c.gsettings.isEmpty()) escribir(programas.filePath(QStringLiteral("gsettings")), c.gsettings, true);
         qputenv("PATH", programas.path().toUtf8());
-        EXPECT_EQ(plataforma::menosMovimiento(), c.esperado);
+        EXPECT_EQ(pruebas::esperar(plataforma::menosMovimiento()), c.esperado);
         qputenv("PATH", path);
     }
 }

@@ -71,37 +71,43 @@ TEST(SistemaPermisos, LoQueElSistemaDejaVer) {
     Entorno entorno;
     auto permisos = entorno.crear();
     QSignalSpy cambios(permisos.get(), &corro::Permisos::estadosCambiados);
-    EXPECT_EQ(permisos->estado(Permiso::microfono), EstadoPermiso::concedido);
-    EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::concedido);
+    // The sound server's answers come from a reading of their own: undecided until it ends.
+    EXPECT_EQ(permisos->estado(Permiso::microfono), EstadoPermiso::sePideAlUsar);
     EXPECT_EQ(permisos->estado(Permiso::pantalla), EstadoPermiso::concedido);
     entorno.pantalla.acceso = false;
     EXPECT_EQ(permisos->estado(Permiso::pantalla), EstadoPermiso::falta);
-    ASSERT_TRUE(pruebas::esperarQue([&] { return permisos->estado(Permiso::notificaciones) == EstadoPermiso::concedido; }));
-    EXPECT_EQ(cambios.count(), 1);
+    ASSERT_TRUE(pruebas::esperarQue([&] {
+        return permisos->estado(Permiso::notificaciones) == EstadoPermiso::concedido &&
+            permisos->estado(Permiso::microfono) == EstadoPermiso::concedido;
+    }));
+    EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::concedido);
+    // One change for the notification service, one for the sound server's reading.
+    EXPECT_EQ(cambios.count(), 2);
     EXPECT_TRUE(entorno.abiertos.empty());
 }
 
-// The system-audio state is read at most every two seconds; asking for it forgets the last
-// reading. Without a server nothing is claimed: undecided, never granted nor refused.
+// The sound server is read at most every two seconds; asking for the system audio reads it
+// afresh. Without a server nothing is claimed: undecided, never granted nor refused.
 TEST(SistemaPermisos, AudioDelSistemaRecordadoDosSegundos) {
     Entorno entorno;
     std::optional<pruebas::ServidorPulsoPropio> servidor;
     servidor.emplace();
     auto permisos = entorno.crear();
-    EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::concedido);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return permisos->estado(Permiso::audioSistema) == EstadoPermiso::concedido; }));
     servidor->matar();
     entorno.reloj.momento = entorno.reloj.momento.addMSecs(1999);
     EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::concedido);
-    EXPECT_EQ(permisos->estado(Permiso::microfono), EstadoPermiso::sePideAlUsar);
+    EXPECT_EQ(permisos->estado(Permiso::microfono), EstadoPermiso::concedido);
     permisos->pedir(Permiso::audioSistema);
-    EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::sePideAlUsar);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return permisos->estado(Permiso::audioSistema) == EstadoPermiso::sePideAlUsar; }));
+    EXPECT_EQ(permisos->estado(Permiso::microfono), EstadoPermiso::sePideAlUsar);
     EXPECT_TRUE(entorno.abiertos.empty());
 
     servidor->arrancar();
     entorno.reloj.momento = entorno.reloj.momento.addMSecs(1999);
     EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::sePideAlUsar);
     entorno.reloj.momento = entorno.reloj.momento.addMSecs(1);
-    EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::concedido);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return permisos->estado(Permiso::audioSistema) == EstadoPermiso::concedido; }));
 }
 
 // A server that turns the program away is a refusal: asking opens the sound settings instead.
@@ -112,10 +118,11 @@ TEST(SistemaPermisos, ServidorQueRechazaEsFalta) {
     plataforma::ConsultaPulso consulta;
     EXPECT_EQ(corro::AudioCapturePermission(consulta).status(), PermissionStatus::denied);
     EXPECT_FALSE(pruebas::esperar(corro::AudioCapturePermission(consulta).request()));
-    EXPECT_EQ(permisos->estado(Permiso::microfono), EstadoPermiso::falta);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return permisos->estado(Permiso::microfono) == EstadoPermiso::falta; }));
     EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::falta);
     permisos->pedir(Permiso::microfono);
     permisos->pedir(Permiso::audioSistema);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return entorno.abiertos.size() == 2; }));
     EXPECT_EQ(entorno.abiertos, (std::vector{Permiso::microfono, Permiso::audioSistema}));
 }
 
@@ -125,8 +132,8 @@ TEST(SistemaPermisos, SinMicrofonoNoHayMicrofono) {
     pruebas::ServidorPulsoPropio servidor;
     pruebas::pactl({QStringLiteral("set-default-source"), QStringLiteral("altavoz.monitor")});
     auto permisos = entorno.crear();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return permisos->estado(Permiso::audioSistema) == EstadoPermiso::concedido; }));
     EXPECT_EQ(permisos->estado(Permiso::microfono), EstadoPermiso::sePideAlUsar);
-    EXPECT_EQ(permisos->estado(Permiso::audioSistema), EstadoPermiso::concedido);
     permisos->pedir(Permiso::microfono);
     EXPECT_TRUE(entorno.abiertos.empty());
 }

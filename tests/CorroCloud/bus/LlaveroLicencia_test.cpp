@@ -1,20 +1,22 @@
 #include "CorroCloud/ClienteAPI.h"
+#include "CorroCloud/cuenta/CuentaTertulio.h"
 #include "CorroCloud/cuenta/LlaveroLicencia.h"
 #include "Plataforma/Llavero/Llavero.h"
+#include "Plataforma/Preferencias/Preferencias.h"
 #include "tests/fixtures/Esperar.h"
+#include "tests/fixtures/Latidos.h"
+#include "tests/fixtures/ServicioParado.h"
 #include "tests/fixtures/ServidorPrueba.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDirIterator>
 #include <QNetworkAccessManager>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -80,7 +82,7 @@ TEST_F(LlaveroReal, UnaLicenciaEnBlancoNoTocaLaGuardada) {
 TEST_F(LlaveroReal, UnElementoVacioOEnBlancoSeLeeComoNada) {
     const plataforma::Llavero crudo(servicio, cuenta);
     for (const QByteArray& datos : {QByteArray(), QByteArray(" \n ")}) {
-        crudo.guardar(datos);
+        crudo.guardar(datos).waitForFinished();
         EXPECT_EQ(almacen().leer(), std::nullopt);
     }
 }
@@ -114,46 +116,31 @@ TEST_F(LlaveroReal, CualquierHiloPuedeLeerlo) {
     EXPECT_EQ(bien.load(), 40);
 }
 
-// The keyring of this session's bus stops answering for a while, as one waiting for the user
-// to unlock it does; it answers again when the object goes.
-class LlaveroParado {
-public:
-    explicit LlaveroParado(std::chrono::milliseconds durante) {
-        const auto pid = QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.freedesktop.secrets"));
-        EXPECT_TRUE(pid.isValid());
-        pid_ = pid.isValid() ? pid_t(pid.value()) : 0;
-        if (pid_ > 0) ::kill(pid_, SIGSTOP);
-        // Woken from a thread of its own: the main thread is the one under test.
-        despertador_ = std::thread([this, durante] {
-            std::this_thread::sleep_for(durante);
-            if (pid_ > 0) ::kill(pid_, SIGCONT);
-        });
-    }
-    ~LlaveroParado() { despertador_.join(); }
-
-private:
-    pid_t pid_ = 0;
-    std::thread despertador_;
-};
+// The keyring daemon of this session's bus.
+qint64 demonioDelLlavero() { return pruebas::ServicioParado::duenoEnBus(QStringLiteral("org.freedesktop.secrets")); }
 
 // Authenticated calls read the token while the keyring is stopped: the main thread's timer keeps
 // its pace meanwhile, and the calls go out with the token once the keyring answers.
 TEST_F(LlaveroReal, UnLlaveroLentoNoDetieneElHiloPrincipal) {
     almacen().guardar(QStringLiteral("lenta"));
     pruebas::ServidorPrueba servidor;
-    servidor.exigirLicencia(QStringLiteral("lenta"));
-    servidor.manejar(QStringLiteral("eco"), [](const pruebas::PeticionRecibida&) { return pruebas::RespuestaGuion::json(200, {}); });
+    servidor.exigirLicencia(QStringLiteral("lenta"), {QStringLiteral("calentar")});
+    for (const QString& accion : {QStringLiteral("eco"), QStringLiteral("calentar")})
+        servidor.manejar(accion, [](const pruebas::PeticionRecibida&) { return pruebas::RespuestaGuion::json(200, {}); });
     QNetworkAccessManager red;
     corro::ClienteAPI cliente(servidor.api(), {QStringLiteral("web"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("x")},
                               std::make_shared<LlaveroLicencia>(almacen()), &red);
 
-    int latidos = 0;
-    QTimer reloj;
-    QObject::connect(&reloj, &QTimer::timeout, [&] { ++latidos; });
-    reloj.start(20);
+    // The network stack's first request sets itself up on this thread: done before, as it has
+    // nothing to do with the keyring.
+    pruebas::esperar(cliente.llamarEnBruto(QStringLiteral("calentar"), {}, false));
+    // The beat is timed from the moment the keyring is stopped.
+    std::optional<pruebas::Latidos> latidos;
     bool hay = false;
     {
-        LlaveroParado parado(std::chrono::milliseconds(1500));
+        pruebas::ServicioParado parado(demonioDelLlavero());
+        parado.reanudarEn(std::chrono::milliseconds(1500));
+        latidos.emplace();
         auto ambas = [&]() -> QCoro::Task<void> {
             hay = co_await cliente.hayLicencia();
             co_await cliente.llamarEnBruto(QStringLiteral("eco"), {}, true);
@@ -163,8 +150,8 @@ TEST_F(LlaveroReal, UnLlaveroLentoNoDetieneElHiloPrincipal) {
     EXPECT_TRUE(hay);
     ASSERT_EQ(servidor.peticionesDe(QStringLiteral("eco")).size(), 1);
     EXPECT_EQ(servidor.peticionesDe(QStringLiteral("eco"))[0].cabecera("Authorization"), "Bearer lenta");
-    // 1.5 s at one beat every 20 ms: a main thread held by the keyring would have given one or two.
-    EXPECT_GE(latidos, 25);
+    latidos->informar("llavero parado 1,5 s, llamadas autenticadas");
+    EXPECT_LE(latidos->peorRetraso(), std::chrono::milliseconds(100));
 }
 
 // Once read, the token comes from memory, in step with what this store and its copies write.
@@ -180,10 +167,89 @@ TEST_F(LlaveroReal, LeidoUnaVezSigueLoQueSeEscribe) {
     EXPECT_EQ(almacen().leer(), std::nullopt);
 }
 
+// The account over the real keyring, against the loopback stand-in of the server, whose
+// session "guardada" is the one in the keyring.
+class CuentaConLlavero : public LlaveroReal {
+protected:
+    // Short, so that a stopped keyring ends in a failure within the test.
+    static constexpr auto kLimite = std::chrono::seconds(3);
+    const QJsonObject usuario{{"id", "u1"}, {"correo", "ana@example.com"}, {"nombre", "Ana"}};
+    pruebas::ServidorPrueba servidor;
+    QNetworkAccessManager red;
+    QTemporaryDir dir;
+    plataforma::Preferencias preferencias{dir.filePath(QStringLiteral("p.json"))};
+    std::shared_ptr<LlaveroLicencia> llavero = std::make_shared<LlaveroLicencia>(servicio, cuenta, kLimite);
+    std::shared_ptr<corro::ClienteAPI> cliente = std::make_shared<corro::ClienteAPI>(
+        servidor.api(), corro::IdentidadApp{"web", "1", "1", "x"}, llavero, &red);
+
+    void SetUp() override {
+        servidor.exigirLicencia(QStringLiteral("guardada"), {"codigo_entrar"});
+        servidor.manejar(QStringLiteral("yo"), [this](const pruebas::PeticionRecibida&) {
+            return pruebas::RespuestaGuion::json(200, {{"usuario", usuario}, {"licenciaId", "L1"}});
+        });
+        servidor.manejar(QStringLiteral("codigo_entrar"), [this](const pruebas::PeticionRecibida&) {
+            return pruebas::RespuestaGuion::json(200, {{"licencia", "nueva"}, {"usuario", usuario}});
+        });
+    }
+    std::unique_ptr<corro::CuentaTertulio> cuentaNueva() {
+        return std::make_unique<corro::CuentaTertulio>(cliente, llavero, nullptr, nullptr, preferencias, true);
+    }
+    bool dentro(const corro::CuentaTertulio& c) const { return c.estado().es<corro::EstadoCuenta::Dentro>(); }
+};
+
+// Start-up with the keyring stopped: the account starts unknown, the interface thread keeps its
+// beat, and the reading ends in a failure, not in a signed-out user: the last profile stays.
+// Once the keyring answers again, the next use reads it and the account is back, signed in.
+TEST_F(CuentaConLlavero, UnLlaveroParadoAlEmpezarNoEsSalir) {
+    almacen().guardar(QStringLiteral("guardada"));
+    const QString perfil = QStringLiteral(R"({"usuario":{"id":"u1","correo":"ana@example.com","nombre":"Ana"},"licenciaId":"L1"})");
+    preferencias.poner(corro::CuentaTertulio::claveUltimoYo, perfil);
+    std::unique_ptr<corro::CuentaTertulio> c;
+    std::optional<pruebas::Latidos> latidos;
+    {
+        pruebas::ServicioParado parado(demonioDelLlavero());
+        ASSERT_TRUE(parado.parado());
+        latidos.emplace();
+        c = cuentaNueva();
+        EXPECT_TRUE(c->estado().es<corro::EstadoCuenta::Entrando>());
+        ASSERT_TRUE(pruebas::esperarQue([&] { return c->estado().es<corro::EstadoCuenta::Fallo>(); }, std::chrono::seconds(60)));
+    }
+    latidos->informar("llavero parado al empezar");
+    EXPECT_LE(latidos->peorRetraso(), std::chrono::milliseconds(100));
+    EXPECT_EQ(preferencias.texto(corro::CuentaTertulio::claveUltimoYo), perfil);
+    EXPECT_TRUE(servidor.peticionesDe(QStringLiteral("yo")).isEmpty());
+
+    pruebas::esperar(c->refrescarDerecho(), std::chrono::seconds(60));
+    EXPECT_EQ(c->estado(), corro::EstadoCuenta(corro::EstadoCuenta::Dentro{corro::Usuario{"u1", "ana@example.com", QStringLiteral("Ana")}}));
+    EXPECT_TRUE(preferencias.texto(corro::CuentaTertulio::claveUltimoYo).has_value());
+    ASSERT_EQ(servidor.peticionesDe(QStringLiteral("yo")).size(), 1);
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("yo"))[0].cabecera("Authorization"), "Bearer guardada");
+}
+
+// Signing in while the keyring is stopped: the interface thread keeps its beat and the sign-in
+// ends failed with the keyring's error; the account stays as it was.
+TEST_F(CuentaConLlavero, EntrarConElLlaveroParadoFallaSinDetenerLaInterfaz) {
+    auto c = cuentaNueva();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return c->estado().es<corro::EstadoCuenta::SinEntrar>(); }, std::chrono::seconds(30)));
+    std::optional<pruebas::Latidos> latidos;
+    {
+        pruebas::ServicioParado parado(demonioDelLlavero());
+        ASSERT_TRUE(parado.parado());
+        latidos.emplace();
+        const auto error = pruebas::falloDe<LlaveroLicencia::ErrorLlavero>(
+            c->entrarConCodigo(QStringLiteral("ana@example.com"), QStringLiteral("123456")),
+            LlaveroLicencia::ErrorLlavero::vacia());
+        EXPECT_EQ(error.tipo(), LlaveroLicencia::ErrorLlavero::Tipo::llavero);
+    }
+    latidos->informar("llavero parado al entrar");
+    EXPECT_LE(latidos->peorRetraso(), std::chrono::milliseconds(100));
+    EXPECT_TRUE(c->estado().es<corro::EstadoCuenta::SinEntrar>());
+}
+
 TEST(LlaveroTertulio, UsaElServicioYLaCuentaDelPrograma) {
     LlaveroLicencia llavero = LlaveroLicencia::deTertulio();
     llavero.guardar(QStringLiteral("de-tertulio"));
-    EXPECT_EQ(plataforma::Llavero(QStringLiteral("ai.brumaria.tertulio"), QStringLiteral("licencia")).leer(),
+    EXPECT_EQ(plataforma::Llavero(QStringLiteral("ai.brumaria.tertulio"), QStringLiteral("licencia")).leer().result(),
               QByteArray("de-tertulio"));
     llavero.borrar();
     EXPECT_EQ(LlaveroLicencia::deTertulio().leer(), std::nullopt);

@@ -2,6 +2,8 @@
 #include "CorroUI/modelo/NotificadorSistema.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/ImprimirQt.h"
+#include "tests/fixtures/Latidos.h"
+#include "tests/fixtures/ServicioParado.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -122,6 +124,28 @@ TEST_F(Avisos, ElAvisoDelCerebroLlevaSuTituloComoTextoYAbreSuReunion) {
     ASSERT_TRUE(pruebas::esperarQue([] { return mostradas() == 0; }));
     const QString historia = dunstctl({QStringLiteral("history")});
     EXPECT_TRUE(historia.contains(QStringLiteral("Plan &lt;b&gt;Q3&lt;/b&gt;"))) << historia.toStdString();
+}
+
+// A notification daemon that stops answering (stopped with SIGSTOP) holds nothing up: the
+// interface thread keeps its 20-ms beat while the notice is being sent, the notice ends failed,
+// and once the daemon goes on the next one is shown.
+TEST_F(Avisos, UnServidorParadoNoDetieneElHiloDeLaInterfaz) {
+    NotificadorSistema n;
+    QStringList fallidos;
+    QObject::connect(&n, &NotificadorSistema::fallido, &n, [&](const QString& id) { fallidos << id; });
+    // The beat is timed from the moment the daemon is stopped.
+    std::optional<pruebas::Latidos> latidos;
+    {
+        pruebas::ServicioParado parado(pruebas::ServicioParado::duenoEnBus(plataforma::AvisosEscritorio::servicio));
+        ASSERT_TRUE(parado.parado());
+        latidos.emplace();
+        n.enviar(pregunta(a, 1));
+        EXPECT_TRUE(pruebas::esperarQue([&] { return !fallidos.isEmpty(); }, std::chrono::seconds(60)));
+    }
+    latidos->informar("servidor de avisos parado");
+    EXPECT_EQ(fallidos, QStringList{pregunta(a, 1).id});
+    EXPECT_LE(latidos->peorRetraso(), std::chrono::milliseconds(100));
+    enviar(n, pregunta(a, 2));
 }
 
 TEST(AvisosTexto, ElCuerpoSeEscapa) {

@@ -4,6 +4,7 @@
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ProgramaReal.h"
+#include "tests/fixtures/ServicioParado.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
@@ -176,6 +177,26 @@ TEST_F(Programa, VolverAAbrirDejaSiempreUnaCopia) {
               << "; vueltas con exactamente una copia: " << unaCopia << "/" << kVueltas << std::endl;
     ::kill(pid_t(actual), SIGTERM);
     EXPECT_TRUE(pruebas::esperarQue([&] { return copias().isEmpty(); }, 60s));
+}
+
+// Started while the keyring does not answer (its daemon stopped with SIGSTOP), with a server
+// configured, so that the account reads its session from the keyring at start: the orb is shown
+// and answers a click by opening the panel, all while the keyring stays stopped.
+TEST_F(Programa, ArrancaYContestaConElLlaveroParado) {
+    configurado();
+    const qint64 llavero = pruebas::ServicioParado::duenoEnBus(QStringLiteral("org.freedesktop.secrets"));
+    ASSERT_GT(llavero, 0);
+    pruebas::ServicioParado parado(llavero);
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    // Nothing listens there: the keyring is all the account waits for.
+    p.ponerVariable(QStringLiteral("TERTULIO_API"), QStringLiteral("http://127.0.0.1:9/api/app"));
+    ASSERT_TRUE(p.arrancar());
+    const std::optional<pruebas::VentanaX> orbe = p.esperarVentana(kTitulo, {76, 76});
+    ASSERT_TRUE(orbe);
+    ASSERT_TRUE(ProgramaReal::clic(*orbe, QPoint(orbe->geometria.width() / 2, orbe->geometria.height() / 2)));
+    EXPECT_TRUE(p.esperarVentana(kTitulo, {484, 704}));
+    parado.reanudar();
+    EXPECT_TRUE(p.terminar());
 }
 
 }  // namespace

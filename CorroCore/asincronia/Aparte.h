@@ -15,10 +15,12 @@
 namespace corro {
 
 // Runs a blocking piece of work (stopping the sources, draining the writer, asking the sound
-// server) on a thread of its own while the main thread goes on; its result or its exception
-// comes back to the awaiting coroutine.
+// server or another outside service) on a thread of its own while the calling thread goes on;
+// the future ends with its result or its exception. A thread of its own rather than the shared
+// pool: work that waits on a stuck service must not hold up the pool, which the program waits
+// for when it ends.
 template <typename T>
-QCoro::Task<T> aparte(std::function<T()> trabajo) {
+QFuture<T> enHilo(std::function<T()> trabajo) {
     auto promesa = std::make_shared<QPromise<T>>();
     QFuture<T> futuro = promesa->future();
     promesa->start();
@@ -36,6 +38,13 @@ QCoro::Task<T> aparte(std::function<T()> trabajo) {
     });
     QObject::connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
     hilo->start();
+    return futuro;
+}
+
+// The same work awaited: its result or its exception comes back to the awaiting coroutine.
+template <typename T>
+QCoro::Task<T> aparte(std::function<T()> trabajo) {
+    QFuture<T> futuro = enHilo<T>(std::move(trabajo));
     auto terminado = qCoro(futuro).waitForFinished();
     co_await std::move(terminado);
     futuro.waitForFinished();  // rethrows the work's exception
