@@ -51,10 +51,22 @@ QCoro::Task<void> NubeTertulio::cerrarReunion(QUuid reunion, double segundos) {
         const QJsonObject soloReunion{{QStringLiteral("reunionId"), json::textoUuid(reunion)}};
         std::optional<RespuestaError> incompleta;
         try {
-            const RespuestaEstado cierre =
-                co_await cliente_.llamar<RespuestaEstado>(QStringLiteral("reunion_cerrar"), parametros, true);
+            std::optional<RespuestaEstado> cierre;
+            std::optional<RespuestaError> conflicto;
+            try {
+                cierre = co_await cliente_.llamar<RespuestaEstado>(QStringLiteral("reunion_cerrar"), parametros, true);
+            } catch (const RespuestaError& respuesta) {
+                if (!esConflicto(respuesta, "estado")) throw;
+                conflicto = respuesta;
+            }
+            if (conflicto) {
+                // Closed before (a close whose answer was lost, or a retry of a meeting whose
+                // notes did not arrive): the meeting's state says whether it is closed.
+                cierre = co_await yaCerrada(soloReunion);
+                if (!cierre) throw *conflicto;
+            }
             diario_.cambiar(reunion, [](DiarioSubidas::Entrada& e) { e.cerrada = true; });
-            if (cierre.estado != QLatin1String("fallida")) co_return;
+            if (cierre->estado != QLatin1String("fallida")) co_return;
             try {
                 co_await cliente_.llamar<RespuestaEstado>(QStringLiteral("reunion_reintentar"), soloReunion, true);
                 co_return;
@@ -78,6 +90,18 @@ QCoro::Task<void> NubeTertulio::cerrarReunion(QUuid reunion, double segundos) {
             co_await subir(*trozo);
         }
     }
+}
+
+QCoro::Task<std::optional<RespuestaEstado>> NubeTertulio::yaCerrada(QJsonObject soloReunion) {
+    std::optional<RespuestaEstado> estado;
+    try {
+        estado = co_await cliente_.llamar<RespuestaEstado>(QStringLiteral("reunion_estado"), soloReunion, true);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    static const QStringList trasElCierre{QStringLiteral("procesando"), QStringLiteral("lista"), QStringLiteral("fallida")};
+    if (!trasElCierre.contains(estado->estado)) co_return std::nullopt;
+    co_return estado;
 }
 
 QCoro::Task<ProgresoProcesado> NubeTertulio::progreso(QUuid reunion, Cancelacion cancelacion) {

@@ -2,6 +2,7 @@
 
 #include "CorroCloud/EnvioUnico.h"
 #include "CorroCloud/RespuestaRed.h"
+#include "CorroCloud/SinRespuesta.h"
 #include "CorroCore/CorroLanguage.h"
 #include "CorroCore/json/ErrorJson.h"
 
@@ -96,11 +97,22 @@ QCoro::Task<QByteArray> ClienteAPI::llamarEnBruto(QString accion, QJsonObject pa
     const std::string nombre = accion.toStdString();
     for (int intento = 1;; ++intento) {
         RespuestaRed respuesta(enviarUnaVez(*red_, peticion, QByteArrayLiteral("POST"), cuerpo));
+        bool cuerpoEnviado = false;
+        QObject::connect(respuesta.get(), &QNetworkReply::uploadProgress, respuesta.get(),
+                         [&cuerpoEnviado](qint64 enviados, qint64 total) {
+                             if (total > 0 && enviados >= total) cuerpoEnviado = true;
+                         });
         co_await qCoro(respuesta.get()).waitForFinished();
         cancelacion.comprobar();
 
         const std::optional<int> statusRecibido = statusDe(*respuesta);
         if (!statusRecibido) {
+            // Qt asks for the body again only once it went out: the server may have acted on it.
+            cuerpoEnviado = cuerpoEnviado || respuesta->error() == QNetworkReply::ContentReSendError;
+            if (cuerpoEnviado && SinRespuesta::noSeRepite(accion)) {
+                qCInfo(registroNube, "%s: enviada sin respuesta; no se repite a ciegas", nombre.c_str());
+                throw SinRespuesta(accion);
+            }
             if (intento >= reintentos_.intentos) {
                 qCInfo(registroNube, "%s: sin red tras %d intentos", nombre.c_str(), intento);
                 throw ErrorNube(ErrorNube::SinRed{});

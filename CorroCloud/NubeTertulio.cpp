@@ -1,11 +1,14 @@
 #include "CorroCloud/NubeTertulio.h"
 
+#include "CorroCloud/SinRespuesta.h"
 #include "CorroCore/json/FechaISO.h"
 #include "CorroCore/json/FormasJson.h"
 #include "CorroCore/json/Primitivas.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 
 #include <QJsonDocument>
+
+#include <algorithm>
 
 #include <openssl/evp.h>
 
@@ -66,8 +69,26 @@ QCoro::Task<void> NubeTertulio::guardarActa(ActaLista notas) {
 QCoro::Task<ActaLista> NubeTertulio::responder(qint64 pregunta, QUuid reunion, QString respuesta) {
     const QJsonObject parametros =
         conReunion(reunion, {{QStringLiteral("indice"), pregunta}, {QStringLiteral("respuesta"), respuesta}});
-    const RespuestaActa refinada = co_await llamar<RespuestaActa>(QStringLiteral("pregunta_responder"), parametros);
-    co_return refinada.acta;
+    for (int intento = 1;; ++intento) {
+        try {
+            const RespuestaActa refinada = co_await llamar<RespuestaActa>(QStringLiteral("pregunta_responder"), parametros);
+            co_return refinada.acta;
+        } catch (const SinRespuesta&) {
+            if (intento >= cliente_.reintentos().intentos) throw;
+        }
+        // The answer went out and nothing came back: sent again, the server would give it to
+        // the next question as well. The notes say whether it arrived.
+        ActaLista notas = co_await acta(reunion);
+        if (recogeRespuesta(notas, respuesta)) co_return notas;
+    }
+}
+
+bool NubeTertulio::recogeRespuesta(const ActaLista& notas, const QString& respuesta) {
+    const QString buscada = respuesta.trimmed();
+    if (buscada.isEmpty()) return false;
+    const auto tiene = [&](const QString& texto) { return texto.contains(buscada); };
+    return tiene(notas.markdown) || tiene(notas.resumen) || std::any_of(notas.decisiones.cbegin(), notas.decisiones.cend(), tiene) ||
+           std::any_of(notas.acciones.cbegin(), notas.acciones.cend(), [&](const AccionActa& a) { return tiene(a.texto); });
 }
 
 QCoro::Task<std::optional<QString>> NubeTertulio::transcripcion(QUuid reunion) {

@@ -46,8 +46,11 @@ public:
     // The whole transcript, page by page; none when the server has none.
     QCoro::Task<std::optional<QString>> transcripcion(QUuid reunion);
     QCoro::Task<std::pair<ActaLista, MaterialCerebro>> actaConMaterial(QUuid reunion);
-    // Answers open question number `pregunta` of the notes; returns the refined notes.
+    // Answers open question number `pregunta` of the notes; returns the refined notes. An answer
+    // that went out without coming back is sent again only when the notes, read again, lack it.
     QCoro::Task<ActaLista> responder(qint64 pregunta, QUuid reunion, QString respuesta);
+    // Whether the notes hold the answer's text anywhere the server may have put it.
+    static bool recogeRespuesta(const ActaLista& notas, const QString& respuesta);
     // Asks the server to process the meeting again.
     QCoro::Task<void> reintentar(QUuid reunion);
 
@@ -64,6 +67,9 @@ public:
     const DiarioSubidas& diario() const { return diario_; }
 
 private:
+    // The meeting's state when it shows the meeting closed (processing, ready or failed); none
+    // when it is still open or cannot be read.
+    QCoro::Task<std::optional<RespuestaEstado>> yaCerrada(QJsonObject soloReunion);
     QCoro::Task<void> subirFichero(QByteArray datos, QString pedir, QJsonObject campos, QString confirmar,
                                    QJsonObject listo);
     QCoro::Task<void> put(QByteArray datos, QUrl direccion, QString metodo, QMap<QString, QString> cabeceras);

@@ -14,6 +14,14 @@ void CampoNombre::setActual(std::optional<QString> actual) {
     setTexto(actual_.value_or(QString()));
 }
 
+void CampoNombre::empezar() {
+    // A save under way keeps the field as it is: its result is about to show.
+    if (estado_ == Estado::guardando) return;
+    texto_ = actual_.value_or(QString());
+    estado_ = Estado::quieto;
+    Q_EMIT cambiado();
+}
+
 void CampoNombre::setTexto(const QString& texto) {
     texto_ = texto;
     if (estado_ != Estado::guardando) estado_ = Estado::quieto;

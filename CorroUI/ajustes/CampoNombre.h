@@ -33,6 +33,9 @@ public:
     void setActual(std::optional<QString> actual);
     const std::optional<QString>& actual() const { return actual_; }
 
+    // The screen that holds the field comes on screen again: the account's name, no result line.
+    void empezar();
+
     QString texto() const { return texto_; }
     // A change of the text clears the last result, unless a save is running.
     void setTexto(const QString& texto);

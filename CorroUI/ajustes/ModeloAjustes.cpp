@@ -30,6 +30,7 @@ ModeloAjustes::ModeloAjustes(AppModel& app, QObject* parent)
       campoNombre_(new CampoNombre(app.dependencias().extras.cambiarNombre, this)),
       privacidad_(new PrivacidadForm(app.dependencias().cuenta, app.defaults(), this)) {
     connect(&app_, &AppModel::ajustesChanged, this, &ModeloAjustes::pantallaChanged);
+    connect(&app_, &AppModel::ajustesChanged, this, &ModeloAjustes::alCambiarPantalla);
     connect(&app_, &AppModel::arranqueChanged, this, &ModeloAjustes::pantallaChanged);
     connect(&app_, &AppModel::derivadoChanged, this, &ModeloAjustes::grabandoChanged);
     connect(&app_, &AppModel::enCursoChanged, this, &ModeloAjustes::grabandoChanged);
@@ -51,6 +52,17 @@ void ModeloAjustes::cuentaCambiada() {
         }
     }
     Q_EMIT cuentaChanged();
+}
+
+void ModeloAjustes::alCambiarPantalla() {
+    const bool abiertos = app_.ajustes().has_value();
+    if (abiertos && !abiertos_) {
+        // Each visit starts afresh: what was typed, confirmed or failed last time is gone.
+        campoNombre_->empezar();
+        privacidad_->empezar();
+        Q_EMIT visita();
+    }
+    abiertos_ = abiertos;
 }
 
 int ModeloAjustes::pantalla() const {

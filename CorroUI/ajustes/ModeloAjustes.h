@@ -108,13 +108,17 @@ Q_SIGNALS:
     void aparienciaChanged();
     void dondeViveChanged();
     void archivarChanged();
+    // The settings came on screen after being closed: the views go back to their top.
+    void visita();
 
 private:
     void cuentaCambiada();
+    void alCambiarPantalla();
 
     AppModel& app_;
     CampoNombre* campoNombre_;
     PrivacidadForm* privacidad_;
+    bool abiertos_ = false;
 };
 
 }  // namespace corro

@@ -30,6 +30,14 @@ void PrivacidadForm::pedirConfirmacion() {
     Q_EMIT cambiado();
 }
 
+void PrivacidadForm::empezar() {
+    // A deletion under way keeps its confirmation: its result is about to show.
+    if (borrando_) return;
+    confirmando_ = false;
+    error_.clear();
+    Q_EMIT cambiado();
+}
+
 void PrivacidadForm::cancelar() {
     confirmando_ = false;
     Q_EMIT cambiado();

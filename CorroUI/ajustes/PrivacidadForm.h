@@ -47,6 +47,8 @@ public:
 
     Q_INVOKABLE void pedirConfirmacion();
     Q_INVOKABLE void cancelar();
+    // The settings come on screen again: no confirmation, no failure line.
+    void empezar();
     // Deletes the account; a second press while one runs does nothing.
     Q_INVOKABLE void borrar();
 

@@ -17,7 +17,7 @@ QCoro::Task<void> CerebroActaModelo::guardarDesde(QPointer<CerebroActaModelo> ta
                                                   QUuid reunion, QString entidad) {
     const bool confirmada = entidad != EntidadCerebro::automatico;
     if (app) co_await app->guardarEnCerebro(reunion, entidad, confirmada);
-    if (tarjeta) tarjeta->setGuardando(false);
+    if (tarjeta) tarjeta->setGuardando(reunion, false);
 }
 
 CerebroActaModelo::CerebroActaModelo(QObject* parent) : QObject(parent) {}
@@ -39,11 +39,13 @@ void CerebroActaModelo::setApp(AppModel* app) {
 void CerebroActaModelo::setReunion(const QUuid& reunion) {
     if (reunion_ == reunion) return;
     reunion_ = reunion;
-    // Another meeting: nothing of the previous card's choice applies.
+    // Another meeting: nothing of the previous card's choice applies, and a save still followed
+    // for the previous one does not hold this one's button.
     sugerencia_.reset();
     elegida_ = EntidadCerebro::automatico;
     Q_EMIT appChanged();
     Q_EMIT elegidaChanged();
+    Q_EMIT guardandoChanged();
     alCambiarEstado();
 }
 
@@ -181,8 +183,8 @@ bool CerebroActaModelo::conMarcaAMano() const {
 }
 
 void CerebroActaModelo::guardar() {
-    if (!app_ || guardando_ || reunion_.isNull()) return;
-    setGuardando(true);
+    if (!app_ || guardando() || reunion_.isNull()) return;
+    setGuardando(reunion_, true);
     lanzar(QStringLiteral("guardar en el cerebro"),
            guardarDesde(QPointer<CerebroActaModelo>(this), app_, reunion_, elegida_));
 }
@@ -191,10 +193,14 @@ void CerebroActaModelo::marcarGuardada() {
     if (app_ && !reunion_.isNull()) app_->marcarGuardadaEnCerebro(reunion_);
 }
 
-void CerebroActaModelo::setGuardando(bool guardando) {
-    if (guardando_ == guardando) return;
-    guardando_ = guardando;
-    Q_EMIT guardandoChanged();
+void CerebroActaModelo::setGuardando(QUuid reunion, bool guardando) {
+    if (guardandoEn_.contains(reunion) == guardando) return;
+    if (guardando) {
+        guardandoEn_.insert(reunion);
+    } else {
+        guardandoEn_.remove(reunion);
+    }
+    if (reunion == reunion_) Q_EMIT guardandoChanged();
 }
 
 }  // namespace corro

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
@@ -80,7 +81,8 @@ public:
     void setIndiceElegida(int indice);
     // The id of the entity selected in the chooser ("auto" until a suggestion is loaded).
     const QString& elegida() const { return elegida_; }
-    bool guardando() const { return guardando_; }
+    // A save of the shown meeting is being followed.
+    bool guardando() const { return guardandoEn_.contains(reunion_); }
     bool conMarcaAMano() const;
     const std::optional<SugerenciaCerebro>& sugerencia() const { return sugerencia_; }
 
@@ -101,7 +103,7 @@ private:
     // Loads the suggestion and the preselection the first time the archive has one; true then.
     bool cargar();
     void alCambiarEstado();
-    void setGuardando(bool guardando);
+    void setGuardando(QUuid reunion, bool guardando);
     // Started from the card, it outlives it: the follow-up of the job goes on when the notes close.
     static QCoro::Task<void> guardarDesde(QPointer<CerebroActaModelo> tarjeta, QPointer<AppModel> app, QUuid reunion,
                                           QString entidad);
@@ -111,7 +113,9 @@ private:
     QMetaObject::Connection conexion_;
     std::optional<SugerenciaCerebro> sugerencia_;
     QString elegida_ = EntidadCerebro::automatico;
-    bool guardando_ = false;
+    // The meetings whose save this card started and still follows: the card may show another
+    // meeting meanwhile, and each keeps its own.
+    QSet<QUuid> guardandoEn_;
 };
 
 }  // namespace corro

@@ -77,7 +77,14 @@ void ActaModelo::setId(const QUuid& id) {
     Q_EMIT cerebroChanged();
 }
 
+void ActaModelo::empezar() {
+    reiniciar();
+    enPantalla();
+}
+
 void ActaModelo::reiniciar() {
+    // An answer still on its way belongs to the view that sent it, not to this one.
+    ++apertura_;
     respuesta_.clear();
     pregunta_ = 0;
     respuestas_.clear();
@@ -244,15 +251,37 @@ void ActaModelo::siguiente(bool contestada) {
     }
     if (!contestada) return;
     setEnviando(true);
-    lanzar(QStringLiteral("responder una pregunta"), enviarRespuesta(this, app_, i, id_, t));
+    // The questions still to come, as they stood when the answer went: the server's notes may
+    // drop the answered one, and the card goes on with the first of these it still holds.
+    const QStringList porVenir = a->preguntas.mid(pregunta_);
+    lanzar(QStringLiteral("responder una pregunta"), enviarRespuesta(this, app_, i, t, porVenir));
 }
 
-QCoro::Task<void> ActaModelo::enviarRespuesta(QPointer<ActaModelo> yo, QPointer<AppModel> app, qint64 indice, QUuid id,
-                                              QString texto) {
+void ActaModelo::seguirCon(const QStringList& porVenir) {
+    const auto a = acta();
+    if (!a) return;
+    qsizetype siguiente = a->preguntas.size();
+    for (const QString& pregunta : porVenir) {
+        if (const qsizetype donde = a->preguntas.indexOf(pregunta); donde >= 0) {
+            siguiente = donde;
+            break;
+        }
+    }
+    if (siguiente == pregunta_) return;
+    pregunta_ = siguiente;
+    escribiendo_ = pregunta_ < a->preguntas.size();
+    Q_EMIT preguntaChanged();
+}
+
+QCoro::Task<void> ActaModelo::enviarRespuesta(QPointer<ActaModelo> yo, QPointer<AppModel> app, qint64 indice,
+                                              QString texto, QStringList porVenir) {
     if (!app) co_return;
-    const bool aceptada = co_await app->responder(indice, id, texto);
-    if (!yo || yo->id_ != id) co_return;
-    if (!aceptada) {
+    const quint64 apertura = yo->apertura_;
+    const bool aceptada = co_await app->responder(indice, yo->id_, texto);
+    if (!yo || yo->apertura_ != apertura) co_return;
+    if (aceptada) {
+        yo->seguirCon(porVenir);
+    } else {
         if (indice < yo->pregunta_) {
             yo->pregunta_ = indice;
             yo->respuesta_ = texto;

@@ -90,6 +90,9 @@ public:
 
     // The notes came on screen: the archive state of the meeting is read when none is known.
     Q_INVOKABLE void enPantalla();
+    // The window shows the notes again (this meeting or another): the view starts afresh, at
+    // the first question, without notice or confirmation, and the archive state is read.
+    Q_INVOKABLE void empezar();
     // Ticks or unticks one action.
     Q_INVOKABLE void marcar(int indice, bool hecha);
     // Moves the questions on: an answer (Return, ignored when blank) or a skip.
@@ -136,11 +139,15 @@ private:
     void setEnviando(bool enviando);
     void setBorrando(bool borrando);
     void setEscribiendo(bool escribiendo);
-    static QCoro::Task<void> enviarRespuesta(QPointer<ActaModelo> yo, QPointer<AppModel> app, qint64 indice, QUuid id,
-                                            QString texto);
+    // After an accepted answer: the card stands on the first of these questions the returned
+    // notes still hold, or past the end when they hold none.
+    void seguirCon(const QStringList& porVenir);
+    static QCoro::Task<void> enviarRespuesta(QPointer<ActaModelo> yo, QPointer<AppModel> app, qint64 indice,
+                                            QString texto, QStringList porVenir);
 
     QPointer<AppModel> app_;
     QUuid id_;
+    quint64 apertura_ = 0;
     QString respuesta_;
     qsizetype pregunta_ = 0;
     QStringList respuestas_;

@@ -55,6 +55,7 @@ bool VentanaActa::crearVentana() {
 void VentanaActa::mostrar(const QString& titulo) {
     if (!ventana_ && !crearVentana()) return;
     ventana_->setProperty("idActa", id_.toString(QUuid::WithoutBraces));
+    QMetaObject::invokeMethod(ventana_, "empezar");
     ventana_->setTitle(titulo);
     if (!ventana_->isVisible()) {
         // Centred only when it comes on screen; an open window stays where the user put it.

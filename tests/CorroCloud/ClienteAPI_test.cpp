@@ -1,5 +1,6 @@
 #include "EntornoNube.h"
 
+#include "CorroCloud/SinRespuesta.h"
 #include "CorroCore/CorroLanguage.h"
 #include "CorroCore/json/ErrorJson.h"
 #include "tests/fixtures/Esperar.h"
@@ -166,6 +167,27 @@ TEST(ClienteAPI, LosReintentosRepitenLaMismaPeticion) {
     ASSERT_EQ(e.servidor.peticiones().size(), 2);
     EXPECT_EQ(e.servidor.peticiones()[0].cuerpo, e.servidor.peticiones()[1].cuerpo);
     EXPECT_EQ(e.servidor.peticiones()[0].cabeceras, e.servidor.peticiones()[1].cabeceras);
+}
+
+// A request the server must not get twice is not sent again once it went out unanswered: the
+// caller hears SinRespuesta (a lost connection to anyone else). A refused connection, before
+// anything went out, is retried as always.
+TEST(ClienteAPI, LoQueNoSePuedeRepetirNoSeReenviaAciegas) {
+    for (const QString& accion : {QStringLiteral("pregunta_responder"), QStringLiteral("codigo_entrar"), QStringLiteral("codigo_pedir")}) {
+        SCOPED_TRACE(accion.toStdString());
+        EntornoNube e;
+        e.servidor.encolar(accion, RespuestaGuion::cerrada());
+        bool sinRespuesta = false;
+        try {
+            esperar(e.cliente.llamarEnBruto(accion, {}, false));
+        } catch (const SinRespuesta& error) {
+            sinRespuesta = error == ErrorNube(ErrorNube::SinRed{}) && error.accion() == accion;
+        }
+        EXPECT_TRUE(sinRespuesta);
+        EXPECT_EQ(e.servidor.peticionesDe(accion).size(), 1);
+        EXPECT_TRUE(e.dormidor->esperas.empty());
+    }
+    EXPECT_FALSE(SinRespuesta::noSeRepite(QStringLiteral("acta_guardar")));
 }
 
 TEST(ClienteAPI, SesionPerdidaBorraElTokenYAvisaUnaVez) {

@@ -268,9 +268,8 @@ TEST(NubeTertulio, UnaLlamadaCortadaSoloSeRepiteTrasLaEspera) {
         std::function<QCoro::Task<void>(EntornoReunion&)> llamar;
     };
     const Caso casos[] = {
+        // An answer is not among them: it is sent again only once the notes lack it (below).
         {"reunion_cerrar", [](EntornoReunion& e) { return e.nube.cerrarReunion(e.reunion, 60); }},
-        {"pregunta_responder",
-         [](EntornoReunion& e) { return e.nube.responder(0, e.reunion, QStringLiteral("Avisa Marta")).then([](ActaLista) {}); }},
         {"eco", [](EntornoReunion& e) { return e.cliente.llamarEnBruto(QStringLiteral("eco"), {}, true).then([](QByteArray) {}); }},
     };
     for (const Caso& caso : casos) {
@@ -519,6 +518,67 @@ TEST(NubeTertulio, MaterialIncompletoYRespuestasSinActa) {
               ErrorNube(ErrorNube::Servidor{QStringLiteral("respuesta")}));
     e.servidor.encolar(QStringLiteral("acta"), RespuestaGuion::error(409, QStringLiteral("no_lista")));
     EXPECT_EQ(e.fallo(e.nube.acta(e.reunion).then([](ActaLista) {})), ErrorNube(ErrorNube::NoLista{}));
+}
+
+// A close refused as "estado" stands when the server shows the meeting closed already; a
+// meeting still open keeps the refusal.
+TEST(NubeTertulio, CierreRechazadoPorEstadoMiraSiYaEstaCerrada) {
+    EntornoReunion abierta;
+    esperar(abierta.nube.subir(escribirTrozo(abierta.reunion, Pista::mic, 0)));
+    abierta.servidor.encolar(QStringLiteral("reunion_cerrar"), RespuestaGuion::error(409, QStringLiteral("estado")));
+    EXPECT_EQ(abierta.fallo(abierta.nube.cerrarReunion(abierta.reunion, 60)), ErrorNube(ErrorNube::Estado{}));
+    EXPECT_FALSE(abierta.nube.diario().leer(abierta.reunion).cerrada);
+
+    EntornoReunion cerrada;
+    esperar(cerrada.nube.subir(escribirTrozo(cerrada.reunion, Pista::mic, 0)));
+    esperar(cerrada.nube.cerrarReunion(cerrada.reunion, 60));
+    cerrada.servidor.encolar(QStringLiteral("reunion_cerrar"), RespuestaGuion::error(409, QStringLiteral("estado")));
+    esperar(cerrada.nube.cerrarReunion(cerrada.reunion, 60));
+    EXPECT_TRUE(cerrada.nube.diario().leer(cerrada.reunion).cerrada);
+    EXPECT_EQ(cerrada.servidor.acciones().count(QStringLiteral("reunion_estado")), 1);
+    EXPECT_EQ(cerrada.servidor.acciones().count(QStringLiteral("reunion_reintentar")), 0);
+}
+
+// An answer whose connection drops once it went out is never given twice: the notes are read
+// again, and it goes again only when they lack it.
+TEST(NubeTertulio, UnaRespuestaSinContestacionSeMiraAntesDeRepetirla) {
+    const struct {
+        const char* caso;
+        bool elServidorLaRecogio;
+        int envios;
+    } casos[] = {{"the server took it before the drop", true, 1}, {"the server never took it", false, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EntornoReunion e;
+        // The notes as the stand-in holds them, ready or not.
+        e.servidor.manejar(QStringLiteral("acta"), [&e](const PeticionRecibida&) {
+            return RespuestaGuion::json(200, {{QStringLiteral("acta"), e.servidor.actaDe(e.reunionId)}});
+        });
+        if (c.elServidorLaRecogio) {
+            e.servidor.hacerYCortar(QStringLiteral("pregunta_responder"));
+        } else {
+            e.servidor.encolar(QStringLiteral("pregunta_responder"), RespuestaGuion::cerrada());
+        }
+        const QString respuesta = QStringLiteral("Avisa Marta el lunes");
+        const ActaLista notas = esperar(e.nube.responder(0, e.reunion, respuesta));
+        EXPECT_EQ(notas.decisiones.count(respuesta), 1);
+        EXPECT_TRUE(notas.preguntas.isEmpty());
+        EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), c.envios);
+        EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("acta")).size(), 1);
+        EXPECT_EQ(e.servidor.actaDe(e.reunionId).value(QStringLiteral("decisiones")).toArray().toVariantList().count(respuesta), 1);
+    }
+}
+
+TEST(NubeTertulio, RecogeRespuestaMiraTodoElActa) {
+    ActaLista notas;
+    notas.markdown = QStringLiteral("# Acta\n\n- **¿Quién?** Marta\n");
+    notas.decisiones = {QStringLiteral("Publicar el viernes")};
+    notas.acciones = {AccionActa{QStringLiteral("Llamar a Leo"), std::nullopt, false}};
+    EXPECT_TRUE(NubeTertulio::recogeRespuesta(notas, QStringLiteral(" Marta ")));
+    EXPECT_TRUE(NubeTertulio::recogeRespuesta(notas, QStringLiteral("el viernes")));
+    EXPECT_TRUE(NubeTertulio::recogeRespuesta(notas, QStringLiteral("Leo")));
+    EXPECT_FALSE(NubeTertulio::recogeRespuesta(notas, QStringLiteral("Lucía")));
+    EXPECT_FALSE(NubeTertulio::recogeRespuesta(notas, QStringLiteral("  ")));
 }
 
 TEST(NubeTertulio, BorrarSoloOlvidaElDiarioSiElServidorBorra) {

@@ -83,6 +83,30 @@ TEST_F(ModeloFallidas, ReintentarVuelveASubirYLlegaAlActa) {
     EXPECT_EQ(servidor.peticionesDe(QStringLiteral("reunion_cerrar")).size(), 2);
 }
 
+// Notes the client could not read leave the meeting failed; the server has closed it long
+// ago, so Retry's close is refused as "estado" and must go on to the progress and the notes.
+TEST_F(ModeloFallidas, ReintentarTrasUnActaIlegibleLlegaAlActa) {
+    auto m = crear(conServidor());
+    servidor.encolar(QStringLiteral("acta"), pruebas::RespuestaGuion::texto(200, "{\"acta\": {\"id\": 3", "application/json"));
+    pruebas::esperar(m->grabar());
+    ASSERT_TRUE(m->enCurso());
+    const QUuid id = m->enCurso()->id();
+    grabadora->cerrarTrozo(Pista::mic, 60);
+    pruebas::esperar(m->terminar());
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] { return m->enCurso() && m->enCurso()->fase().tipo() == FaseReunion::Tipo::fallida; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(m->sePuedeReintentar());
+
+    servidor.encolar(QStringLiteral("reunion_cerrar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
+    pruebas::esperar(m->reintentar());
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !m->enCurso(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(m->reuniones().size(), 1);
+    EXPECT_EQ(m->reuniones()[0].fase().tipo(), FaseReunion::Tipo::lista);
+    EXPECT_EQ(m->actas().count(id), 1U);
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("reunion_cerrar")).size(), 2);
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("acta")).size(), 2);
+}
+
 TEST_F(ModeloFallidas, DejarParaLuegoLiberaYDejaLaGrabacionEnDisco) {
     auto m = crear(conServidor());
     const Reunion procesando = pruebas::reunionEn(FaseReunion::Procesando{});

@@ -217,6 +217,70 @@ TEST_F(Notas, UnaRespuestaQueElServidorNoGuardaVuelveASuPregunta) {
     EXPECT_EQ(servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 2);
 }
 
+// The stand-in server drops an answered question from the notes it returns: the card goes on
+// with the question that came next, whatever its new place in the list.
+TEST_F(Notas, TrasUnaRespuestaDelServidorSigueLaPreguntaSiguiente) {
+    auto m = crear(conServidor());
+    pruebas::esperar(m->guardar(acta(tres)));
+    ActaModelo v(m.get(), id);
+
+    contestar(v, QStringLiteral("Ana"));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }));
+    EXPECT_EQ(m->actas().at(id).preguntas, (QStringList{tres[1], tres[2]}));
+    EXPECT_EQ(v.preguntaActual(), tres[1]);
+    EXPECT_EQ(v.contador(), locf("%lld de %lld", {qint64(1), qint64(2)}));
+    EXPECT_TRUE(v.escribiendo());
+
+    // A skip, then an answer to the last: the skipped question stays, the card is done.
+    v.siguiente(false);
+    EXPECT_EQ(v.preguntaActual(), tres[2]);
+    contestar(v, QStringLiteral("de la partida de marzo"));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }));
+    EXPECT_EQ(m->actas().at(id).preguntas, QStringList{tres[1]});
+    EXPECT_FALSE(v.conTarjeta());
+    EXPECT_TRUE(v.conGracias());
+    EXPECT_EQ(m->actas().at(id).decisiones, (QStringList{QStringLiteral("Ana"), QStringLiteral("de la partida de marzo")}));
+}
+
+// The connection drops once the answer went out, after the server took it: the answer is in
+// the notes once, and the card is on the next question.
+TEST_F(Notas, UnaRespuestaCortadaNoSeAplicaDosVeces) {
+    auto m = crear(conServidor());
+    pruebas::esperar(m->guardar(acta(tres)));
+    servidor.olvidarPeticiones();
+    // The finished meeting's notes, as the server holds them.
+    servidor.manejar(QStringLiteral("acta"), [this](const pruebas::PeticionRecibida&) {
+        return pruebas::RespuestaGuion::json(200, {{QStringLiteral("acta"), servidor.actaDe(json::textoUuid(id))}});
+    });
+    servidor.hacerYCortar(QStringLiteral("pregunta_responder"));
+    ActaModelo v(m.get(), id);
+
+    contestar(v, QStringLiteral("Ana"));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 1);
+    EXPECT_EQ(m->actas().at(id).decisiones, QStringList{QStringLiteral("Ana")});
+    EXPECT_EQ(m->actas().at(id).preguntas, (QStringList{tres[1], tres[2]}));
+    EXPECT_EQ(v.preguntaActual(), tres[1]);
+    EXPECT_TRUE(v.mensaje().isEmpty());
+}
+
+// Each opening of the window starts the view afresh, also for the meeting shown before.
+TEST_F(Notas, CadaAperturaEmpiezaDeCero) {
+    auto m = crear(dependencias());
+    pruebas::esperar(m->guardar(acta(tres)));
+    ActaModelo v(m.get(), id);
+    contestar(v, QStringLiteral("Ana"));
+    v.decir(QStringLiteral("aviso"));
+    v.setConfirmandoBorrar(true);
+    v.setRespuesta(QStringLiteral("a medias"));
+    v.empezar();
+    EXPECT_EQ(v.pregunta(), 0);
+    EXPECT_TRUE(v.respuestas().isEmpty());
+    EXPECT_TRUE(v.respuesta().isEmpty());
+    EXPECT_TRUE(v.mensaje().isEmpty());
+    EXPECT_FALSE(v.confirmandoBorrar());
+}
+
 TEST_F(Notas, UnaAccionMarcadaMientrasLlegaUnaRespuestaNoSePierde) {
     auto m = crear(conServidor());
     pruebas::esperar(m->guardar(acta(tres)));

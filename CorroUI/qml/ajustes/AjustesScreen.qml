@@ -17,6 +17,11 @@ Loader {
         focus: true
         Keys.onEscapePressed: (evento) => { evento.accepted = pantalla.ajustes.escape() }
 
+        Connections {
+            target: pantalla.ajustes
+            function onVisita() { desplazable.contentY = 0 }
+        }
+
         Flickable {
             id: desplazable
             objectName: "desplazable"

@@ -25,7 +25,8 @@ Loader {
                 spacing: 2
                 Text {
                     Layout.fillWidth: true
-                    text: "Claude, ChatGPT, Cursor y Claude Code"
+                    objectName: "nombresIA"
+                    text: Textos.loc("Claude, ChatGPT, Cursor y Claude Code")
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.letraBody
                     color: Theme.paleta.text

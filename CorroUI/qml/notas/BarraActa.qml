@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as C
 import QtQuick.Layouts
 import Tertulio.Interfaz
 
@@ -37,6 +38,9 @@ ColumnLayout {
             objectName: "enviarIA"
             Layout.preferredHeight: Theme.minimumTarget
             text: Textos.loc("Enviar a mi IA")
+            C.ToolTip.visible: hovered
+            C.ToolTip.delay: 600
+            C.ToolTip.text: Textos.loc("Tu IA lee el acta desde Tertulio; te dejo copiado cómo pedírsela")
             onClicked: barra.modelo?.enviarAMiIA()
         }
         BotonSecundario {
@@ -62,6 +66,9 @@ ColumnLayout {
             simbolo: "papelera"
             enabled: !(barra.modelo?.borrando ?? false)
             text: Textos.loc("Borrar la reunión")
+            C.ToolTip.visible: hovered
+            C.ToolTip.delay: 600
+            C.ToolTip.text: text
             onClicked: if (barra.modelo) barra.modelo.confirmandoBorrar = true
         }
     }

@@ -20,6 +20,11 @@ Window {
         anchors.fill: parent
         juntas: false
     }
+    // Every opening, also of the meeting already shown, starts the notes view afresh.
+    function empezar() {
+        vista.modelo.empezar()
+    }
+
     ActaView {
         id: vista
         anchors.fill: parent

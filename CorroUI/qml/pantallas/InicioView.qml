@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls as C
 import QtQuick.Layouts
 import Tertulio.Interfaz
 
@@ -39,6 +40,9 @@ Item {
                 diametro: 92
                 enabled: modelo.puedeGrabar
                 text: Textos.loc("Grabar reunión")
+                C.ToolTip.visible: hovered
+                C.ToolTip.delay: 600
+                C.ToolTip.text: Textos.loc("Grabar reunión (Ctrl+R)")
                 onClicked: modelo.grabar()
             }
             ColumnLayout {
@@ -78,6 +82,9 @@ Item {
                     simbolo: "camara"
                     on: modelo.conCapturas
                     Accessible.description: modelo.conCapturas ? Textos.loc("Sí") : Textos.loc("No")
+                    C.ToolTip.visible: hovered
+                    C.ToolTip.delay: 600
+                    C.ToolTip.text: Textos.loc("Hace una foto de la pantalla cuando cambia lo que se enseña")
                     onClicked: modelo.conCapturas = !modelo.conCapturas
                 }
                 BotonCapsula {

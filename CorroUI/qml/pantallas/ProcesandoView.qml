@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls as C
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tertulio.Interfaz
@@ -199,6 +200,9 @@ Item {
                 BotonSecundario {
                     objectName: "botonLuego"
                     text: Textos.loc("Dejar para luego")
+                    C.ToolTip.visible: hovered
+                    C.ToolTip.delay: 600
+                    C.ToolTip.text: Textos.loc("El audio se queda en este ordenador y te la vuelvo a ofrecer al abrir la app.")
                     onClicked: modelo.dejarParaLuego()
                 }
                 BotonSecundario {

@@ -164,6 +164,28 @@ TEST_F(PantallaAjustesPrueba, LaCuentaSegunSuEstado) {
     EXPECT_FALSE(ajustes->mostrar());
 }
 
+// Each visit of the settings starts afresh: the name as the account has it, no confirmation
+// pending, the list at its top.
+TEST_F(PantallaAjustesPrueba, CadaVisitaEmpiezaDeCero) {
+    montar();
+    cuenta->poner(EstadoCuenta::Dentro{Usuario{"1", "ana@ejemplo.test", QString("Ana")}});
+    app->abrirAjustes(PantallaAjustes::inicio);
+    auto v = ventana();
+    ASSERT_TRUE(v->cargada());
+    ajustes->campoNombre()->setTexto(QStringLiteral("Ana María"));
+    ajustes->privacidad()->pedirConfirmacion();
+    QQuickItem* desplazable = v->item("desplazable");
+    desplazable->setProperty("contentY", 300);
+
+    app->cerrarAjustes();
+    app->abrirAjustes(PantallaAjustes::inicio);
+    EXPECT_EQ(ajustes->campoNombre()->texto(), QStringLiteral("Ana"));
+    EXPECT_EQ(ajustes->campoNombre()->estado(), corro::CampoNombre::Estado::quieto);
+    EXPECT_FALSE(ajustes->privacidad()->confirmando());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desplazable->property("contentY").toDouble() == 0; }));
+    EXPECT_EQ(v->item("campoNombre")->property("text").toString(), QStringLiteral("Ana"));
+}
+
 TEST_F(PantallaAjustesPrueba, ElNombreSeGuardaSoloCuandoCambia) {
     montar();
     cuenta->poner(EstadoCuenta::Dentro{Usuario{"1", "ana@ejemplo.test", QString("Ana")}});
