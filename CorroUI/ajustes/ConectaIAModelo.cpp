@@ -1,7 +1,7 @@
 #include "CorroUI/ajustes/ConectaIAModelo.h"
 
 #include "CorroCapture/almacen/Diagnostico.h"
-#include "CorroCapture/grabadora/Aparte.h"
+#include "CorroCore/asincronia/Aparte.h"
 #include "CorroCore/asincronia/Lanzador.h"
 #include "CorroUI/ajustes/ConfigMCP.h"
 #include "CorroUI/ajustes/EscritorConfigMCP.h"

@@ -1,6 +1,6 @@
 #include "Tertulio/actualizador/MotorActualizacion.h"
 
-#include "CorroCapture/grabadora/Aparte.h"
+#include "CorroCore/asincronia/Aparte.h"
 #include "CorroCloud/Servidor.h"
 #include "CorroCore/asincronia/Lanzador.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
