@@ -65,7 +65,7 @@ void SistemaPermisos::leerAudioSiHaceFalta() {
 
 QCoro::Task<SistemaPermisos::LecturaAudio> SistemaPermisos::leerAudio(std::shared_ptr<plataforma::ConsultaPulso> consulta,
                                                                       bool conSistema) {
-    co_return co_await aparte<LecturaAudio>([consulta = std::move(consulta), conSistema] {
+    return aparte<LecturaAudio>([consulta = std::move(consulta), conSistema] {
         LecturaAudio leida;
         leida.microfono = comoEstado(AudioCapturePermission::observar(*consulta, plataforma::OrigenCaptura::microfono));
         if (conSistema) leida.sistema = comoEstado(AudioCapturePermission::observar(*consulta, plataforma::OrigenCaptura::sistema));
@@ -76,7 +76,9 @@ QCoro::Task<SistemaPermisos::LecturaAudio> SistemaPermisos::leerAudio(std::share
 QCoro::Task<void> SistemaPermisos::refrescarAudio() {
     QPointer<SistemaPermisos> yo(this);
     leyendoAudio_ = true;
-    const LecturaAudio leida = co_await leerAudio(consulta_, usaTCC_);
+    // The task is a named local: g++ 12 destroys the temporaries of an awaited call twice.
+    QCoro::Task<LecturaAudio> lectura = leerAudio(consulta_, usaTCC_);
+    const LecturaAudio leida = co_await std::move(lectura);
     if (!yo) co_return;
     leyendoAudio_ = false;
     ponerAudio(leida);

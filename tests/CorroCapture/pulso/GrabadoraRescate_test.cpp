@@ -88,10 +88,14 @@ TEST(GrabadoraRescate, OperacionesSobreCarpetasReales) {
     EXPECT_FALSE(banco.grabadora.cortadaHaceMenosDe(600, ahora));
 
     // The others fell silent: noted in the diagnostic log, the system track remounted.
+    // The line is written on a thread of its own, which asks the sound server first.
     banco.grabadora.otrosCallados();
-    QFile diario(corro::Diagnostico::fichero());
-    ASSERT_TRUE(diario.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(diario.readAll().contains("otros callados: tap de nuevo. micro: ["));
+    EXPECT_TRUE(pruebas::esperarQue(
+        [] {
+            QFile diario(corro::Diagnostico::fichero());
+            return diario.open(QIODevice::ReadOnly) && diario.readAll().contains("otros callados: tap de nuevo. micro: [");
+        },
+        std::chrono::seconds(30)));
     pruebas::esperar(banco.grabadora.parar());
     EXPECT_TRUE(banco.grabadora.pistasCaidas().isEmpty());
 }
