@@ -8,6 +8,8 @@
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,10 @@ TEST_F(Programa, SinServidorXArrancaYTermina) {
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
     p.ponerVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     ASSERT_TRUE(p.arrancar());
+    // No window to wait for: the first copy is up once it holds the single-instance name.
+    ASSERT_TRUE(pruebas::esperarQue(
+        [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("ai.brumaria.tertulio")).value(); },
+        60s));
     ProgramaReal segundo(QStringLiteral(TERTULIO_PROGRAMA));
     segundo.ponerVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     ASSERT_TRUE(segundo.arrancar());
