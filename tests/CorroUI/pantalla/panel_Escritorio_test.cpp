@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
 namespace {
 
 using pruebas::EscritorioPropio;
@@ -210,6 +214,79 @@ TEST_F(PanelEnEscritorio, ElOrbeSigueEnOtroEscritorio) {
         return ProgramaReal::propiedad(orbe->id, QStringLiteral("_NET_WM_STATE")).contains(u"_NET_WM_STATE_SKIP_TASKBAR");
     }));
     EXPECT_TRUE(p.terminar());
+}
+
+// What the X server shows of a window, as an image (null when it cannot be read).
+QImage foto(const VentanaX& ventana) { return QImage::fromData(ProgramaReal::png(ventana)).convertToFormat(QImage::Format_RGB32); }
+
+// The share of the pixels of two pictures of a window that differ visibly; 1 when their sizes differ.
+double diferencia(const QImage& a, const QImage& b) {
+    if (a.isNull() || a.size() != b.size()) return 1;
+    qint64 distintos = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* fa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* fb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max({std::abs(qRed(fa[x]) - qRed(fb[x])), std::abs(qGreen(fa[x]) - qGreen(fb[x])),
+                                    std::abs(qBlue(fa[x]) - qBlue(fb[x]))});
+            if (d > 32) ++distintos;
+        }
+    }
+    return double(distintos) / (double(a.width()) * a.height());
+}
+
+// The settings of the real panel, reached and left by the keyboard alone: the panel takes the
+// keyboard when the user opens it (a click on the orb under a window manager; a second launch on
+// a bare X server), Ctrl+, shows the settings, Escape steps out of them and Return presses
+// "Hecho", each back to the panel's own screen with the panel still open; Escape there folds it.
+TEST_F(PanelEnEscritorio, LasTeclasDeLosAjustes) {
+    for (const bool conGestor : {true, false}) {
+        SCOPED_TRACE(conGestor ? "clic en el orbe, con gestor de ventanas" : "segundo arranque, sin gestor de ventanas");
+        std::optional<EscritorioPropio> escritorio;
+        if (conGestor) {
+            escritorio.emplace();
+            ASSERT_TRUE(escritorio->listo());
+        }
+        configurado();
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        ASSERT_TRUE(p.arrancar());
+        const std::optional<VentanaX> orbe = p.esperarVentana(kTitulo, kOrbe);
+        ASSERT_TRUE(orbe);
+        if (conGestor) {
+            ASSERT_TRUE(ProgramaReal::clic(*orbe, {38, 38}));
+        } else {
+            ProgramaReal segundo(QStringLiteral(TERTULIO_PROGRAMA));
+            ASSERT_TRUE(segundo.arrancar());
+            ASSERT_TRUE(segundo.proceso().waitForFinished(60'000));
+        }
+        const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
+        ASSERT_TRUE(panel);
+        // The panel's screen once it is drawn and has settled: two pictures in a row alike, both
+        // unlike the bare surface it starts from.
+        const QImage vacia = foto(*panel);
+        QImage inicio;
+        ASSERT_TRUE(pruebas::esperarQue([&] {
+            const QImage antes = foto(*panel);
+            inicio = foto(*panel);
+            return diferencia(antes, vacia) > 0.02 && diferencia(antes, inicio) < 0.005;
+        }));
+        // The settings change about a tenth of the panel's pixels; the panel's own screen, back,
+        // is as it was but for its living orb.
+        double ultima = 0;
+        const auto enAjustes = [&] { return (ultima = diferencia(foto(*panel), inicio)) > 0.06; };
+        const auto deVuelta = [&] { return (ultima = diferencia(foto(*panel), inicio)) < 0.02; };
+        for (const char* salida : {"Escape", "Return"}) {
+            SCOPED_TRACE(salida);
+            ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+comma")));
+            ASSERT_TRUE(pruebas::esperarQue(enAjustes, std::chrono::seconds(60))) << ultima;
+            ASSERT_TRUE(ProgramaReal::teclas(QString::fromLatin1(salida)));
+            ASSERT_TRUE(pruebas::esperarQue(deVuelta, std::chrono::seconds(60))) << ultima;
+            EXPECT_TRUE(p.esperarVentana(kTitulo, kPanel, std::chrono::seconds(1)));
+        }
+        ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+        EXPECT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+        EXPECT_TRUE(p.terminar());
+    }
 }
 
 TEST_F(PanelEnEscritorio, ElPanelDeLaBandejaNoTapaElIcono) {
