@@ -8,6 +8,8 @@
 
 #include <QCoroSignal>
 #include <QDir>
+#include "Plataforma/Escritorio/TemporaryActivation.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -394,7 +396,10 @@ QCoro::Task<void> ActaModelo::descargarConDialogo() {
     // notes window may close during the wait: the hold on it is taken before.
     QPointer<ActaModelo> yo(this);
     dialogo->show();
+    // The dialog comes to the front, and the front goes back where it was once it is answered.
+    const auto anterior = plataforma::TemporaryActivation::begin(dialogo->windowHandle());
     co_await qCoro(dialogo.get(), &QDialog::finished);
+    plataforma::TemporaryActivation::end(anterior);
     if (!yo || dialogo->result() != QDialog::Accepted || dialogo->selectedFiles().isEmpty()) co_return;
     guardarEn(dialogo->selectedFiles().constFirst());
 }

@@ -7,6 +7,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include "Plataforma/Escritorio/TemporaryActivation.h"
+
 #include <QFileDialog>
 #include <QUrl>
 
@@ -32,7 +34,13 @@ void CarpetaMarkdown::elegir() {
     dialogo.setWindowTitle(loc("Elige dónde guardar cada acta en Markdown."));
     dialogo.setLabelText(QFileDialog::Accept, loc("Guardar aquí"));
     if (!carpeta_.isEmpty()) dialogo.setDirectory(carpeta_);
-    if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()) {
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.show();
+    // The dialog comes to the front, and the front goes back where it was once it is answered.
+    const auto anterior = plataforma::TemporaryActivation::begin(dialogo.windowHandle());
+    const int respuesta = dialogo.exec();
+    plataforma::TemporaryActivation::end(anterior);
+    if (respuesta == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()) {
         guardar(dialogo.selectedFiles().constFirst());
     }
 }

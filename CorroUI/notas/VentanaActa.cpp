@@ -2,6 +2,7 @@
 
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/tema/RitmoCuadros.h"
+#include "Plataforma/Escritorio/TemporaryActivation.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -9,6 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcVentanaActa, "tertulio.ui.acta")
 
@@ -48,7 +51,11 @@ bool VentanaActa::crearVentana() {
     }
     new RitmoCuadros(*ventana_, QStringLiteral("acta"));
     // The user's close only hides it: the same window serves every later opening.
-    connect(ventana_, &QWindow::visibleChanged, this, [this](bool visible) { setVisible(visible); });
+    connect(ventana_, &QWindow::visibleChanged, this, [this](bool visible) {
+        // Closed: the front goes back to the window that had it before the notes came.
+        if (!visible) plataforma::TemporaryActivation::end(std::exchange(frenteAnterior_, std::nullopt));
+        setVisible(visible);
+    });
     return true;
 }
 
@@ -57,7 +64,8 @@ void VentanaActa::mostrar(const QString& titulo) {
     ventana_->setProperty("idActa", id_.toString(QUuid::WithoutBraces));
     QMetaObject::invokeMethod(ventana_, "empezar");
     ventana_->setTitle(titulo);
-    if (!ventana_->isVisible()) {
+    const bool llega = !ventana_->isVisible();
+    if (llega) {
         // Centred only when it comes on screen; an open window stays where the user put it.
         if (const QScreen* pantalla = ventana_->screen()) {
             const QRect zona = pantalla->availableGeometry();
@@ -70,7 +78,13 @@ void VentanaActa::mostrar(const QString& titulo) {
         ventana_->show();
     }
     ventana_->raise();
-    ventana_->requestActivate();
+    // Opened from the tray or a notification while another program is in front: the notes come
+    // to the front, and that program gets it back when they close.
+    if (llega && !frenteAnterior_) {
+        frenteAnterior_ = plataforma::TemporaryActivation::begin(ventana_.data());
+    } else {
+        ventana_->requestActivate();
+    }
 }
 
 void VentanaActa::setVisible(bool visible) {

@@ -64,6 +64,8 @@ private:
     QUuid id_;
     std::optional<Reunion> reunion_;
     bool visible_ = false;
+    // The window in front before the notes came on screen, given the front back when they close.
+    std::optional<quint32> frenteAnterior_;
 };
 
 }  // namespace corro
