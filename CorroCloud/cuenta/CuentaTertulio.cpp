@@ -47,13 +47,19 @@ QCoro::Task<void> quitarLicencia(std::shared_ptr<AlmacenLicencia> almacen) {
     }
 }
 
-// The stored token, or none when the store cannot be read now.
-QCoro::Task<std::optional<std::optional<QString>>> leerSiSePuede(std::shared_ptr<AlmacenLicencia> almacen) {
+// What the token store holds, or why it cannot be read now.
+struct LecturaGuardada {
+    std::optional<QString> token;
+    std::exception_ptr fallo;
+};
+QCoro::Task<LecturaGuardada> leerGuardado(std::shared_ptr<AlmacenLicencia> almacen) {
+    LecturaGuardada lectura;
     try {
-        co_return co_await almacen->leerSinBloquear();
+        lectura.token = co_await almacen->leerSinBloquear();
     } catch (const std::exception&) {
+        lectura.fallo = std::current_exception();
     }
-    co_return std::nullopt;
+    co_return lectura;
 }
 
 }  // namespace
@@ -83,13 +89,8 @@ CuentaTertulio::CuentaTertulio(std::shared_ptr<ClienteAPI> cliente, std::shared_
 QCoro::Task<void> CuentaTertulio::empezar(bool refrescar) {
     const std::weak_ptr<int> vivo = vivo_;
     const quint64 sesion = sesion_;
-    std::optional<QString> token;
-    std::exception_ptr fallo;
-    try {
-        token = co_await almacen_->leerSinBloquear();
-    } catch (const std::exception&) {
-        fallo = std::current_exception();
-    }
+    QCoro::Task<LecturaGuardada> leyendo = leerGuardado(almacen_);
+    const auto [token, fallo] = co_await std::move(leyendo);
     // Signed in or out meanwhile: that is newer than what was stored.
     if (vivo.expired() || sesion != sesion_) co_return;
     if (fallo) {
@@ -155,8 +156,9 @@ QJsonObject CuentaTertulio::camposAparato() const {
 
 QCoro::Task<bool> CuentaTertulio::sigueSiendo(quint64 sesion, std::optional<QString> token) {
     if (sesion != sesion_) co_return false;
-    const std::optional<std::optional<QString>> actual = co_await leerSiSePuede(almacen_);
-    co_return actual && *actual == token;
+    QCoro::Task<LecturaGuardada> leyendo = leerGuardado(almacen_);
+    const LecturaGuardada actual = co_await std::move(leyendo);
+    co_return !actual.fallo && actual.token == token;
 }
 
 QCoro::Task<void> CuentaTertulio::entrarConApple() {
@@ -239,13 +241,8 @@ QCoro::Task<void> CuentaTertulio::entrar(QString accion, QJsonObject parametros)
 QCoro::Task<void> CuentaTertulio::refrescarDerecho() {
     const std::weak_ptr<int> vivo = vivo_;
     const quint64 sesion = sesion_;
-    std::optional<QString> token;
-    std::exception_ptr fallo;
-    try {
-        token = co_await almacen_->leerSinBloquear();
-    } catch (const std::exception&) {
-        fallo = std::current_exception();
-    }
+    QCoro::Task<LecturaGuardada> leyendo = leerGuardado(almacen_);
+    const auto [token, fallo] = co_await std::move(leyendo);
     if (vivo.expired() || sesion != sesion_) co_return;
     if (fallo) {
         // Still unreadable: not signed out, and read again at the next use.
@@ -300,8 +297,9 @@ void CuentaTertulio::salir() {
     // The token is read before it is forgotten: known already, it comes at once.
     lanzar(QStringLiteral("cuenta: cerrar la sesión en el servidor"),
            [](std::shared_ptr<ClienteAPI> cliente, std::shared_ptr<AlmacenLicencia> almacen) -> QCoro::Task<void> {
-               const std::optional<std::optional<QString>> token = co_await leerSiSePuede(almacen);
-               if (token && *token) co_await revocarSesion(cliente, **token);
+               QCoro::Task<LecturaGuardada> leyendo = leerGuardado(almacen);
+               const LecturaGuardada guardada = co_await std::move(leyendo);
+               if (!guardada.fallo && guardada.token) co_await revocarSesion(cliente, *guardada.token);
            }(cliente_, almacen_));
     olvidar(true);
 }
@@ -309,7 +307,8 @@ void CuentaTertulio::salir() {
 QCoro::Task<void> CuentaTertulio::borrarCuenta() {
     const std::weak_ptr<int> vivo = vivo_;
     const quint64 sesion = sesion_;
-    const std::optional<std::optional<QString>> token = co_await leerSiSePuede(almacen_);
+    QCoro::Task<LecturaGuardada> leyendo = leerGuardado(almacen_);
+    const LecturaGuardada guardada = co_await std::move(leyendo);
     if (vivo.expired()) co_return;
     const QString accion = QStringLiteral("cuenta_borrar");
     const QJsonObject parametros{{QStringLiteral("confirmar"), true}};
@@ -318,8 +317,8 @@ QCoro::Task<void> CuentaTertulio::borrarCuenta() {
     } catch (...) {
         relanzarTraducido(std::current_exception());
     }
-    if (vivo.expired() || !token) co_return;
-    const bool nuestra = co_await sigueSiendo(sesion, *token);
+    if (vivo.expired() || guardada.fallo) co_return;
+    const bool nuestra = co_await sigueSiendo(sesion, guardada.token);
     if (!vivo.expired() && nuestra) olvidar(true);
 }
 
@@ -340,7 +339,8 @@ QCoro::Task<void> CuentaTertulio::cambiarAjustes(std::optional<bool> guardarTran
     if (nombre) parametros.insert(QStringLiteral("nombre"), primerosGrafemas(nombre->trimmed(), kNombreMaximo));
     const std::weak_ptr<int> vivo = vivo_;
     const quint64 sesion = sesion_;
-    const std::optional<std::optional<QString>> token = co_await leerSiSePuede(almacen_);
+    QCoro::Task<LecturaGuardada> leyendo = leerGuardado(almacen_);
+    const LecturaGuardada guardada = co_await std::move(leyendo);
     if (vivo.expired()) co_return;
     std::optional<RespuestaAjustes> respuesta;
     const QString accion = QStringLiteral("ajustes_cambiar");
@@ -349,8 +349,8 @@ QCoro::Task<void> CuentaTertulio::cambiarAjustes(std::optional<bool> guardarTran
     } catch (...) {
         relanzarTraducido(std::current_exception());
     }
-    if (vivo.expired() || !token) co_return;
-    const bool nuestra = co_await sigueSiendo(sesion, *token);
+    if (vivo.expired() || guardada.fallo) co_return;
+    const bool nuestra = co_await sigueSiendo(sesion, guardada.token);
     if (vivo.expired() || !nuestra) co_return;
     ponerUsuarioServidor(respuesta->usuario);
     ponerEstado(EstadoCuenta::Dentro{respuesta->usuario.usuario()});

@@ -15,11 +15,15 @@ namespace {
 
 constexpr unsigned kBitDispositivos = 1;
 constexpr unsigned kBitPerdida = 2;
-// Buffers of 20 ms, and the source asked to run at that latency. A stream's buffers arrive in
-// steps of that size, and a remapped source on PulseAudio holds part of its audio back by about
-// one step, which the timeline cannot tell from capture time: at 50 ms the two tracks of a
-// recording lay 10 to 55 ms apart from one run to the next, at 100 and 200 ms up to 100 ms.
-constexpr pa_usec_t kFragmento = 20'000;
+// Buffers of 40 ms, and the source asked to run at that latency. Each buffer costs the capture
+// thread a wake-up and a handful of system calls, which on a virtual machine weigh more than the
+// audio itself: at 20 ms the capture took 2.5 CPU-seconds per recorded minute, at 40 ms 1.0 to 1.2.
+// Longer is worse for the timeline: a stream's buffers arrive in steps of that size, and a
+// remapped source on PulseAudio holds part of its audio back by about one step, which the
+// timeline cannot tell from capture time (at 40 ms the two tracks lay up to 45 ms apart, at 100
+// and 200 ms up to 100 ms). PipeWire runs its graph in periods near the latency asked for, and
+// at 20 ms (periods of 10.7 ms) it dropped whole periods on a busy machine.
+constexpr pa_usec_t kFragmento = 40'000;
 
 // Stereo, mixed down by the track's own input: servers do not agree on a mono downmix
 // (PulseAudio averages the channels, PipeWire adds them at -3 dB, so a full-scale system sound

@@ -22,31 +22,20 @@ void SelloDeBloques::seguirTardanza(std::int64_t llegadaNs, std::int64_t cota, s
     if (tardeDesde_ < 0) {
         tardeDesde_ = llegadaNs;
         tardeMinima_ = tarde;
-        tardeInicial_ = -1;
-        ventanaDesde_ = llegadaNs;
-        tardeVentana_ = tarde;
         return;
     }
     tardeMinima_ = std::min(tardeMinima_, tarde);
-    if (llegadaNs - ventanaDesde_ >= ventanaNs) {
-        if (tardeInicial_ < 0) tardeInicial_ = tardeVentana_;
-        tardeUltima_ = tardeVentana_;
-        ventanaDesde_ = llegadaNs;
-        tardeVentana_ = tarde;
-    } else {
-        tardeVentana_ = std::min(tardeVentana_, tarde);
-    }
-    if (llegadaNs - tardeDesde_ < persistenciaNs || tardeInicial_ < 0) return;
-    // Late all along for long enough, and by more each second or by more than a delivery is
-    // ever held back: frames that never came. (A backlog comes at once and its last buffers
-    // are on time again; a delivery held back by a steady amount is late, not missing.)
-    const bool creciente = tardeUltima_ - tardeInicial_ >= crecimientoNs;
-    const bool hueco = tardeMinima_ >= huecoNs;
-    // Up to where the arrivals of late have been: a growing lateness from its last second.
-    const std::int64_t paso = creciente ? tardeUltima_ : tardeMinima_;
-    if ((creciente || hueco) && paso > 0) {
-        linea_ += paso;
+    if (llegadaNs - tardeDesde_ < persistenciaNs) return;
+    // Late all along for long enough, and by more than a delivery is ever held back: frames that
+    // never came. Anything less is only late: the frames count on from where they were, and the
+    // next stretch of `persistenciaNs` is judged afresh (a stall may come in the middle of a
+    // long late delivery).
+    if (tardeMinima_ >= huecoNs) {
+        linea_ += tardeMinima_;
         tardeDesde_ = -1;
+    } else {
+        tardeDesde_ = llegadaNs;
+        tardeMinima_ = tarde;
     }
 }
 

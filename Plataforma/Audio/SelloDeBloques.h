@@ -17,11 +17,12 @@ namespace plataforma {
 //    arrived, so arrival minus the frames counted so far bounds the time of frame 0 from
 //    above. Late arrivals (scheduling jitter, a backlog delivered at once) only raise the
 //    bound, so the line follows its lowest values: at once downwards, by a slow creep upwards
-//    while arrivals are near it (a device clock slower than ours), and by a step when every arrival for a whole
-//    `persistenciaNs` came later than the line and either ever later (a device clock slower
-//    than the creep) or later by more than any held-back delivery (frames that never existed:
-//    a stall). A delivery that is late by the same amount for as long as it lasts, however
-//    long, is only late: the frames still count on from where they were;
+//    while arrivals are near it (a device clock slower than ours), and by a step only when every
+//    arrival for a whole `persistenciaNs` came later than the line by more than any held-back
+//    delivery (frames that never existed: a stall). A delivery that is late by the same amount,
+//    or by more and more in steps of the server's periods (a busy server skipping periods of its
+//    graph, which every stream of the recording skips alike), however long, is only late: the
+//    frames still count on from where they were, and no silence goes into the track;
 //  - the stream's delay behind that bound, from the latency reports: their lower envelope,
 //    which falls within the stream's first seconds and otherwise moves over a minute. A swing
 //    of the reports (such as PipeWire's) moves the times by a fraction of it; a lasting change
@@ -33,17 +34,14 @@ class SelloDeBloques {
 public:
     // Arrivals later than the line by more than this, for `persistenciaNs` on end, may be a
     // gap. pipewire-pulse holds its delivery back by whole periods of its graph (tens of ms)
-    // for a second or two at a time, on a busy machine for many seconds; no frame is lost, and
-    // a step taken then is undone as soon as the delivery is on time again: the writer would
-    // fill silence at the step and drop audio at its undoing. So such a run is a gap only when
-    // its lateness grew by `crecimientoNs` from its first second to its last (frames missing
-    // all along: a device slower than the creep follows) or never fell below `huecoNs`; and
-    // only by what the server's latency reports do not account for, as data the server holds
-    // back shows in them and frames that never existed do not.
+    // for a second or two at a time, on a busy machine for many seconds, and a busy server skips
+    // periods of its graph for every stream at once; no frame of one track goes missing against
+    // the other, and a step taken then puts silence into one track only. So such a run is a gap
+    // only when its lateness never fell below `huecoNs`, and only by what the server's latency
+    // reports do not account for, as data the server holds back shows in them and frames that
+    // never existed do not.
     static constexpr std::int64_t umbralNs = 20'000'000;
     static constexpr std::int64_t persistenciaNs = 3'000'000'000;
-    static constexpr std::int64_t ventanaNs = 1'000'000'000;
-    static constexpr std::int64_t crecimientoNs = 5'000'000;
     static constexpr std::int64_t huecoNs = 250'000'000;
     // The longest pause between arrivals credited to the line's creep.
     static constexpr std::int64_t pausaMaximaNs = 1'000'000'000;
@@ -87,15 +85,11 @@ private:
     std::int64_t ultimaLlegada_ = 0;
     std::int64_t retraso_ = 0;
     // The current run of arrivals later than the line by more than `umbralNs`.
-    std::int64_t tardeDesde_ = -1;  // arrival of its first buffer; -1 when there is no run
+    std::int64_t tardeDesde_ = -1;  // the start of the stretch being judged; -1 when there is no run
     // Lateness here is beyond the line and beyond the rise of the reported delay since the last
     // arrival on time (`informeEnHora_`).
     std::int64_t informeEnHora_ = 0;
-    std::int64_t tardeMinima_ = 0;   // its smallest lateness
-    std::int64_t tardeInicial_ = 0;  // its smallest lateness over its first `ventanaNs`
-    std::int64_t ventanaDesde_ = 0;  // the start of its current window of `ventanaNs`
-    std::int64_t tardeVentana_ = 0;  // its smallest lateness in that window
-    std::int64_t tardeUltima_ = 0;   // its smallest lateness in the last whole window
+    std::int64_t tardeMinima_ = 0;  // its smallest lateness since `tardeDesde_`
 };
 
 }  // namespace plataforma

@@ -109,8 +109,9 @@ std::int64_t informeQueDeriva(std::int64_t t) {
 }  // namespace
 
 // Steady streams are stamped without a single splice whatever the latency reports do; a stall
-// in delivery is no gap, nor is a delivery held back by a steady amount for however long; frames that never existed are, at once and once; a device clock off
-// ours is followed so that the track keeps to the wall clock.
+// in delivery is no gap, nor is a delivery held back by a steady or a growing amount for however
+// long; frames that never existed are, at once and once; a device clock off ours is followed so
+// that the track keeps to the wall clock.
 TEST(SelloDeBloques, Casos) {
     std::vector<Caso> casos;
     casos.push_back({"latencia estable", Flujo{}, 0, 0, 0, 12 * kMs});
@@ -159,6 +160,27 @@ TEST(SelloDeBloques, Casos) {
         casos.push_back({"entrega cada vez más retrasada 6 s", f, 0, 0, 0, 50 * kMs});
     }
     {
+        // A busy PipeWire skips periods of its graph (10.7 ms each) for every stream at once:
+        // here one every 1.5 s for 10 s. Its reports show each skip at once and forget it over
+        // the next 3 s. The other track skips them alike, so silence put into this one would
+        // set the two apart.
+        Flujo f;
+        constexpr std::int64_t periodo = 10'666'667;
+        const auto salto = [](int k) { return 20 * kS + k * 1'500 * kMs; };
+        f.retraso = [=](std::int64_t t) {
+            std::int64_t r = 8 * kMs;
+            for (int k = 0; k < 7; ++k) r += t >= salto(k) ? periodo : 0;
+            return r;
+        };
+        f.errorInforme = [=](std::int64_t t) {
+            std::int64_t olvidado = 0;
+            for (int k = 0; k < 7; ++k)
+                olvidado += periodo * std::clamp<std::int64_t>(t - salto(k), 0, 3 * kS) / (3 * kS);
+            return -olvidado;
+        };
+        casos.push_back({"periodos saltados poco a poco", f, 0, 0, 0, 95 * kMs});
+    }
+    {
         Flujo f;
         f.huecoEn = 20 * kS;
         f.huecoDe = 2 * kS;
@@ -177,9 +199,11 @@ TEST(SelloDeBloques, Casos) {
         casos.push_back({"reloj del dispositivo 0.1 % lento", f, 1, 60 * kMs, 0, 25 * kMs});
     }
     {
+        // Fifty times a poor crystal's error: it falls behind until it looks like a stall, and
+        // is then caught up at once.
         Flujo f;
         f.errorReloj = -0.005;
-        casos.push_back({"reloj del dispositivo 0.5 % lento", f, 6, 300 * kMs, 0, 35 * kMs});
+        casos.push_back({"reloj del dispositivo 0.5 % lento", f, 2, 300 * kMs, 0, 300 * kMs});
     }
     {
         Flujo f;

@@ -213,13 +213,14 @@ Loader {
             id: actualizaciones
             ColumnLayout {
                 spacing: 10
+                // The interface's own letter: the desktop's sans fonts draw their digits at equal
+                // width already, and a fixed-width font made the words look like a terminal's.
                 Text {
                     objectName: "version"
                     text: pantalla.ajustes.version
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.letraBody
                     font.weight: Font.Medium
-                    font.family: Theme.familiaCifras
                     color: Theme.paleta.text
                 }
                 Pie {

@@ -147,11 +147,14 @@ TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
     EXPECT_LT(tardanza, 2.0);
     const double hueco = huecoMayor(sistema, cambio);
     EXPECT_LT(hueco, 1.0);
+    // Both tracks cover the whole recording: the switch's gap is filled with silence.
+    EXPECT_NEAR(segundosDe(trozos, Pista::mic), segundosDe(trozos, Pista::sistema), 2 * kToleranciaMs / 1000);
     const Desfase despues = desfase(clicsSistema, clicsMic, cambio + 2 * kHz);
     EXPECT_LE(despues.maximoMs, 2 * kToleranciaMs);
     EXPECT_LE(despues.dispersionMs, 5);
     EXPECT_EQ(empalmes(clicsSistema, cambio + 2 * kHz).cuantos, 0);
     EXPECT_GE(std::count_if(clicsSistema.begin(), clicsSistema.end(), [&](std::int64_t c) { return c > cambio + 2 * kHz; }), 8);
-    std::printf("[ cifras   ] cambio de salida: hueco %.2f s; desalineación después %.1f ms, variación %.1f ms\n", hueco,
-                despues.maximoMs, despues.dispersionMs);
+    std::printf("[ cifras   ] cambio de salida: hueco %.2f s; desalineación después %.1f ms (a los %.1f s), variación %.1f ms; "
+                "pistas de %.2f / %.2f s\n", hueco, despues.maximoMs, despues.enSegundo, despues.dispersionMs,
+                segundosDe(trozos, Pista::mic), segundosDe(trozos, Pista::sistema));
 }

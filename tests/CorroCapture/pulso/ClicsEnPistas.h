@@ -56,6 +56,7 @@ inline Empalmes empalmes(const std::vector<std::int64_t>& clics, std::int64_t de
 // thus lie up to twice the tolerance apart, but by a fixed amount while the audio flows.
 struct Desfase {
     double maximoMs = 0;      // the largest distance from a system click to the nearest mic click
+    double enSegundo = 0;     // where that click lies in the system track
     double dispersionMs = 0;  // how far that signed distance moves over the stretch
 };
 inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
@@ -63,13 +64,19 @@ inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vect
     Desfase d;
     double menor = std::numeric_limits<double>::max();
     double mayor = std::numeric_limits<double>::lowest();
+    if (mic.empty()) return d;
     for (const std::int64_t c : sistema) {
-        if (c < desde) continue;
+        // Past the microphone's last click by more than half a period, the nearest click is the
+        // one a second back: the tracks' ends are judged by their lengths, not here.
+        if (c < desde || c > mic.back() + kHzPistas / 2) continue;
         std::int64_t mejor = std::numeric_limits<std::int64_t>::max();
         for (const std::int64_t m : mic)
             if (std::abs(c - m) < std::abs(mejor)) mejor = c - m;
         const double ms = static_cast<double>(mejor) * 1000 / kHzPistas;
-        d.maximoMs = std::max(d.maximoMs, std::abs(ms));
+        if (std::abs(ms) > d.maximoMs) {
+            d.maximoMs = std::abs(ms);
+            d.enSegundo = static_cast<double>(c) / kHzPistas;
+        }
         menor = std::min(menor, ms);
         mayor = std::max(mayor, ms);
     }

@@ -89,6 +89,17 @@ TEST_F(PantallaAjustesPrueba, LasTarjetasConYSinElCerebro) {
         EXPECT_EQ(vistas.size(), conCerebro ? 8 : 7) << vistas.join(' ').toStdString();
         EXPECT_EQ(vistas.contains("cerebro"), conCerebro);
         EXPECT_TRUE(v->avisos().isEmpty()) << v->avisos().join('\n').toStdString();
+        if (conCerebro) continue;
+        // The last card, where this copy says how it is updated, scrolled to as far as the list goes.
+        QQuickItem* desplazable = v->item("desplazable");
+        ASSERT_TRUE(desplazable);
+        desplazable->setProperty("contentY", std::max(0.0, desplazable->property("contentHeight").toDouble() - desplazable->height()));
+        EXPECT_TRUE(v->visible("textoActualizaciones"));
+        for (const bool oscuro : {false, true}) {
+            TemaDePrueba tema(oscuro);
+            QTest::qWait(200);
+            v->capturar("ajustes", "actualizaciones");
+        }
     }
 }
 

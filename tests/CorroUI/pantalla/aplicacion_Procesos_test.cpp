@@ -1,6 +1,7 @@
 // The program itself, started as the user starts it: what shows at launch, a second launch, the
 // demo switch, the end through SIGTERM, a start without an X server, and the restart after a
 // language change.
+#include "tests/fixtures/Accesibles.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ProgramaReal.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -31,6 +33,10 @@ const QPoint kZonaNeutra{242, 45};
 const QPoint kOpcionEspanol{205, 428};
 const QPoint kOpcionIngles{280, 428};
 const QPoint kVolverAAbrir{395, 489};
+// What the orb says of itself to a screen reader when nothing is under way, in each language; it
+// is what fills its window, two levels below the application.
+const QStringList kOrbeEnEspanol{QStringLiteral("Listo"), QStringLiteral("Necesita algo de ti")};
+const QStringList kOrbeEnIngles{QStringLiteral("Ready"), QStringLiteral("Needs something from you")};
 
 class Programa : public ::testing::Test {
 protected:
@@ -144,18 +150,20 @@ TEST_F(Programa, SinServidorXArrancaYTermina) {
 }
 
 // "Volver a abrir" after each language change, in the real settings: the old copy ends and the
-// new one takes its place, exactly one running every time. Each round chooses the language the
-// copy did not start in, which offers the restart only when the copy did start in the language
-// chosen the round before.
+// new one takes its place, exactly one running every time, speaking the new language (read as a
+// screen reader reads it). Each round chooses the language the copy did not start in, which
+// offers the restart only when the copy did start in the language chosen the round before.
 TEST_F(Programa, VolverAAbrirDejaSiempreUnaCopia) {
     constexpr int kVueltas = 20;
     configurado();
     enEspanol();
     ProgramaReal primera(QStringLiteral(TERTULIO_PROGRAMA));
+    primera.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     ASSERT_TRUE(primera.arrancar());
     ASSERT_TRUE(primera.esperarVentana(kTitulo, {76, 76}, 60s));
     qint64 actual = primera.pid();
     int unaCopia = 0;
+    int enElNuevoIdioma = 0;
     for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
         SCOPED_TRACE(vuelta);
         const std::optional<pruebas::VentanaX> panel = abrirPanel(actual);
@@ -176,11 +184,30 @@ TEST_F(Programa, VolverAAbrirDejaSiempreUnaCopia) {
         ASSERT_NE(nueva, actual);
         ASSERT_TRUE(pruebas::esperarQue([&] { return !ProgramaReal::ventanasDe(nueva).isEmpty(); }, 60s));
         if (copias() == QList<qint64>{nueva}) ++unaCopia;
+        const QStringList& nuevo = vuelta % 2 == 0 ? kOrbeEnIngles : kOrbeEnEspanol;
+        const QStringList& viejo = vuelta % 2 == 0 ? kOrbeEnEspanol : kOrbeEnIngles;
+        QStringList leidos;
+        const auto dice = [&](const QStringList& frases) {
+            return std::any_of(frases.begin(), frases.end(), [&](const QString& f) { return leidos.contains(f); });
+        };
+        if (pruebas::esperarQue(
+                [&] {
+                    leidos = pruebas::textosAccesibles(nueva, 2);
+                    return dice(nuevo);
+                },
+                60s) &&
+            !dice(viejo)) {
+            ++enElNuevoIdioma;
+        } else {
+            ADD_FAILURE() << "la copia nueva dice: " << leidos.join(u'|').toStdString();
+        }
         actual = nueva;
     }
     EXPECT_EQ(unaCopia, kVueltas);
+    EXPECT_EQ(enElNuevoIdioma, kVueltas);
     std::cout << "[ figura ] copias en marcha tras " << kVueltas << " relanzamientos: " << copias().size()
-              << "; vueltas con exactamente una copia: " << unaCopia << "/" << kVueltas << std::endl;
+              << "; vueltas con exactamente una copia: " << unaCopia << "/" << kVueltas
+              << "; en el idioma nuevo: " << enElNuevoIdioma << "/" << kVueltas << std::endl;
     ::kill(pid_t(actual), SIGTERM);
     EXPECT_TRUE(pruebas::esperarQue([&] { return copias().isEmpty(); }, 60s));
 }

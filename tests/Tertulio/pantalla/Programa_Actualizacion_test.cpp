@@ -1,7 +1,8 @@
 // The real program installed per user, as build 1, in the test's home, talking to a stand-in
 // server that serves the version policy and a list of builds signed in the test: the gate that
-// blocks an outdated copy, a critical update installed and started, and open at login following
-// the update.
+// blocks an outdated copy, a critical update installed and started, the same update held back
+// while a meeting is under way, and open at login following the update.
+#include "CorroCloud/cuenta/LlaveroLicencia.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "Plataforma/Sesion/ElementoInicio.h"
@@ -14,7 +15,9 @@
 #include "tests/fixtures/ServidorPrueba.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -39,6 +42,12 @@ const QString kArchivoRuta = QStringLiteral("/descargas/tertulio-2.tar.gz");
 // "Salir" in the update gate after a failure, from the window's bottom right corner ("Reintentar"
 // is the rightmost button).
 const QPoint kSalirDesdeLaEsquina{205, 68};
+const QSize kOrbe{76, 76};
+const QSize kPanel{484, 704};
+// The expanded panel's header, where a click only gives it the keyboard; the recording screen's
+// "Terminar".
+const QPoint kZonaNeutra{242, 45};
+const QPoint kTerminar{242, 572};
 
 QByteArray leer(const QString& ruta) {
     QFile f(ruta);
@@ -66,22 +75,25 @@ protected:
         preferencias.poner(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("es")});
         ASSERT_TRUE(preferencias.sincronizar());
 
-        servidor.manejar(pruebas::ServidorPrueba::transferencia, [this](const pruebas::PeticionRecibida& p) {
-            if (p.ruta == QLatin1String("/version.json"))
-                return pruebas::RespuestaGuion::texto(200, QJsonDocument(politica).toJson(), "application/json");
-            if (p.ruta == kListaRuta) {
-                // Offered until it has been downloaded once: the build that runs afterwards is
-                // not build 2 itself.
-                const QJsonArray lista = descargas == 0 ? items : QJsonArray{};
-                return pruebas::RespuestaGuion::texto(200, QJsonDocument(QJsonObject{{QStringLiteral("items"), lista}}).toJson(),
-                                                      "application/json");
-            }
-            if (p.ruta == kArchivoRuta) {
-                ++descargas;
-                return pruebas::RespuestaGuion::texto(200, archivo, "application/gzip");
-            }
-            return pruebas::RespuestaGuion::texto(404, "", "text/plain");
-        });
+        servidor.manejar(pruebas::ServidorPrueba::transferencia, [this](const pruebas::PeticionRecibida& p) { return transferir(p); });
+    }
+
+    // The site's files; any other transfer (a meeting's chunks) is kept as the server keeps it.
+    pruebas::RespuestaGuion transferir(const pruebas::PeticionRecibida& p) {
+        if (p.ruta == QLatin1String("/version.json"))
+            return pruebas::RespuestaGuion::texto(200, QJsonDocument(politica).toJson(), "application/json");
+        if (p.ruta == kListaRuta) {
+            // Offered until it has been downloaded once: the build that runs afterwards is
+            // not build 2 itself.
+            const QJsonArray lista = descargas == 0 ? items : QJsonArray{};
+            return pruebas::RespuestaGuion::texto(200, QJsonDocument(QJsonObject{{QStringLiteral("items"), lista}}).toJson(),
+                                                  "application/json");
+        }
+        if (p.ruta == kArchivoRuta) {
+            ++descargas;
+            return pruebas::RespuestaGuion::texto(200, archivo, "application/gzip");
+        }
+        return servidor.comoSiempre(p);
     }
 
     // Build 2: a launcher that notes its start and hands over to the program (the build tree's,
@@ -202,6 +214,108 @@ TEST_F(ProgramaInstalado, UnaCriticaSeInstalaArrancaLaNuevaYElInicioDeSesionLaSi
 
     const QList<qint64> quedan = copias();
     for (qint64 pid : quedan) ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return copias().isEmpty(); }, 60s));
+}
+
+// A critical build offered while a meeting is being recorded waits for the whole meeting: the
+// recording, the upload of its chunks and the server's processing, the last two each kept going
+// past one of the updater's re-tests (every 30 seconds). Once the notes are ready the build is
+// installed and the new copy is the only one running.
+TEST_F(ProgramaInstalado, UnaCriticaEsperaAQueLaReunionTengaActa) {
+    constexpr auto kMasQueUnaRevision = 35s;
+    ofrecerCritica();
+    // Signed in, so that the meeting goes to the server.
+    corro::LlaveroLicencia llavero = corro::LlaveroLicencia::deTertulio();
+    llavero.guardar(QStringLiteral("licencia-de-prueba"));
+    struct Olvidar {
+        corro::LlaveroLicencia& llavero;
+        ~Olvidar() { llavero.borrar(); }
+    } olvidar{llavero};
+
+    // The list asked for at launch is answered once the meeting is being recorded.
+    servidor.retener([](const pruebas::PeticionRecibida& p) { return p.ruta == kListaRuta; });
+    std::optional<QDeadlineTimer> finSubida;
+    servidor.manejar(pruebas::ServidorPrueba::transferencia, [&](const pruebas::PeticionRecibida& p) {
+        pruebas::RespuestaGuion r = transferir(p);
+        if (!p.ruta.startsWith(QLatin1String("/subidas/"))) return r;
+        if (!finSubida) finSubida = QDeadlineTimer(kMasQueUnaRevision);
+        return std::move(r).tarde(std::chrono::ceil<std::chrono::milliseconds>(finSubida->remainingTimeAsDuration()));
+    });
+    std::optional<QDeadlineTimer> finProceso;
+    servidor.manejar(QStringLiteral("reunion_estado"), [&](const pruebas::PeticionRecibida& p) {
+        if (!finProceso) finProceso = QDeadlineTimer(kMasQueUnaRevision);
+        if (finProceso->hasExpired()) return servidor.comoSiempre(p);
+        return pruebas::RespuestaGuion::json(200, {{QStringLiteral("estado"), QStringLiteral("procesando")},
+                                                   {QStringLiteral("hechos"), QJsonArray{}},
+                                                   {QStringLiteral("enCurso"), QStringLiteral("transcribir")}});
+    });
+
+    ProgramaReal p(instalacion.ejecutableActual());
+    const auto pedida = [&](const QString& accion) { return !servidor.peticionesDe(accion).isEmpty(); };
+    // Nothing of the new build has been fetched, and the old copy still runs alone.
+    const auto nadaInstalado = [&] {
+        EXPECT_EQ(descargas, 0);
+        EXPECT_EQ(p.proceso().state(), QProcess::Running);
+        EXPECT_EQ(copias().size(), 1);
+        EXPECT_EQ(instalacion.buildActual(), QStringLiteral("1"));
+    };
+    arrancar(p);
+    ASSERT_TRUE(p.esperarVentana(QStringLiteral("^Tertulio$"), kOrbe, 60s));
+
+    // The panel, opened by a second launch, records from its keyboard shortcut.
+    ProgramaReal segunda(QStringLiteral(TERTULIO_PROGRAMA));
+    ASSERT_TRUE(segunda.arrancar());
+    ASSERT_TRUE(segunda.proceso().waitForFinished(60'000));
+    const std::optional<pruebas::VentanaX> panel = p.esperarVentana(QStringLiteral("^Tertulio$"), kPanel, 60s);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+r")));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return pedida(QStringLiteral("reunion_crear")); }, 60s));
+    // Recording for real once the microphone's first chunk is being written.
+    const auto grabando = [] {
+        QDirIterator trozos(plataforma::CarpetasXdg::trozos(), {QStringLiteral("mic-*")}, QDir::Files, QDirIterator::Subdirectories);
+        while (trozos.hasNext()) {
+            if (trozos.nextFileInfo().size() > 0) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(pruebas::esperarQue(grabando, 60s)) << leer(plataforma::CarpetasXdg::diagnostico()).toStdString();
+
+    // Offered now: the updater sees the critical build and leaves it for later.
+    servidor.soltar();
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] { return leer(plataforma::CarpetasXdg::diagnostico()).contains("actualización: la versión 2 queda para más tarde"); }, 60s))
+        << leer(plataforma::CarpetasXdg::diagnostico()).toStdString();
+    nadaInstalado();
+
+    // Ended with the recording screen's button: the chunks go up, slowly.
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            ProgramaReal::clic(*panel, kTerminar);
+            return pruebas::esperarQue([&] { return finSubida.has_value(); }, 5s);
+        },
+        60s));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return pedida(QStringLiteral("reunion_cerrar")); }, 120s));
+    nadaInstalado();
+    EXPECT_GE(servidor.ficherosRecibidos(), 1);
+
+    // The server processes past another re-test; then the notes are fetched.
+    ASSERT_TRUE(pruebas::esperarQue([&] { return pedida(QStringLiteral("acta")); }, 120s));
+    nadaInstalado();
+
+    // The meeting is done: the build is installed, the old copy ends and the new one runs alone.
+    ASSERT_TRUE(terminado(p, 180s));
+    EXPECT_EQ(p.proceso().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(descargas, 1);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return leer(marca).startsWith("2"); }, 60s));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return copias().size() == 1; }, 60s));
+    const qint64 nueva = copias().constFirst();
+    EXPECT_TRUE(pruebas::esperarQue([&] { return !ProgramaReal::ventanasDe(nueva).isEmpty(); }, 60s));
+    EXPECT_EQ(copias(), QList<qint64>{nueva});
+    EXPECT_EQ(instalacion.buildActual(), QStringLiteral("2"));
+    EXPECT_TRUE(leer(plataforma::CarpetasXdg::diagnostico()).contains("actualización: instalada la versión 2"));
+
+    ::kill(pid_t(nueva), SIGTERM);
     EXPECT_TRUE(pruebas::esperarQue([&] { return copias().isEmpty(); }, 60s));
 }
 
