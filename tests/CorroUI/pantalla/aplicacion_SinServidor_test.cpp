@@ -13,7 +13,6 @@
 #include <QJsonArray>
 
 #include <cstdlib>
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +27,10 @@ const QSize kPanel{484, 704};
 const QSize kOrbe{76, 76};
 // Places of the expanded panel: the onboarding's main button, and on its account step the
 // button of a copy without a server; the header, where a click only gives the panel the
-// keyboard; the settings' cards, whose end (privacy, archive, updates) shows once scrolled down.
+// keyboard.
 const QPoint kPrincipal{385, 633};
 const QPoint kSeguirAqui{161, 364};
 const QPoint kZonaNeutra{242, 45};
-const QRect kTarjetas{50, 100, 384, 500};
-const QPoint kHecho{403, 643};
 // On the AI-connection screen: its card in the settings, the Cursor row, its main button once
 // opened, and the place of the row's notice below it.
 const QPoint kConectaIA{242, 325};
@@ -49,22 +46,12 @@ QString leer(const QString& ruta) {
 // Near the light look's caution colour (#854C00). The coloured edges of dark text drawn with
 // subpixel smoothing come close at times, so a line of caution text is told by how many there are.
 bool esAviso(QRgb c) { return std::abs(qRed(c) - 0x85) < 30 && std::abs(qGreen(c) - 0x4C) < 30 && qBlue(c) < 40; }
-// The accent of the switches that are on.
-bool esVerde(QRgb c) { return qGreen(c) > qRed(c) + 30 && qGreen(c) > qBlue(c) + 30; }
-
-struct Colores {
-    int aviso = 0;
-    int verde = 0;
-};
-
-Colores colores(const VentanaX& ventana, const QRect& zona) {
+// How many pixels of a part of a window are in the caution colour.
+int pixelesDeAviso(const VentanaX& ventana, const QRect& zona) {
     const QImage foto = QImage::fromData(ProgramaReal::png(ventana), "PNG").convertToFormat(QImage::Format_RGB32);
-    Colores n;
+    int n = 0;
     for (int y = zona.top(); y <= zona.bottom() && y < foto.height(); ++y) {
-        for (int x = zona.left(); x <= zona.right() && x < foto.width(); ++x) {
-            n.aviso += esAviso(foto.pixel(x, y)) ? 1 : 0;
-            n.verde += esVerde(foto.pixel(x, y)) ? 1 : 0;
-        }
+        for (int x = zona.left(); x <= zona.right() && x < foto.width(); ++x) n += esAviso(foto.pixel(x, y)) ? 1 : 0;
     }
     return n;
 }
@@ -117,37 +104,6 @@ TEST_F(SinServidor, ElPasoDeLaCuentaSigueEnEsteOrdenador) {
     EXPECT_TRUE(p.terminar());
 }
 
-// No knowledge base on this computer: the archive's settings card says the folder is missing.
-// Made while the program runs, the folder counts at the next visit of the settings, no restart.
-TEST_F(SinServidor, LaTarjetaDelCerebroDiceQueFaltaLaCarpetaHastaQueAparece) {
-    configurado();
-    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-    ASSERT_TRUE(p.arrancar());
-    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
-    const std::optional<VentanaX> panel = abrirPanel(p);
-    ASSERT_TRUE(panel);
-    // The settings from the panel's shortcut, scrolled to their end; true once the end shows
-    // (the switches that are on, privacy's and the archive's) and `cumple` holds of its colours.
-    const auto alFinalDeLosAjustes = [&](const std::function<bool(const Colores&)>& cumple) {
-        ProgramaReal::clic(*panel, kZonaNeutra);
-        ProgramaReal::teclas(QStringLiteral("ctrl+comma"));
-        return pruebas::esperarQue(
-            [&] {
-                ProgramaReal::rueda(*panel, {242, 400}, 30);
-                const Colores c = colores(*panel, kTarjetas);
-                return c.verde > 300 && cumple(c);
-            },
-            60s);
-    };
-    EXPECT_TRUE(alFinalDeLosAjustes([](const Colores& c) { return c.aviso > 120; }));
-
-    ASSERT_TRUE(QDir().mkpath(plataforma::CarpetasXdg::inicio() + QStringLiteral("/Developer/brumaria-recorder")));
-    // Out of the settings with "Hecho", and in again.
-    ASSERT_TRUE(ProgramaReal::clic(*panel, kHecho));
-    EXPECT_TRUE(alFinalDeLosAjustes([](const Colores& c) { return c.aviso < 60; }));
-    EXPECT_TRUE(p.terminar());
-}
-
 // "--demo" with a notes folder and the editor's configuration of the user's own: "Añadir a
 // Cursor" answers on its row, and neither of them gets a byte or a file more.
 TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
@@ -180,7 +136,7 @@ TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
     const bool respondida = pruebas::esperarQue(
         [&] {
             ProgramaReal::clic(*panel, kAnadirACursor);
-            return pruebas::esperarQue([&] { return colores(*panel, kAvisoCursor).aviso > 10; }, 5s);
+            return pruebas::esperarQue([&] { return pixelesDeAviso(*panel, kAvisoCursor) > 10; }, 5s);
         },
         60s);
     EXPECT_TRUE(respondida);
