@@ -182,6 +182,8 @@ std::optional<QStringList> ajusteInstalado(Permiso permiso) {
 
 bool SistemaPermisos::abreAjustes(Permiso permiso) const { return ajusteInstalado(permiso).has_value(); }
 
+void SistemaPermisos::mostrarAjustes(Permiso permiso) { abrir_(permiso); }
+
 void SistemaPermisos::abrirAjustes(Permiso permiso) {
     if (std::optional<QStringList> orden = ajusteInstalado(permiso)) {
         const QString programa = orden->takeFirst();

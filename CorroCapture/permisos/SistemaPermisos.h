@@ -43,6 +43,7 @@ public:
     void pedir(Permiso permiso) override;
     // True when a program of ajustes() is installed.
     bool abreAjustes(Permiso permiso) const override;
+    void mostrarAjustes(Permiso permiso) override;
 
     // The desktop settings that govern a permission: the programs to try, in order, each with
     // its arguments. None for the screen: no desktop setting grants X11 grabs.

@@ -22,6 +22,9 @@ public:
         Q_UNUSED(permiso);
         return false;
     }
+    // Opens that place on this desktop, whatever the permission's state: where a granted
+    // permission that brings no sound is looked at. Nothing where abreAjustes() is false.
+    virtual void mostrarAjustes(Permiso permiso) { Q_UNUSED(permiso); }
 
 Q_SIGNALS:
     // The state of some permission may have changed; views read estado() again.

@@ -166,7 +166,9 @@ public:
     int segundosQuedan() const { return segundosQuedan_; }
     // Runs one test; returns when it has ended. A second start while one runs does nothing.
     QCoro::Task<void> empezarPrueba();
-    // After a finished test with something to fix: resets the test and goes to the step that fixes it.
+    // After a finished test with something to fix: a granted permission that brought no sound
+    // opens the desktop's sound settings where it has them (the verdict stays); otherwise resets
+    // the test and goes to the step that fixes it.
     void arreglar();
     // The verdict while the test is finished; none otherwise.
     std::optional<arranque::DiagnosticoPrueba> diagnostico() const;

@@ -77,6 +77,16 @@ void ModeloArranque::arreglar() {
     if (!veredicto) return;
     const std::optional<PasoArranque> paso = veredicto->pasoQueLoArregla();
     if (!paso) return;
+    // The permission is there and still nothing was heard: the answer lies in the desktop's sound
+    // settings (the device chosen, its volume), opened beside the verdict when this desktop has
+    // them; without them the permission's step says in words where to look.
+    const std::optional<Permiso> permiso = permisoDe(*paso);
+    const auto& permisos = dependencias_.permisos;
+    if (veredicto->tipo() != arranque::DiagnosticoPrueba::Tipo::faltaPermiso && permiso && permisos &&
+        permisos->abreAjustes(*permiso)) {
+        permisos->mostrarAjustes(*permiso);
+        return;
+    }
     setPrueba(EstadoPrueba::SinEmpezar{});
     ir(*paso);
 }

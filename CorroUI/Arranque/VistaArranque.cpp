@@ -58,6 +58,16 @@ void VistaArranque::setModelo(ModeloArranque* modelo) {
         conexiones_ << connect(modelo_, &ModeloArranque::ondasChanged, this, &VistaArranque::ondasCambiadas);
         modelo_->mirarPermisos(true);
     }
+    if (campoNombre_) campoNombre_->deleteLater();
+    campoNombre_ = modelo_ ? new CampoNombre(modelo_->cambiarNombre(), this) : nullptr;
+    if (modelo_) {
+        conexiones_ << connect(modelo_, &ModeloArranque::cuentaChanged, this, &VistaArranque::seguirNombre);
+        // Each time the account step comes on screen the field starts from the account's name.
+        conexiones_ << connect(modelo_, &ModeloArranque::pasoChanged, this, [this] {
+            if (modelo_ && campoNombre_ && modelo_->paso() == PasoArranque::cuenta) campoNombre_->empezar();
+        });
+        seguirNombre();
+    }
     Q_EMIT modeloChanged();
     Q_EMIT cambio();
     Q_EMIT ondasCambiadas();
@@ -85,6 +95,14 @@ PasoPermiso VistaArranque::permiso() const {
 }
 
 bool VistaArranque::dentro() const { return modelo_ && modelo_->dentro().has_value(); }
+
+bool VistaArranque::conCampoNombre() const { return dentro() && campoNombre_ && modelo_->cambiarNombre(); }
+
+void VistaArranque::seguirNombre() {
+    // The field follows the account's name; what was typed gives way.
+    const auto usuario = modelo_ ? modelo_->dentro() : std::nullopt;
+    if (usuario && campoNombre_ && usuario->nombre != campoNombre_->actual()) campoNombre_->setActual(usuario->nombre);
+}
 
 QString VistaArranque::correoDentro() const {
     const auto usuario = modelo_ ? modelo_->dentro() : std::nullopt;

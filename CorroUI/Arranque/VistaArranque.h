@@ -4,6 +4,7 @@
 #include "CorroUI/Arranque/ModeloArranque.h"
 #include "CorroUI/Arranque/PasoPermiso.h"
 #include "CorroUI/Arranque/PieArranque.h"
+#include "CorroUI/ajustes/CampoNombre.h"
 #include "CorroUI/ajustes/ConectaIAModelo.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
 
@@ -39,6 +40,9 @@ class VistaArranque : public QObject {
     // Account.
     Q_PROPERTY(bool dentro READ dentro NOTIFY cambio)
     Q_PROPERTY(QString correoDentro READ correoDentro NOTIFY cambio)
+    // The name field of the signed-in user, when the server can change the name.
+    Q_PROPERTY(bool conCampoNombre READ conCampoNombre NOTIFY cambio)
+    Q_PROPERTY(corro::CampoNombre* campoNombre READ campoNombre NOTIFY modeloChanged)
     Q_PROPERTY(bool entrando READ entrando NOTIFY cambio)
     Q_PROPERTY(QString falloCuenta READ falloCuenta NOTIFY cambio)
     Q_PROPERTY(bool conGoogle READ conGoogle NOTIFY modeloChanged)
@@ -89,6 +93,8 @@ public:
     PasoPermiso permiso() const;
     bool dentro() const;
     QString correoDentro() const;
+    bool conCampoNombre() const;
+    CampoNombre* campoNombre() const { return campoNombre_; }
     bool entrando() const;
     QString falloCuenta() const;
     bool conGoogle() const { return modelo_ && modelo_->conGoogle(); }
@@ -150,8 +156,12 @@ Q_SIGNALS:
     void ondasCambiadas();
 
 private:
+    void seguirNombre();
+
     QPointer<ModeloArranque> modelo_;
     QList<QMetaObject::Connection> conexiones_;
+    // Made with the model's name-change operation; follows the signed-in user's name.
+    QPointer<CampoNombre> campoNombre_;
 };
 
 }  // namespace corro

@@ -68,7 +68,9 @@ QCoro::Task<void> CampoNombre::guardar() {
     setEstado(Estado::guardando);
     bool bien = true;
     try {
-        co_await guardarNombre(texto_.trimmed());
+        // A named task: g++ 12 destroys the temporaries of an awaited call twice.
+        QCoro::Task<void> guardado = guardarNombre(texto_.trimmed());
+        co_await std::move(guardado);
     } catch (...) {
         // The one failure line; the cause is not shown.
         bien = false;

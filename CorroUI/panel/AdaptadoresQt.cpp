@@ -1,5 +1,6 @@
 #include "CorroUI/panel/AdaptadoresQt.h"
 
+#include "Plataforma/Escritorio/EstadoVentana.h"
 #include "Plataforma/Escritorio/TodosLosEscritorios.h"
 
 #include <QCursor>
@@ -69,10 +70,16 @@ void VentanaQt::setOrigen(Punto origen) {
 
 void VentanaQt::delante() {
     if (!ventana_) return;
-    // A window manager forgets the workspaces of a window it saw withdrawn: asked again each time.
-    if (!ventana_->isVisible()) plataforma::enTodosLosEscritorios(*ventana_);
+    // A window manager forgets the workspaces and states of a window it saw withdrawn, and may
+    // do so after they were set again for the next showing: asked again once shown.
+    const bool oculta = !ventana_->isVisible();
+    if (oculta) plataforma::enTodosLosEscritorios(*ventana_);
     ventana_->show();
     ventana_->raise();
+    if (oculta) {
+        plataforma::pedirTodosLosEscritorios(*ventana_);
+        plataforma::pedirEstados(*ventana_, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    }
 }
 
 void VentanaQt::fuera() {

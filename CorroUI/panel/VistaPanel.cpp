@@ -142,7 +142,8 @@ bool VistaPanel::eventFilter(QObject* objeto, QEvent* evento) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
     if (tecla->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        collapse();
+        // The settings take it first: back to their list, then closed; the panel stays open.
+        if (!ajustes_->escape()) collapse();
         return true;
     }
     if (mods != Qt::ControlModifier) return QObject::eventFilter(objeto, evento);

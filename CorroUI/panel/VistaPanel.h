@@ -79,8 +79,9 @@ public:
     // Moves the expanded panel by its header.
     Q_INVOKABLE void moverPanel(QPointF desplazamiento);
 
-    // The open panel's keys, whichever of its controls has the keyboard: Escape and Ctrl+W fold
-    // it, Ctrl+Q quits, Ctrl+, opens the settings. Installed on the floating window.
+    // The open panel's keys, whichever of its controls has the keyboard: Escape steps back out
+    // of the settings, else folds the panel, as Ctrl+W does; Ctrl+Q quits, Ctrl+, opens the
+    // settings. Installed on the floating window.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 Q_SIGNALS:

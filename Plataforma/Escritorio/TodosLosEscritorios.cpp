@@ -1,5 +1,7 @@
 #include "Plataforma/Escritorio/TodosLosEscritorios.h"
 
+#include "Plataforma/Escritorio/EstadoVentana.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QWindow>
@@ -42,6 +44,13 @@ void enTodosLosEscritorios(QWindow& ventana) {
         xcb_change_property(c, XCB_PROP_MODE_APPEND, id, estado, XCB_ATOM_ATOM, 32, encima != XCB_ATOM_NONE ? 2 : 1, estados);
     }
     xcb_flush(c);
+}
+
+void pedirTodosLosEscritorios(QWindow& ventana) {
+    constexpr quint32 todos = 0xFFFFFFFF;
+    constexpr quint32 deUnPrograma = 1;  // source indication: a normal application
+    pedirAlGestor(ventana, "_NET_WM_DESKTOP", {todos, deUnPrograma, 0, 0, 0});
+    pedirEstados(ventana, {"_NET_WM_STATE_STICKY"});
 }
 
 }  // namespace plataforma

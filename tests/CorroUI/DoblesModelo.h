@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 
 #include <deque>
 #include <variant>
@@ -73,8 +74,13 @@ public:
         return estados.value(p, corro::EstadoPermiso::concedido);
     }
     void pedir(corro::Permiso p) override { pedidos << p; }
+    bool abreAjustes(corro::Permiso p) const override { return conAjustes.contains(p); }
+    void mostrarAjustes(corro::Permiso p) override { mostrados << p; }
     QMap<corro::Permiso, corro::EstadoPermiso> estados;
     QList<corro::Permiso> pedidos;
+    // The permissions this desktop has a settings place for, and the places opened.
+    QSet<corro::Permiso> conAjustes;
+    QList<corro::Permiso> mostrados;
 };
 
 // A recorder that writes real chunk files under `carpeta` when the test closes chunks.

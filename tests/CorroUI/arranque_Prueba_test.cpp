@@ -124,6 +124,9 @@ TEST_F(PruebaDeGrabacion, Arreglar) {
         ResultadoPrueba resultado;
         P pasoDespues;
         bool reiniciada;
+        // This desktop has sound settings to open; the permission they are opened for.
+        bool conAjustes = false;
+        std::optional<Permiso> mostrado = std::nullopt;
     };
     const Caso casos[] = {
         {"todo bien", picos(0.5, 0.5), P::prueba, false},
@@ -132,9 +135,17 @@ TEST_F(PruebaDeGrabacion, Arreglar) {
         {"falta la pantalla", fallo(FalloCaptura::SinPermiso{Permiso::pantalla}), P::pantalla, true},
         {"micro mudo", picos(0, 0.5), P::microfono, true},
         {"sistema mudo", picos(0.5, 0), P::audioSistema, true},
+        // With the desktop's sound settings at hand the verdict stays beside them.
+        {"micro mudo, con ajustes de sonido", picos(0, 0.5), P::prueba, false, true, Permiso::microfono},
+        {"todo mudo, con ajustes de sonido", picos(0, 0), P::prueba, false, true, Permiso::microfono},
+        {"sistema mudo, con ajustes de sonido", picos(0.5, 0), P::prueba, false, true, Permiso::audioSistema},
+        // A missing permission still goes to its step.
+        {"falta el micro, con ajustes de sonido", fallo(FalloCaptura::SinPermiso{Permiso::microfono}), P::microfono, true, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
+        permisos->conAjustes = c.conAjustes ? QSet<Permiso>{Permiso::microfono, Permiso::audioSistema} : QSet<Permiso>{};
+        permisos->mostrados.clear();
         auto m = arranque();
         m->ir(P::prueba);
         m->arreglar();
@@ -148,6 +159,11 @@ TEST_F(PruebaDeGrabacion, Arreglar) {
         m->arreglar();
         EXPECT_EQ(m->paso(), c.pasoDespues);
         EXPECT_EQ(m->prueba(), c.reiniciada ? EstadoPrueba(EstadoPrueba::SinEmpezar{}) : terminada);
+        if (c.mostrado) {
+            EXPECT_EQ(permisos->mostrados, QList<Permiso>{*c.mostrado});
+        } else {
+            EXPECT_TRUE(permisos->mostrados.isEmpty());
+        }
         // The samples stay until the next test empties them.
         EXPECT_FALSE(m->ondaMic().isEmpty());
         if (!c.reiniciada) continue;

@@ -15,6 +15,9 @@ Loader {
     active: ajustes !== null
     sourceComponent: FocusScope {
         focus: true
+        // The panel's loaders hold no focus of their own: the settings take the keyboard when
+        // they come on screen, so Return reaches "Hecho" whatever was focused before.
+        Component.onCompleted: forceActiveFocus()
         Keys.onEscapePressed: (evento) => { evento.accepted = pantalla.ajustes.escape() }
 
         Connections {

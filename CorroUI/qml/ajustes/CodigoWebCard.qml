@@ -57,9 +57,11 @@ Loader {
         }
         Text {
             objectName: "errorCodigo"
+            Layout.fillWidth: true
             visible: form.error !== ""
             text: form.error
             textFormat: Text.PlainText
+            wrapMode: Text.Wrap
             font.pixelSize: Theme.letraCaption
             color: Theme.paleta.danger
         }

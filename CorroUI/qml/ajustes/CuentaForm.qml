@@ -64,6 +64,7 @@ Loader {
             spacing: 10
             EtiquetaConSimbolo {
                 objectName: "falloCuenta"
+                Layout.fillWidth: true
                 texto: forma.ajustes.textoFallo
                 simbolo: "aviso"
                 color: Theme.paleta.caution

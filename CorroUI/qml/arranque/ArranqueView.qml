@@ -37,6 +37,12 @@ Item {
             contentHeight: cargador.height + 18
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            // The recording test's verdict is the last thing its step shows: when it appears,
+            // the step scrolls to its end so that the verdict's buttons sit above the foot.
+            onContentHeightChanged: {
+                if (vistaArranque.nombrePaso === "prueba" && vistaArranque.estadoPrueba === 2)
+                    contentY = Math.max(0, contentHeight - height)
+            }
 
             Loader {
                 id: cargador

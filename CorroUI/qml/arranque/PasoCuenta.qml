@@ -53,11 +53,20 @@ Column {
                     }
                 }
             }
-            // The display-name field of the settings goes here when the server can change it.
-            Item {
+            // The display-name field, as in the settings, when the server can change the name.
+            // A repeater of one, not a loader: this Qt's loaders refuse components bound to the
+            // file they are written in.
+            Column {
                 objectName: "sitioCampoNombre"
                 width: parent.width
-                height: 0
+                visible: raiz.vista.conCampoNombre
+                Repeater {
+                    model: raiz.vista.conCampoNombre ? 1 : 0
+                    CampoNombreView {
+                        width: dentroColumna.width
+                        campo: raiz.vista.campoNombre
+                    }
+                }
             }
             BotonSecundario {
                 objectName: "usarOtraCuenta"

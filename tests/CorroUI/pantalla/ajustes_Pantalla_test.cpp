@@ -175,6 +175,33 @@ TEST_F(PantallaAjustesPrueba, LaCuentaSegunSuEstado) {
     EXPECT_FALSE(ajustes->mostrar());
 }
 
+// A long failure line wraps inside its card: every line of it lies within the card's width, and
+// the card grows to hold them.
+TEST_F(PantallaAjustesPrueba, LasLineasDeFalloSeParten) {
+    montar();
+    const QString largo = QStringLiteral("No se ha podido entrar porque el servidor no contesta a tiempo; mira la "
+                                         "conexión de este ordenador y vuelve a probar dentro de un rato.");
+    cuenta->poner(EstadoCuenta::Fallo{largo});
+    app->abrirAjustes(PantallaAjustes::inicio);
+    auto v = ventana();
+    ASSERT_TRUE(v->cargada());
+    QQuickItem* linea = v->mostrado("falloCuenta");
+    ASSERT_NE(linea, nullptr);
+    QQuickItem* tarjeta = v->item("tarjeta-cuenta");
+    QQuickItem* texto = linea->childItems().constLast();
+    ASSERT_EQ(texto->property("text").toString(), largo);
+    const auto medida = [&](const char* nombre) { return texto->property(nombre).toDouble(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texto->property("lineCount").toInt() > 1; }));
+    EXPECT_LE(texto->mapToItem(tarjeta, QPointF(medida("contentWidth"), 0)).x(), tarjeta->width());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return texto->mapToItem(tarjeta, QPointF(0, medida("contentHeight"))).y() <= tarjeta->height(); }));
+    for (const bool oscuro : {false, true}) {
+        TemaDePrueba tema(oscuro);
+        QTest::qWait(200);
+        v->capturar("ajustes", "falloLargo");
+    }
+}
+
 // Each visit of the settings starts afresh: the name as the account has it, no confirmation
 // pending, the list at its top.
 TEST_F(PantallaAjustesPrueba, CadaVisitaEmpiezaDeCero) {

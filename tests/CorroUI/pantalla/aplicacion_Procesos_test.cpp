@@ -154,7 +154,11 @@ TEST_F(Programa, SinServidorXArrancaYTermina) {
 // screen reader reads it). Each round chooses the language the copy did not start in, which
 // offers the restart only when the copy did start in the language chosen the round before.
 TEST_F(Programa, VolverAAbrirDejaSiempreUnaCopia) {
-    constexpr int kVueltas = 20;
+    // Six rounds in every test run, which limits each test's time; the figure of twenty is taken
+    // with TERTULIO_RELANZAMIENTOS=20.
+    const int vueltas = qEnvironmentVariableIsSet("TERTULIO_RELANZAMIENTOS")
+                             ? qEnvironmentVariableIntValue("TERTULIO_RELANZAMIENTOS")
+                             : 6;
     configurado();
     enEspanol();
     ProgramaReal primera(QStringLiteral(TERTULIO_PROGRAMA));
@@ -164,7 +168,7 @@ TEST_F(Programa, VolverAAbrirDejaSiempreUnaCopia) {
     qint64 actual = primera.pid();
     int unaCopia = 0;
     int enElNuevoIdioma = 0;
-    for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         SCOPED_TRACE(vuelta);
         const std::optional<pruebas::VentanaX> panel = abrirPanel(actual);
         ASSERT_TRUE(panel);
@@ -203,11 +207,11 @@ TEST_F(Programa, VolverAAbrirDejaSiempreUnaCopia) {
         }
         actual = nueva;
     }
-    EXPECT_EQ(unaCopia, kVueltas);
-    EXPECT_EQ(enElNuevoIdioma, kVueltas);
-    std::cout << "[ figura ] copias en marcha tras " << kVueltas << " relanzamientos: " << copias().size()
-              << "; vueltas con exactamente una copia: " << unaCopia << "/" << kVueltas
-              << "; en el idioma nuevo: " << enElNuevoIdioma << "/" << kVueltas << std::endl;
+    EXPECT_EQ(unaCopia, vueltas);
+    EXPECT_EQ(enElNuevoIdioma, vueltas);
+    std::cout << "[ figura ] copias en marcha tras " << vueltas << " relanzamientos: " << copias().size()
+              << "; vueltas con exactamente una copia: " << unaCopia << "/" << vueltas
+              << "; en el idioma nuevo: " << enElNuevoIdioma << "/" << vueltas << std::endl;
     ::kill(pid_t(actual), SIGTERM);
     EXPECT_TRUE(pruebas::esperarQue([&] { return copias().isEmpty(); }, 60s));
 }

@@ -11,6 +11,9 @@
 #include "tests/CorroUI/pantalla/PanelArranque.h"
 #include "tests/fixtures/ventanas/VentanaDePrueba.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QTest>
 
@@ -80,6 +83,23 @@ TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
         v.pulsar("entrar");
         ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("tarjetaDentro"); }));
         EXPECT_EQ(v.texto("correoDentro"), QStringLiteral("ana@empresa.es"));
+        // The name field, as in the settings: the account's name, changed on the server.
+        servidor.manejar(QStringLiteral("ajustes_cambiar"), [](const pruebas::PeticionRecibida& p) {
+            QJsonObject usuario = kUsuario;
+            usuario.insert(QStringLiteral("nombre"), p.json().value(QStringLiteral("nombre")));
+            return RespuestaGuion::json(200, {{"usuario", usuario}});
+        });
+        ASSERT_NE(v.mostrado("campoNombre"), nullptr);
+        EXPECT_EQ(v.item(QStringLiteral("campoNombre"))->property("text").toString(), QStringLiteral("Ana"));
+        EXPECT_FALSE(v.item(QStringLiteral("guardarNombre"))->isEnabled());
+        v.escribir("campoNombre", QStringLiteral(" Gil"));
+        v.pulsar("guardarNombre");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("ajustes_cambiar")).size() == 1; }));
+        EXPECT_EQ(servidor.peticionesDe(QStringLiteral("ajustes_cambiar"))[0].json().value(QStringLiteral("nombre")),
+                  QStringLiteral("Ana Gil"));
+        EXPECT_TRUE(pruebas::esperarQue([&] {
+            return v.item(QStringLiteral("lineaNombre"))->property("texto") == loc("Guardado. Las próximas actas te llamarán así.");
+        }));
         pruebas::fotoArranque(v, QStringLiteral("real-cuenta-dentro"));
         v.pulsar("principal");
 
@@ -137,8 +157,38 @@ TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
     EXPECT_EQ(v.texto("tituloVeredicto"), loc("Tu micro no trae sonido"));
     EXPECT_EQ(v.texto("arreglar"), loc("Revisar el permiso"));
     EXPECT_FALSE(seMueve(m->ondaMic()));
+    // The verdict and its buttons are scrolled into view, above the foot.
+    QQuickItem* desplazable = v.item(QStringLiteral("contenidoPaso"));
+    for (const char* boton : {"probarOtraVez", "arreglar"}) {
+        QQuickItem* b = v.item(QString::fromLatin1(boton));
+        EXPECT_TRUE(pruebas::esperarQue([&] {
+            const QRectF r = b->mapRectToItem(desplazable, QRectF(0, 0, b->width(), b->height()));
+            return r.top() >= 0 && r.bottom() <= desplazable->height();
+        })) << boton;
+    }
     pruebas::fotoArranque(v, QStringLiteral("real-micro-callado"));
-    v.pulsar("arreglar");
+    {
+        // This desktop's sound settings, a program of the test's own found first on the path:
+        // started with its arguments, the verdict staying on screen.
+        const QString carpeta = hogar.ruta() + QStringLiteral("/programas");
+        const QString marca = hogar.ruta() + QStringLiteral("/ajustes-abiertos");
+        QDir().mkpath(carpeta);
+        QFile programa(carpeta + QStringLiteral("/pavucontrol"));
+        ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+        programa.write("#!/bin/sh\necho \"abierto $*\" > \"" + marca.toUtf8() + "\"\n");
+        programa.close();
+        programa.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray camino = qgetenv("PATH");
+        qputenv("PATH", carpeta.toUtf8() + ':' + camino);
+        v.pulsar("arreglar");
+        EXPECT_TRUE(pruebas::esperarQue([&] { return QFileInfo::exists(marca); }, 30s));
+        EXPECT_EQ(m->paso(), P::prueba);
+        EXPECT_TRUE(v.visible("diagnostico"));
+        // Without any of them (a path with none), the permission's step says where to look.
+        qputenv("PATH", hogar.ruta().toUtf8());
+        v.pulsar("arreglar");
+        qputenv("PATH", camino);
+    }
     EXPECT_EQ(m->paso(), P::microfono);
     v.pulsar("cancelar");
     EXPECT_EQ(app.arranque(), nullptr);

@@ -179,6 +179,57 @@ TEST_F(TarjetaEnVentana, EnElLugarDeLaVistaDeNotasLeeElEstadoAlAparecer) {
     EXPECT_TRUE(pruebas::esperarQue([&] { return v.visible("archivadaCerebro"); }));
 }
 
+// The one notes window shows meeting A, then B, then A again: each opening starts the view afresh
+// and its card shows the state of the meeting it shows, read from the archive's files for a
+// meeting prepared in an earlier run; a save still followed for A holds A's card only.
+TEST_F(TarjetaEnVentana, LaVentanaDeNotasEmpiezaDeNuevoConCadaReunion) {
+    const QUuid b = banco.reunion(notas);
+    ASSERT_EQ(pruebas::esperar(archivo->actaLista(b)), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+    auto m = crearConCerebro();
+    m->setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, b)});
+    const QUuid a = preparada(*m);
+    ASSERT_EQ(cacheado(*m, b), EstadoCerebro(EstadoCerebro::Apagado{}));
+    // A's save is followed until the test lets it go.
+    bool soltar = false;
+    rondas->hasta = [&] { return soltar; };
+
+    pruebas::esperar(m->abrirActa(a));
+    ASSERT_TRUE(m->ventanaActa() && m->ventanaActa()->ventana());
+    QQuickWindow& ventana = *m->ventanaActa()->ventana();
+    VentanaDePrueba v(ventana);
+    ASSERT_TRUE(v.visible("selectorCerebro"));
+    v.clic(v.item(QStringLiteral("borrar")));
+    ASSERT_TRUE(v.mostrado("confirmarBorrar"));
+    v.clic(v.item(QStringLiteral("guardarCerebro")));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, a) == EstadoCerebro(EstadoCerebro::EnCola{}); }));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return v.visible("esperaCerebro"); }));
+
+    pruebas::esperar(m->abrirActa(b));
+    const auto muestra = [&](QUuid id) { return ventana.property("idActa").toString() == id.toString(QUuid::WithoutBraces); };
+    ASSERT_TRUE(muestra(b));
+    EXPECT_EQ(cacheado(*m, b), EstadoCerebro(EstadoCerebro::PorGuardar{}));
+    EXPECT_FALSE(v.visible("confirmarBorrar"));
+    EXPECT_FALSE(v.visible("esperaCerebro"));
+    ASSERT_TRUE(v.visible("selectorCerebro"));
+    EXPECT_TRUE(v.item(QStringLiteral("guardarCerebro"))->isEnabled());
+    EXPECT_TRUE(v.item(QStringLiteral("entidadCerebro"))->isEnabled());
+    EXPECT_TRUE(v.item(QStringLiteral("marcarCerebro"))->isEnabled());
+
+    // Back to A: its own state, still being followed.
+    v.clic(v.item(QStringLiteral("borrar")));
+    ASSERT_TRUE(v.mostrado("confirmarBorrar"));
+    pruebas::esperar(m->abrirActa(a));
+    ASSERT_TRUE(muestra(a));
+    EXPECT_FALSE(v.visible("confirmarBorrar"));
+    EXPECT_TRUE(v.visible("esperaCerebro"));
+    EXPECT_FALSE(v.visible("selectorCerebro"));
+
+    // The worker archives A's job and the follow-up reads it.
+    archivarJob(a);
+    soltar = true;
+    EXPECT_TRUE(pruebas::esperarQue([&] { return v.visible("archivadaCerebro"); }, std::chrono::seconds(30)));
+}
+
 TEST_F(TarjetaEnVentana, AbiertaMientrasSePreparaLlegaALaSugerencia) {
     auto m = crearConCerebro();
     const QUuid id = banco.reunion(notas);

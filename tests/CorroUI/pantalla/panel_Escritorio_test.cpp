@@ -7,7 +7,15 @@
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -45,6 +53,140 @@ std::optional<VentanaX> esperarIcono(const ProgramaReal& programa) {
     return icono;
 }
 
+QImage imagen(const QByteArray& png) { return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32); }
+
+// The colour the screen shows at a point, read from the root window; none when unreadable.
+std::optional<QRgb> enPantalla(QPoint punto) {
+    const QImage foto = imagen(ProgramaReal::pngDePantalla(QRect(punto, QSize(1, 1))));
+    if (foto.isNull()) return std::nullopt;
+    return foto.pixel(0, 0) & 0xFFFFFF;
+}
+
+// The point shows `color` now and keeps showing it for a second (a window the server has just
+// uncovered may show what was under it for a moment before it draws itself).
+bool muestraYSigue(QPoint punto, QRgb color) {
+    const auto muestra = [&] { return enPantalla(punto) == color; };
+    if (!pruebas::esperarQue(muestra, std::chrono::seconds(20))) return false;
+    for (int i = 0; i < 10; ++i) {
+        QThread::msleep(100);
+        if (!muestra()) return false;
+    }
+    return true;
+}
+
+// A compositing manager of the test desktop, stopped when it goes.
+class Compositor {
+public:
+    bool arrancar() {
+        proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proceso_.start(QStringLiteral("xcompmgr"), {});
+        return proceso_.waitForStarted();
+    }
+    void parar() {
+        proceso_.terminate();
+        proceso_.waitForFinished();
+    }
+    ~Compositor() { parar(); }
+
+private:
+    QProcess proceso_;
+};
+
+// The orb's window corner is outside its circle: the desktop shows there whether a compositor
+// blends the clear corner or, without one, the window is cut to the circle. Never a black square.
+TEST_F(PanelEnEscritorio, LaEsquinaDelOrbeMuestraElEscritorioConYSinCompositor) {
+    EscritorioPropio escritorio;
+    ASSERT_TRUE(escritorio.listo());
+    constexpr QRgb gris = 0x808080;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#808080")}), 0);
+    Compositor compositor;
+    ASSERT_TRUE(compositor.arrancar());
+    configurado();
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    ASSERT_TRUE(p.arrancar());
+    const std::optional<VentanaX> orbe = p.esperarVentana(kTitulo, kOrbe);
+    ASSERT_TRUE(orbe);
+    const QPoint esquina = orbe->geometria.topLeft() + QPoint(2, 2);
+    // The orb itself is drawn: its middle is not the desktop.
+    ASSERT_TRUE(pruebas::esperarQue([&] {
+        const auto c = enPantalla(orbe->geometria.center());
+        return c && *c != gris;
+    }));
+    EXPECT_TRUE(muestraYSigue(esquina, gris)) << "con compositor: " << std::hex << enPantalla(esquina).value_or(1);
+    compositor.parar();
+    EXPECT_TRUE(muestraYSigue(esquina, gris)) << "sin compositor: " << std::hex << enPantalla(esquina).value_or(1);
+    ASSERT_TRUE(compositor.arrancar());
+    EXPECT_TRUE(muestraYSigue(esquina, gris)) << "con compositor otra vez: " << std::hex
+                                             << enPantalla(esquina).value_or(1);
+    compositor.parar();
+    EXPECT_TRUE(muestraYSigue(esquina, gris)) << "sin compositor otra vez: " << std::hex
+                                             << enPantalla(esquina).value_or(1);
+    EXPECT_TRUE(p.terminar());
+}
+
+// A click on the desktop beside the panel that hangs from the tray folds it, as a menu would.
+TEST_F(PanelEnEscritorio, UnClicFueraPliegaElPanelDeLaBandeja) {
+    EscritorioPropio escritorio(EscritorioPropio::Bandeja::arriba);
+    ASSERT_TRUE(escritorio.listo());
+    configurado();
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    ASSERT_TRUE(p.arrancar());
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+    const std::optional<VentanaX> icono = esperarIcono(p);
+    ASSERT_TRUE(icono);
+    ASSERT_TRUE(ProgramaReal::clic(*icono, icono->geometria.center() - icono->geometria.topLeft()));
+    const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
+    ASSERT_TRUE(panel);
+    // The side of the screen the panel leaves free.
+    const VentanaX pantalla{0, {}, QRect(0, 0, 1280, 800)};
+    const QPoint fuera(panel->geometria.center().x() > 640 ? 100 : 1180, 400);
+    ASSERT_FALSE(panel->geometria.contains(fuera));
+    ASSERT_TRUE(ProgramaReal::clic(pantalla, fuera));
+    EXPECT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+    EXPECT_TRUE(p.terminar());
+}
+
+// The orb in the header of the open panel moves every time the panel opens: two looks at its
+// place differ while the wordmark beside it stays still (so the panel's own opening is over).
+TEST_F(PanelEnEscritorio, ElOrbeDeLaCabeceraSeMueveEnCadaApertura) {
+    EscritorioPropio escritorio;
+    ASSERT_TRUE(escritorio.listo());
+    configurado();
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    ASSERT_TRUE(p.arrancar());
+    const std::optional<VentanaX> orbe = p.esperarVentana(kTitulo, kOrbe);
+    ASSERT_TRUE(orbe);
+    // In the window: the 32-point shadow margin, then the header's orb and the wordmark after it.
+    const QRect sitioOrbe(46, 44, 36, 36);
+    const QRect sitioMarca(100, 48, 90, 16);
+    for (int apertura = 1; apertura <= 4; ++apertura) {
+        SCOPED_TRACE(apertura);
+        ASSERT_TRUE(ProgramaReal::clic(*orbe, {38, 38}));
+        const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
+        ASSERT_TRUE(panel);
+        QImage antes = imagen(ProgramaReal::png(*panel));
+        int vistas = 0, sinFoto = 0, marcaMovida = 0;
+        const bool seMueve = pruebas::esperarQue(
+            [&] {
+                const QImage ahora = imagen(ProgramaReal::png(*panel));
+                ++vistas;
+                if (ahora.isNull() || antes.isNull() || ahora.copy(sitioMarca) != antes.copy(sitioMarca)) {
+                    sinFoto += ahora.isNull() || antes.isNull();
+                    marcaMovida += !ahora.isNull() && !antes.isNull();
+                    antes = ahora;
+                    return false;
+                }
+                return ahora.copy(sitioOrbe) != antes.copy(sitioOrbe);
+            },
+            std::chrono::seconds(20));
+        EXPECT_TRUE(seMueve) << "looks " << vistas << ", without picture " << sinFoto << ", wordmark moved "
+                             << marcaMovida;
+        ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+    }
+    EXPECT_TRUE(p.terminar());
+}
+
 TEST_F(PanelEnEscritorio, ElOrbeSigueEnOtroEscritorio) {
     EscritorioPropio escritorio;
     ASSERT_TRUE(escritorio.listo());
@@ -67,7 +209,84 @@ TEST_F(PanelEnEscritorio, ElOrbeSigueEnOtroEscritorio) {
     ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
     ASSERT_TRUE(EscritorioPropio::cambiarDeEscritorio(3));
     EXPECT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+    // Nor did it come back into the taskbar.
+    EXPECT_TRUE(pruebas::esperarQue([&] {
+        return ProgramaReal::propiedad(orbe->id, QStringLiteral("_NET_WM_STATE")).contains(u"_NET_WM_STATE_SKIP_TASKBAR");
+    }));
     EXPECT_TRUE(p.terminar());
+}
+
+// What the X server shows of a window, as an image (null when it cannot be read).
+QImage foto(const VentanaX& ventana) { return QImage::fromData(ProgramaReal::png(ventana)).convertToFormat(QImage::Format_RGB32); }
+
+// The share of the pixels of two pictures of a window that differ visibly; 1 when their sizes differ.
+double diferencia(const QImage& a, const QImage& b) {
+    if (a.isNull() || a.size() != b.size()) return 1;
+    qint64 distintos = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* fa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* fb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max({std::abs(qRed(fa[x]) - qRed(fb[x])), std::abs(qGreen(fa[x]) - qGreen(fb[x])),
+                                    std::abs(qBlue(fa[x]) - qBlue(fb[x]))});
+            if (d > 32) ++distintos;
+        }
+    }
+    return double(distintos) / (double(a.width()) * a.height());
+}
+
+// The settings of the real panel, reached and left by the keyboard alone: the panel takes the
+// keyboard when the user opens it (a click on the orb under a window manager; a second launch on
+// a bare X server), Ctrl+, shows the settings, Escape steps out of them and Return presses
+// "Hecho", each back to the panel's own screen with the panel still open; Escape there folds it.
+TEST_F(PanelEnEscritorio, LasTeclasDeLosAjustes) {
+    for (const bool conGestor : {true, false}) {
+        SCOPED_TRACE(conGestor ? "clic en el orbe, con gestor de ventanas" : "segundo arranque, sin gestor de ventanas");
+        std::optional<EscritorioPropio> escritorio;
+        if (conGestor) {
+            escritorio.emplace();
+            ASSERT_TRUE(escritorio->listo());
+        }
+        configurado();
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        ASSERT_TRUE(p.arrancar());
+        const std::optional<VentanaX> orbe = p.esperarVentana(kTitulo, kOrbe);
+        ASSERT_TRUE(orbe);
+        if (conGestor) {
+            ASSERT_TRUE(ProgramaReal::clic(*orbe, {38, 38}));
+        } else {
+            ProgramaReal segundo(QStringLiteral(TERTULIO_PROGRAMA));
+            ASSERT_TRUE(segundo.arrancar());
+            ASSERT_TRUE(segundo.proceso().waitForFinished(60'000));
+        }
+        const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
+        ASSERT_TRUE(panel);
+        // The panel's screen once it is drawn and has settled: two pictures in a row alike, both
+        // unlike the bare surface it starts from.
+        const QImage vacia = foto(*panel);
+        QImage inicio;
+        ASSERT_TRUE(pruebas::esperarQue([&] {
+            const QImage antes = foto(*panel);
+            inicio = foto(*panel);
+            return diferencia(antes, vacia) > 0.02 && diferencia(antes, inicio) < 0.005;
+        }));
+        // The settings change about a tenth of the panel's pixels; the panel's own screen, back,
+        // is as it was but for its living orb.
+        double ultima = 0;
+        const auto enAjustes = [&] { return (ultima = diferencia(foto(*panel), inicio)) > 0.06; };
+        const auto deVuelta = [&] { return (ultima = diferencia(foto(*panel), inicio)) < 0.02; };
+        for (const char* salida : {"Escape", "Return"}) {
+            SCOPED_TRACE(salida);
+            ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+comma")));
+            ASSERT_TRUE(pruebas::esperarQue(enAjustes, std::chrono::seconds(60))) << ultima;
+            ASSERT_TRUE(ProgramaReal::teclas(QString::fromLatin1(salida)));
+            ASSERT_TRUE(pruebas::esperarQue(deVuelta, std::chrono::seconds(60))) << ultima;
+            EXPECT_TRUE(p.esperarVentana(kTitulo, kPanel, std::chrono::seconds(1)));
+        }
+        ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+        EXPECT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+        EXPECT_TRUE(p.terminar());
+    }
 }
 
 TEST_F(PanelEnEscritorio, ElPanelDeLaBandejaNoTapaElIcono) {
