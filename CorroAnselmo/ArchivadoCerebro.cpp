@@ -1,6 +1,7 @@
 #include "CorroAnselmo/ArchivadoCerebro.h"
 
 #include "CorroAnselmo/Acta.h"
+#include "CorroAnselmo/ArchivarEnCerebro.h"
 #include "CorroAnselmo/ErrorDestinoCerebro.h"
 #include "CorroAnselmo/FicheroPrivado.h"
 #include "CorroAnselmo/JobArchivo.h"
@@ -235,6 +236,10 @@ CerebroAutomatico ArchivadoCerebro::automatico(std::shared_ptr<ArchivadoCerebro>
     cerebro.marcarGuardada = [archivo](QUuid id) { return archivo->marcarGuardada(id, archivo->destino_.ahora()); };
     cerebro.olvidar = [archivo](QUuid id) { return olvidarDe(archivo, id); };
     cerebro.preparadas = [archivo] { return archivo->preparadas(); };
+    cerebro.carpetaQueFalta = [carpeta = archivo->config_.grabadora]() -> std::optional<QString> {
+        if (ArchivarEnCerebro::hayCerebro(carpeta)) return std::nullopt;
+        return carpeta;
+    };
     return cerebro;
 }
 

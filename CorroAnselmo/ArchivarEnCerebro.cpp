@@ -11,7 +11,9 @@ bool ArchivarEnCerebro::activo(const plataforma::Preferencias& preferencias) {
 }
 
 bool ArchivarEnCerebro::activo(const plataforma::Preferencias& preferencias, const QString& cerebro) {
-    return activo(preferencias) && QFileInfo(cerebro).isDir();
+    return activo(preferencias) && hayCerebro(cerebro);
 }
+
+bool ArchivarEnCerebro::hayCerebro(const QString& cerebro) { return QFileInfo(cerebro).isDir(); }
 
 }  // namespace corro

@@ -18,6 +18,9 @@ public:
     // The switch is on and the knowledge base is there: without the folder `cerebro` the
     // archive is not set up, and nothing is prepared for it until the folder appears.
     static bool activo(const plataforma::Preferencias& preferencias, const QString& cerebro);
+    // The knowledge base is set up on this computer: its folder `cerebro` is there. Asked each
+    // time, so a folder made while the program runs counts from then on.
+    static bool hayCerebro(const QString& cerebro);
 };
 
 }  // namespace corro

@@ -29,6 +29,7 @@ PiezasNube PiezasNube::montar(IdentidadApp identidad, std::optional<QUrl> api, p
         // Its meetings and notes stay in the data folder, so they outlive a restart.
         piezas.nube = std::make_shared<NubeProvisional>(plataforma::CarpetasXdg::provisional());
         piezas.conexiones = std::make_shared<ConexionesTertulio>(nullptr);
+        piezas.sinServidor = true;
         return piezas;
     }
 

@@ -57,6 +57,8 @@ struct PiezasNube {
 
     bool conApple = false;
     bool conGoogle = false;
+    // The offline substitutes stand in for the server: no e-mail is sent and no code checked.
+    bool sinServidor = false;
 
     // The API address the program uses: TERTULIO_API or the "TertulioServidor" preference when
     // usable, else the build's own; none when the build names no service site, and the program

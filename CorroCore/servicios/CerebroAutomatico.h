@@ -145,6 +145,9 @@ struct CerebroAutomatico {
     std::function<QCoro::Task<void>(QUuid)> olvidar;
     // Prepared notes, waiting or archived, newest first.
     std::function<QList<ActaSinGuardar>()> preparadas;
+    // The knowledge base's folder while it is missing, when the archive is not set up and
+    // nothing is prepared for it; none once the folder is there.
+    std::function<std::optional<QString>()> carpetaQueFalta;
 };
 
 }  // namespace corro

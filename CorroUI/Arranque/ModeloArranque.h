@@ -147,6 +147,11 @@ public:
     QCoro::Task<void> entrarConGoogle();
     bool conApple() const { return dependencias_.extras.conApple; }
     bool conGoogle() const { return dependencias_.extras.conGoogle; }
+    // This copy has no server: no e-mail goes out and no code is asked for; the user goes on
+    // with an account of this computer only.
+    bool sinServidor() const { return dependencias_.extras.sinServidor; }
+    // Without a server: signs in on this computer and, still on the account step, goes on.
+    QCoro::Task<void> seguirEnEsteOrdenador();
     const std::function<QCoro::Task<void>(QString)>& cambiarNombre() const { return dependencias_.extras.cambiarNombre; }
 
     // --- AI connection ---

@@ -70,7 +70,8 @@ std::optional<Usuario> ModeloArranque::dentro() const {
 bool ModeloArranque::puedeUsarOtraCuenta() const { return !(hayReunionEnCurso && hayReunionEnCurso()); }
 
 QCoro::Task<void> ModeloArranque::pedirCodigo() {
-    if (!correoValido() || trabajandoCuenta_ || !dependencias_.cuenta) co_return;
+    // Without a server nothing would be sent: the step does not offer the code at all.
+    if (sinServidor() || !correoValido() || trabajandoCuenta_ || !dependencias_.cuenta) co_return;
     setTrabajandoCuenta(true);
     setAvisoCuenta({});
     QPointer<ModeloArranque> yo(this);
@@ -93,7 +94,8 @@ QCoro::Task<void> ModeloArranque::pedirCodigo() {
 }
 
 QCoro::Task<void> ModeloArranque::entrarConCodigo() {
-    if (!codigoValido() || trabajandoCuenta_ || !dependencias_.cuenta) co_return;
+    // No code was sent, so none can be right.
+    if (sinServidor() || !codigoValido() || trabajandoCuenta_ || !dependencias_.cuenta) co_return;
     setTrabajandoCuenta(true);
     setAvisoCuenta({});
     QPointer<ModeloArranque> yo(this);
@@ -127,6 +129,16 @@ bool ModeloArranque::usarOtraCuenta() {
 QCoro::Task<void> ModeloArranque::entrarConApple() {
     setAvisoCuenta({});
     if (const std::shared_ptr<Cuenta> cuenta = dependencias_.cuenta) co_await cuenta->entrarConApple();
+}
+
+QCoro::Task<void> ModeloArranque::seguirEnEsteOrdenador() {
+    const std::shared_ptr<Cuenta> cuenta = dependencias_.cuenta;
+    if (!sinServidor() || !cuenta) co_return;
+    setAvisoCuenta({});
+    QPointer<ModeloArranque> yo(this);
+    // The local account's sign-in without an address: "this computer only".
+    co_await cuenta->entrarConApple();
+    if (yo && yo->paso() == PasoArranque::cuenta && yo->dentro()) yo->siguiente();
 }
 
 QCoro::Task<void> ModeloArranque::entrarConGoogle() {

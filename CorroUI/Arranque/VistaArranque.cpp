@@ -217,6 +217,10 @@ void VistaArranque::entrarConCodigo() {
     if (modelo_) lanzar(QStringLiteral("entrar con el código"), modelo_->entrarConCodigo());
 }
 
+void VistaArranque::seguirEnEsteOrdenador() {
+    if (modelo_) lanzar(QStringLiteral("seguir en este ordenador"), modelo_->seguirEnEsteOrdenador());
+}
+
 void VistaArranque::entrarConGoogle() {
     if (modelo_) lanzar(QStringLiteral("entrar con Google"), modelo_->entrarConGoogle());
 }

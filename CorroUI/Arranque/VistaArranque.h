@@ -46,6 +46,7 @@ class VistaArranque : public QObject {
     Q_PROPERTY(bool entrando READ entrando NOTIFY cambio)
     Q_PROPERTY(QString falloCuenta READ falloCuenta NOTIFY cambio)
     Q_PROPERTY(bool conGoogle READ conGoogle NOTIFY modeloChanged)
+    Q_PROPERTY(bool sinServidor READ sinServidor NOTIFY modeloChanged)
     Q_PROPERTY(bool puedeUsarOtraCuenta READ puedeUsarOtraCuenta NOTIFY cambio)
     Q_PROPERTY(QString textoCodigoEnviado READ textoCodigoEnviado NOTIFY cambio)
     Q_PROPERTY(QString correo READ correo WRITE ponerCorreo NOTIFY cambio)
@@ -97,6 +98,7 @@ public:
     bool entrando() const;
     QString falloCuenta() const;
     bool conGoogle() const { return modelo_ && modelo_->conGoogle(); }
+    bool sinServidor() const { return modelo_ && modelo_->sinServidor(); }
     bool puedeUsarOtraCuenta() const { return modelo_ && modelo_->puedeUsarOtraCuenta(); }
     QString textoCodigoEnviado() const;
     QString correo() const { return modelo_ ? modelo_->correo() : QString(); }
@@ -131,6 +133,7 @@ public:
     Q_INVOKABLE void mandarCodigo();
     Q_INVOKABLE void entrarConCodigo();
     Q_INVOKABLE void entrarConGoogle();
+    Q_INVOKABLE void seguirEnEsteOrdenador();
     Q_INVOKABLE void cambiarCorreo();
     Q_INVOKABLE void usarOtraCuenta();
     Q_INVOKABLE void empezarPrueba();

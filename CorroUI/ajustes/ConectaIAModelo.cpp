@@ -203,7 +203,15 @@ void ConectaIAModelo::conectar(FilaIA fila) {
         ponerAviso(fila, AvisoIA::direccionCopiada);
         abrir_(forma.destino);
         break;
-    case ComoSeConecta::Tipo::escribirFichero: lanzar(QStringLiteral("añadir Tertulio a Cursor"), anadirACursor(fila)); break;
+    case ComoSeConecta::Tipo::escribirFichero:
+        if (enDemostracion_) {
+            // The editor's configuration is the user's own: a demo leaves it as it is.
+            copiar_(ConfigMCP::bloqueCursor(direccion_), false);
+            ponerAviso(fila, AvisoIA::enDemostracion);
+        } else {
+            lanzar(QStringLiteral("añadir Tertulio a Cursor"), anadirACursor(fila));
+        }
+        break;
     }
     if (conexiones_) conexiones_->conectar(conexion(fila));
 }
@@ -240,7 +248,7 @@ QCoro::Task<void> ConectaIAModelo::desconectar(FilaIA fila) {
         yo->ponerAviso(fila, AvisoIA::falloAlDesconectar);
         co_return;
     }
-    if (fila == FilaIA::cursor) {
+    if (fila == FilaIA::cursor && !yo->enDemostracion_) {
         const QString fichero = yo->ficheroCursor();
         try {
             QCoro::Task<std::optional<QString>> quitada =

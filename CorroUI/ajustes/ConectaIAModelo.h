@@ -57,6 +57,9 @@ public:
     static void abrirDeVerdad(const DondeAbrir& destino);
 
     bool puedeEscribirFicheros() const { return puedeEscribirFicheros_; }
+    // A demo run: the editor's file is read but never written; "Añadir a Cursor" copies the
+    // block and says why instead.
+    void enDemostracion() { enDemostracion_ = true; }
     const QString& home() const { return home_; }
     QString ficheroCursor() const;
     // How many assistants already read the meetings; the two Claude rows count once.
@@ -125,6 +128,7 @@ private:
 
     std::shared_ptr<ConexionesIA> conexiones_;
     bool puedeEscribirFicheros_;
+    bool enDemostracion_ = false;
     QString home_;
     QString direccion_;
     Copiar copiar_;

@@ -100,6 +100,8 @@ QString texto(AvisoIA aviso) {
     case AvisoIA::desconectada: return loc("Desconectada. Ya no ve tus reuniones.");
     case AvisoIA::falloAlDesconectar: return loc("No se pudo desconectar. Mira la conexión y vuelve a probar.");
     case AvisoIA::sinServidor: return loc("Esta copia de Tertulio funciona sin servidor, así que no hay nada que conectar.");
+    case AvisoIA::enDemostracion:
+        return loc("Es una demostración, así que la configuración de Cursor no se toca. Se ha copiado el bloque para que lo pegues tú.");
     }
     return {};
 }
@@ -110,6 +112,7 @@ QString simbolo(AvisoIA aviso) {
     case AvisoIA::cursorSoloLectura:
     case AvisoIA::cursorConVariosNombres:
     case AvisoIA::sinServidor:
+    case AvisoIA::enDemostracion:
     case AvisoIA::falloAlDesconectar: return QStringLiteral("aviso");
     case AvisoIA::desconectada: return QStringLiteral("mas");
     default: return QStringLiteral("check");
@@ -122,7 +125,8 @@ bool esFallo(AvisoIA aviso) {
     case AvisoIA::cursorSoloLectura:
     case AvisoIA::cursorConVariosNombres:
     case AvisoIA::falloAlDesconectar:
-    case AvisoIA::sinServidor: return true;
+    case AvisoIA::sinServidor:
+    case AvisoIA::enDemostracion: return true;
     default: return false;
     }
 }

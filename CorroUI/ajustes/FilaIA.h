@@ -81,6 +81,7 @@ enum class AvisoIA {
     desconectada,
     falloAlDesconectar,
     sinServidor,
+    enDemostracion,
 };
 
 template <>
@@ -92,7 +93,8 @@ struct NombresEnum<AvisoIA> {
         ParNombre<A>{A::yaEstabaEnCursor, u"yaEstabaEnCursor"}, ParNombre<A>{A::noSePudoEscribir, u"noSePudoEscribir"},
         ParNombre<A>{A::cursorSoloLectura, u"cursorSoloLectura"},
         ParNombre<A>{A::cursorConVariosNombres, u"cursorConVariosNombres"}, ParNombre<A>{A::desconectada, u"desconectada"},
-        ParNombre<A>{A::falloAlDesconectar, u"falloAlDesconectar"}, ParNombre<A>{A::sinServidor, u"sinServidor"}};
+        ParNombre<A>{A::falloAlDesconectar, u"falloAlDesconectar"}, ParNombre<A>{A::sinServidor, u"sinServidor"},
+        ParNombre<A>{A::enDemostracion, u"enDemostracion"}};
 };
 
 // How a notice reads.

@@ -181,6 +181,14 @@ void ModeloAjustes::setArchivar(bool archivar) {
     Q_EMIT archivarChanged();
 }
 
+QString ModeloAjustes::faltaCerebro() const {
+    const std::optional<CerebroAutomatico>& cerebro = app_.dependencias().cerebro;
+    const std::optional<QString> carpeta = cerebro && cerebro->carpetaQueFalta ? cerebro->carpetaQueFalta() : std::nullopt;
+    if (!carpeta) return {};
+    return locf("No encuentro la carpeta de tu cerebro (%@), así que no se prepara ninguna acta para él. En cuanto exista, se archiva sin volver a abrir Tertulio.",
+                {*carpeta});
+}
+
 QString ModeloAjustes::version() {
     const QString v = QCoreApplication::applicationVersion();
     return locf("Tertulio %@", {v.isEmpty() ? loc("de desarrollo") : v});

@@ -49,6 +49,8 @@ class ModeloAjustes : public QObject {
     Q_PROPERTY(QStringList opcionesDondeVive READ opcionesDondeVive CONSTANT)
     Q_PROPERTY(corro::PrivacidadForm* privacidad READ privacidad CONSTANT)
     Q_PROPERTY(bool archivar READ archivar WRITE setArchivar NOTIFY archivarChanged)
+    // What the archive's card says while the knowledge base's folder is missing; empty once it is there.
+    Q_PROPERTY(QString faltaCerebro READ faltaCerebro NOTIFY visita)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString textoActualizaciones READ textoActualizaciones CONSTANT)
 
@@ -85,6 +87,7 @@ public:
     PrivacidadForm* privacidad() const { return privacidad_; }
     bool archivar() const;
     void setArchivar(bool archivar);
+    QString faltaCerebro() const;
     // "Tertulio <version>", or "Tertulio de desarrollo" without one.
     static QString version();
     // What keeps this copy up to date, in the updates card.

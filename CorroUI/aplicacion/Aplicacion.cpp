@@ -76,10 +76,11 @@ void Aplicacion::arrancar() {
     // 1. Every service, built once.
     Dependencias dependencias = crear_();
     // The demo's meeting is not the user's: it goes neither into their notes folder nor into
-    // their knowledge base.
+    // their knowledge base, and the demo writes no editor configuration.
     if (opciones_.demo) {
         dependencias.destinos.clear();
         dependencias.cerebro.reset();
+        dependencias.demostracion = true;
     }
     // 3. The model; the appearance follows it from the first frame.
     modelo_ = std::make_unique<AppModel>(std::move(dependencias), preferencias_);

@@ -22,6 +22,7 @@ ConectaIAModelo& AppModel::conectaIA() {
         conectaIA_ = new ConectaIAModelo(dependencias_.conexiones, dependencias_.variante, ConfigMCP::homeReal(),
                                          ConfigMCP::direccion(), {}, {}, dormidor_, this);
         conectaIA_->pedirCodigoWeb = dependencias_.extras.codigoWeb;
+        if (dependencias_.demostracion) conectaIA_->enDemostracion();
     }
     return *conectaIA_;
 }

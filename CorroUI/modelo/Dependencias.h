@@ -31,6 +31,9 @@ enum class Variante { web };
 // Copies share the same services. An empty optional member is a feature that is off.
 struct Dependencias {
     Variante variante = Variante::web;
+    // A demo run ("--demo"): nothing is written into the user's own files outside Tertulio's
+    // folders (notes folder, knowledge base, editor configurations).
+    bool demostracion = false;
     std::shared_ptr<Permisos> permisos;
     std::shared_ptr<Grabadora> grabadora;
     std::shared_ptr<Cuenta> cuenta;

@@ -14,7 +14,8 @@ ExtrasNube ExtrasNube::de(const PiezasNube& p) {
             p.fueraDelTope,
             p.codigoWeb,
             p.conApple,
-            p.conGoogle};
+            p.conGoogle,
+            p.sinServidor};
 }
 
 }  // namespace corro

@@ -38,6 +38,8 @@ struct ExtrasNube {
     std::function<QCoro::Task<CodigoWeb>()> codigoWeb;
     bool conApple = false;
     bool conGoogle = false;
+    // No server behind the account: signing in stays on this computer.
+    bool sinServidor = false;
 
     // Every operation of the same name of the server parts.
     static ExtrasNube de(const PiezasNube& piezas);

@@ -22,7 +22,10 @@ public:
         estado_ = std::move(estado);
         Q_EMIT estadoCambiado();
     }
-    QCoro::Task<void> entrarConApple() override { co_return; }
+    QCoro::Task<void> entrarConApple() override {
+        ++entradasApple;
+        co_return;
+    }
     QCoro::Task<void> entrarConGoogle() override {
         ++entradasGoogle;
         co_return;
@@ -61,6 +64,7 @@ public:
     QStringList codigosProbados;
     int salidas = 0;
     int entradasGoogle = 0;
+    int entradasApple = 0;
     int refrescos = 0;
     int borrados = 0;
     // Set by the test: how the deletion under way ends.

@@ -256,6 +256,36 @@ TEST_F(ConectaIA, SinServidorNoHayNadaQueConectar) {
     EXPECT_FALSE(modelo->cursorConfigurado());
 }
 
+// A demo run reads the editor's file but never writes it: adding copies the block and says why,
+// and disconnecting leaves the file as the user has it, byte for byte, with no backup beside it.
+TEST_F(ConectaIA, EnDemostracionNoSeEscribeElFicheroDelEditor) {
+    lista = {conexion("b", "cursor", "yaVeReuniones")};
+    const QByteArray suyo = R"({"mcpServers": {"tertulio": {"url": "https://ejemplo.test/mcp"}, "otro": {"n": 9007199254740993}}})";
+    pruebas::escribir(fichero(), suyo);
+    auto modelo = crear();
+    modelo->enDemostracion();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return modelo->cursorConfigurado(); }));
+    hechos.clear();
+    qsizetype antes = refrescos();
+    modelo->conectar(FilaIA::cursor);
+    EXPECT_EQ(modelo->aviso(FilaIA::cursor), AvisoIA::enDemostracion);
+    EXPECT_EQ(hechos, QStringList{"copia:" + ConfigMCP::bloqueCursor(direccion)});
+    EXPECT_TRUE(pruebas::esperarQue([&] { return refrescos() == antes + 1; }));
+    pruebas::esperar(modelo->desconectar(FilaIA::cursor));
+    EXPECT_EQ(modelo->aviso(FilaIA::cursor), AvisoIA::desconectada);
+    EXPECT_EQ(leer(fichero()), suyo);
+    EXPECT_THAT(QDir(QFileInfo(fichero()).path()).entryList({"*.antes-de-tertulio-*"}, QDir::Files | QDir::Hidden),
+                ::testing::IsEmpty());
+
+    // Without a file, none is made.
+    QDir(QFileInfo(fichero()).path()).removeRecursively();
+    antes = refrescos();
+    modelo->conectar(FilaIA::cursor);
+    EXPECT_EQ(modelo->aviso(FilaIA::cursor), AvisoIA::enDemostracion);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return refrescos() == antes + 1; }));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(fichero()).path()));
+}
+
 TEST_F(ConectaIA, DesconectarQuitaLaEntradaYCompartenClaude) {
     lista = {conexion("a", "claude", "yaVeReuniones"), conexion("b", "cursor", "yaVeReuniones"),
              conexion("c", "chatgpt", "conectadaSinUso"), conexion("d", "claude", "conectadaSinUso")};

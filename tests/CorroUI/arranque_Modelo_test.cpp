@@ -1,3 +1,5 @@
+#include "CorroCloud/PiezasNube.h"
+#include "CorroCloud/provisional/CuentaProvisional.h"
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/DoblesArranque.h"
 #include "tests/fixtures/Esperar.h"
@@ -363,6 +365,41 @@ TEST_F(Arranque, EntrarConGoogle) {
     pruebas::esperar(m->entrarConGoogle());
     EXPECT_TRUE(m->avisoCuenta().isEmpty());
     EXPECT_EQ(cuenta->entradasGoogle, 1);
+}
+
+// The copy without a server: the real offline account. No code is asked for or accepted, whatever
+// six digits are typed; "Seguir en este ordenador" signs in on this computer and goes on, and the
+// account is still there at the next launch.
+TEST_F(Arranque, SinServidorNiCorreoNiCodigo) {
+    const PiezasNube piezas = PiezasNube::montar({"web", "1.0", "7", "pc"}, std::nullopt, *preferencias, nullptr, {});
+    Dependencias d = dependencias();
+    d.cuenta = piezas.cuenta;
+    d.extras = ExtrasNube::de(piezas);
+    auto m = std::make_unique<ModeloArranque>(d, preferencias, false, dormidor,
+                                              std::shared_ptr<Reloj>(&reloj, [](Reloj*) {}));
+    ASSERT_TRUE(m->sinServidor());
+    m->ir(P::cuenta);
+    m->setCorreo(QStringLiteral("ana@empresa.es"));
+    pruebas::esperar(m->pedirCodigo());
+    EXPECT_FALSE(m->codigoEnviado());
+    m->ponerCodigo(QStringLiteral("123456"));
+    pruebas::esperar(m->entrarConCodigo());
+    EXPECT_FALSE(m->dentro());
+    EXPECT_EQ(m->paso(), P::cuenta);
+
+    pruebas::esperar(m->seguirEnEsteOrdenador());
+    ASSERT_TRUE(m->dentro());
+    EXPECT_EQ(m->dentro()->correo, CuentaProvisional::sinCorreo());
+    EXPECT_EQ(m->paso(), P::microfono);
+    EXPECT_EQ(preferencias->texto(CuentaProvisional::claveCorreo), CuentaProvisional::sinCorreo());
+
+    // With a server the button is not there, and the model does nothing for it.
+    auto conServidor = arranque();
+    ASSERT_FALSE(conServidor->sinServidor());
+    conServidor->ir(P::cuenta);
+    pruebas::esperar(conServidor->seguirEnEsteOrdenador());
+    EXPECT_EQ(cuenta->entradasApple, 0);
+    EXPECT_EQ(conServidor->paso(), P::cuenta);
 }
 
 // The assistants that already read the meetings, in their own order, followed live.

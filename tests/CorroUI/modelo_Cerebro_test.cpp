@@ -1,5 +1,7 @@
 // The application model's hand-off to the knowledge-base archive, against the real archive queue
 // in a temporary home: the node routing script, the zsh archiving worker and the files they leave.
+#include "CorroAnselmo/ArchivarEnCerebro.h"
+#include "CorroUI/ajustes/ModeloAjustes.h"
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/ModeloConCerebro.h"
 #include "tests/fixtures/ImprimirQt.h"
@@ -19,6 +21,48 @@ using pruebas::ModeloCerebro;
 using pruebas::notas;
 
 namespace {
+
+// As the program asks it: the user's switch and the knowledge base's folder, at each preparation.
+QCoro::Task<bool> activoComoElPrograma(std::shared_ptr<plataforma::Preferencias> preferencias, QString cerebro) {
+    co_return ArchivarEnCerebro::activo(*preferencias, cerebro);
+}
+
+// A computer without the knowledge base: nothing is prepared, no banner, no notification, no
+// card, and the settings' card says the folder is missing. Once the folder is there, with the
+// program still running, the next notes are prepared and offered as before.
+TEST_F(ModeloCerebro, SinLaCarpetaDelCerebroNadaSePreparaHastaQueAparece) {
+    DestinoCerebro destino = banco.destino(true);
+    destino.activo = [p = preferencias, g = banco.config.grabadora] { return activoComoElPrograma(p, g); };
+    archivo = std::make_shared<ArchivadoCerebro>(std::move(destino));
+    cerebro = ArchivadoCerebro::automatico(archivo);
+    const QString carpeta = banco.config.grabadora;
+    ASSERT_TRUE(QDir().rename(carpeta, carpeta + QStringLiteral(".aparte")));
+
+    auto m = crearConCerebro();
+    ModeloAjustes ajustes(*m);
+    EXPECT_THAT(ajustes.faltaCerebro().toStdString(), ::testing::HasSubstr(carpeta.toStdString()));
+    const QUuid antes = banco.reunion(notas);
+    m->setReuniones({corro::Reunion(antes, QStringLiteral("Antes"), reloj.ahora(), 0, FaseReunion::Preparada{}, {}, true)});
+    m->archivarEnCerebro(antes);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, antes) != EstadoCerebro(EstadoCerebro::Preparando{}); }));
+    EXPECT_EQ(cacheado(*m, antes), EstadoCerebro(EstadoCerebro::Apagado{}));
+    m->reintentarCerebro();
+    pruebas::esperarQue([] { return false; }, 200ms);
+    EXPECT_TRUE(m->aviso().isEmpty());
+    EXPECT_TRUE(notificador->enviados.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(acta(antes)));
+    EXPECT_EQ(banco.pedidas, 0);
+
+    ASSERT_TRUE(QDir().rename(carpeta + QStringLiteral(".aparte"), carpeta));
+    EXPECT_EQ(ajustes.faltaCerebro(), QString());
+    const QUuid despues = banco.reunion(notas);
+    m->setReuniones({corro::Reunion(despues, QStringLiteral("Después"), reloj.ahora(), 0, FaseReunion::Preparada{}, {}, true)});
+    m->archivarEnCerebro(despues);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, despues) == EstadoCerebro(EstadoCerebro::PorGuardar{}); }));
+    EXPECT_TRUE(QFileInfo::exists(acta(despues)));
+    EXPECT_EQ(notificador->enviados.size(), 1);
+    EXPECT_TRUE(m->aviso().isEmpty());
+}
 
 TEST_F(ModeloCerebro, LasNotasListasSePreparanYPidenElegirEntidad) {
     const QString sinPreparar = loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app.");

@@ -203,6 +203,13 @@ Loader {
                     Layout.fillWidth: true
                     text: Textos.loc("Al terminar, cada acta se prepara y te enseña a qué entidad va. Se guarda cuando pulsas «Guardar en mi cerebro».")
                 }
+                Pie {
+                    objectName: "faltaCerebro"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: pantalla.ajustes.faltaCerebro
+                    color: Theme.paleta.caution
+                }
             }
         }
         Component {

@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tertulio.Interfaz
 
-// The account step: sign in with Google or an e-mailed code; once in, who is in.
+// The account step: sign in with Google or an e-mailed code; once in, who is in. A copy without
+// a server has no account to make: it says so and goes on with this computer's own.
 Column {
     id: raiz
     property VistaArranque vista: VistaArranque {}
@@ -11,8 +12,10 @@ Column {
 
     SimboloDelPaso { simbolo: "persona" }
     StepHeader {
-        titulo: Textos.loc("Entra en tu cuenta")
-        subtitulo: Textos.loc("Tus actas se guardan en tu cuenta. Si no tienes, se crea ahora.")
+        titulo: raiz.vista.sinServidor ? Textos.loc("Sin cuenta, en este ordenador") : Textos.loc("Entra en tu cuenta")
+        subtitulo: raiz.vista.sinServidor
+                   ? Textos.loc("Esta copia de Tertulio funciona sin servidor: tus reuniones y actas se guardan en este ordenador.")
+                   : Textos.loc("Tus actas se guardan en tu cuenta. Si no tienes, se crea ahora.")
     }
 
     HardwareModule {
@@ -79,13 +82,36 @@ Column {
         width: raiz.width
         spacing: 12
 
+        Column {
+            objectName: "caraSinServidor"
+            visible: raiz.vista.sinServidor
+            width: parent.width
+            spacing: 12
+            Text {
+                objectName: "textoSinServidor"
+                width: parent.width
+                text: Textos.loc("No hace falta correo ni código: no se manda nada a ningún sitio. Pulsa «Seguir en este ordenador» para continuar.")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.letraCallout
+                color: Theme.paleta.secondaryText
+            }
+            BotonProminente {
+                objectName: "seguirEnEsteOrdenador"
+                text: Textos.loc("Seguir en este ordenador")
+                grande: true
+                enabled: !raiz.vista.entrando
+                onClicked: raiz.vista.seguirEnEsteOrdenador()
+            }
+        }
+
         BloqueGoogle {
-            visible: raiz.vista.conGoogle
+            visible: raiz.vista.conGoogle && !raiz.vista.sinServidor
         }
 
         Column {
             objectName: "caraCorreo"
-            visible: !raiz.vista.codigoEnviado
+            visible: !raiz.vista.codigoEnviado && !raiz.vista.sinServidor
             width: parent.width
             spacing: 8
             CampoArranque {
@@ -112,7 +138,7 @@ Column {
 
         Column {
             objectName: "caraCodigo"
-            visible: raiz.vista.codigoEnviado
+            visible: raiz.vista.codigoEnviado && !raiz.vista.sinServidor
             width: parent.width
             spacing: 8
             onVisibleChanged: if (visible) campoCodigo.forceActiveFocus()

@@ -1,5 +1,7 @@
 // The onboarding's screens in a real window, driven by clicks and keys over the test doubles,
 // photographed at every step and state in both looks.
+#include "CorroCloud/PiezasNube.h"
+#include "CorroCloud/provisional/CuentaProvisional.h"
 #include "CorroUI/Arranque/PasoDondeVive.h"
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/DoblesArranque.h"
@@ -37,6 +39,43 @@ protected:
     }
 
 };
+
+// The copy without a server, over its real offline account: the step says so, offers neither the
+// e-mail nor the code, and its one button signs in on this computer and goes on.
+TEST_F(PasosArranque, SinServidorSeSigueEnEsteOrdenador) {
+    for (const bool oscuro : {false, true}) {
+        SCOPED_TRACE(oscuro ? "oscuro" : "claro");
+        TemaDePrueba tema(oscuro);
+        preferencias->quitar(CuentaProvisional::claveCorreo);
+        const PiezasNube piezas = PiezasNube::montar({"web", "1.0", "7", "pc"}, std::nullopt, *preferencias, nullptr, {});
+        Dependencias d = dependenciasArranque();
+        d.cuenta = piezas.cuenta;
+        d.extras = ExtrasNube::de(piezas);
+        ModeloArranque m(d, preferencias, false, std::make_shared<DormidorReal>(), std::make_shared<RelojSistema>());
+        VentanaDePrueba v(pruebas::kPanelArranque, {{QStringLiteral("modelo"), QVariant::fromValue(&m)}}, {420, 640});
+        ASSERT_TRUE(v.cargada());
+        v.pulsar("principal");
+        ASSERT_EQ(m.paso(), P::cuenta);
+        EXPECT_TRUE(v.visible("caraSinServidor"));
+        EXPECT_FALSE(v.visible("caraCorreo"));
+        EXPECT_FALSE(v.visible("caraCodigo"));
+        EXPECT_FALSE(v.visible("entrarConGoogle"));
+        EXPECT_FALSE(v.item(QStringLiteral("principal"))->isEnabled());
+        EXPECT_EQ(v.texto("textoSinServidor"),
+                  loc("No hace falta correo ni código: no se manda nada a ningún sitio. Pulsa «Seguir en este ordenador» para continuar."));
+        pruebas::fotoArranque(v, QStringLiteral("cuenta-sin-servidor"));
+
+        v.pulsar("seguirEnEsteOrdenador");
+        ASSERT_TRUE(pruebas::esperarQue([&] { return m.paso() == P::microfono; }));
+        EXPECT_EQ(preferencias->texto(CuentaProvisional::claveCorreo), CuentaProvisional::sinCorreo());
+        v.pulsar("atras");
+        ASSERT_EQ(m.paso(), P::cuenta);
+        EXPECT_TRUE(v.visible("tarjetaDentro"));
+        EXPECT_EQ(v.texto("correoDentro"), CuentaProvisional::sinCorreo());
+        EXPECT_TRUE(v.item(QStringLiteral("principal"))->isEnabled());
+        pruebas::fotoArranque(v, QStringLiteral("cuenta-sin-servidor-dentro"));
+    }
+}
 
 // From the welcome to the end with clicks: sign-in by code, a permission refused without any
 // setting to open, the test with a silent microphone and its fix, then a good test, the AI step,
