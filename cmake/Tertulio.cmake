@@ -37,12 +37,16 @@ function(tertulio_pruebas nombre)
   set_target_properties(${nombre} PROPERTIES AUTOMOC ON)
   # Tests that read the sources themselves (the text tables, for one) find them here.
   target_compile_definitions(${nombre} PRIVATE TERTULIO_FUENTES="${PROJECT_SOURCE_DIR}")
-  set(propiedades TIMEOUT 300)
+  set(propiedades)
   if(P_ETIQUETAS)
     list(APPEND propiedades LABELS "${P_ETIQUETAS}")
   endif()
   if(P_SERIE)
-    list(APPEND propiedades RUN_SERIAL TRUE)
+    # These drive the real program through whole journeys (twenty relaunches, an update held
+    # through a meeting), which take minutes on a quiet machine.
+    list(APPEND propiedades RUN_SERIAL TRUE TIMEOUT 600)
+  else()
+    list(APPEND propiedades TIMEOUT 300)
   endif()
   gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${propiedades})

@@ -154,11 +154,10 @@ TEST_F(Programa, SinServidorXArrancaYTermina) {
 // screen reader reads it). Each round chooses the language the copy did not start in, which
 // offers the restart only when the copy did start in the language chosen the round before.
 TEST_F(Programa, VolverAAbrirDejaSiempreUnaCopia) {
-    // Six rounds in every test run, which limits each test's time; the figure of twenty is taken
-    // with TERTULIO_RELANZAMIENTOS=20.
+    // Twenty rounds; fewer with TERTULIO_RELANZAMIENTOS while working on this test.
     const int vueltas = qEnvironmentVariableIsSet("TERTULIO_RELANZAMIENTOS")
                              ? qEnvironmentVariableIntValue("TERTULIO_RELANZAMIENTOS")
-                             : 6;
+                             : 20;
     configurado();
     enEspanol();
     ProgramaReal primera(QStringLiteral(TERTULIO_PROGRAMA));
