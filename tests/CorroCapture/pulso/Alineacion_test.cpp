@@ -111,12 +111,7 @@ TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
 // headphones), within the two tracks' tolerances.
 TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
     pruebas::SinSonidoAlTerminar sinSonido;
-    const QString modulo = pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                                           QStringLiteral("sink_name=auriculares")});
-    const std::shared_ptr<void> restaurar(nullptr, [modulo](void*) {
-        pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("altavoz")});
-        pruebas::pactl({QStringLiteral("unload-module"), modulo});
-    });
+    const pruebas::Auriculares conAuriculares;
     MicrofonoQueOye microfono(QStringLiteral("auriculares"));
     pruebas::Banco banco(120.0);
     QElapsedTimer pared;

@@ -230,6 +230,25 @@ private:
     QString modulo_;
 };
 
+// A second sink, "auriculares", for the length of a test; the default output goes back to the
+// speakers and the sink away whatever happens, for the tests that follow.
+class Auriculares {
+public:
+    Auriculares()
+        : modulo_(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                         QStringLiteral("sink_name=auriculares")})
+                      .trimmed()) {}
+    ~Auriculares() {
+        pactl({QStringLiteral("set-default-sink"), QStringLiteral("altavoz")});
+        pactl({QStringLiteral("unload-module"), modulo_});
+    }
+    Auriculares(const Auriculares&) = delete;
+    Auriculares& operator=(const Auriculares&) = delete;
+
+private:
+    QString modulo_;
+};
+
 inline void esperarSegundos(double segundos) {
     QElapsedTimer reloj;
     reloj.start();

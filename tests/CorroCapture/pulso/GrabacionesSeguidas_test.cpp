@@ -154,12 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesSeguidas, testing::Range(0, 5));
 class GrabacionesConCambio : public GrabacionesSeguidas {};
 TEST_P(GrabacionesConCambio, SinEmpalmesYAlineadasTrasCambiarLaSalida) {
     pruebas::SinSonidoAlTerminar sinSonido;
-    const QString modulo = pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                                           QStringLiteral("sink_name=auriculares")});
-    const std::shared_ptr<void> restaurar(nullptr, [modulo](void*) {
-        pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("altavoz")});
-        pruebas::pactl({QStringLiteral("unload-module"), modulo});
-    });
+    const pruebas::Auriculares conAuriculares;
     pruebas::MicrofonoQueOye microfono(QStringLiteral("auriculares"));
     pruebas::SenalesSincronas senales({QStringLiteral("altavoz"), QStringLiteral("auriculares")});
     grabarYJuzgar(true);

@@ -1,3 +1,4 @@
+#include "tests/CorroCapture/pulso/ClicsEnPistas.h"
 #include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
 
 #include "CorroCapture/almacen/NombreTrozo.h"
@@ -132,13 +133,7 @@ TEST(GrabadoraNativa, GrabaCadaPistaConSuTono) {
 // and goes on, and no chunk number is skipped.
 TEST(GrabadoraNativa, SigueAlCambiarLaSalidaPorDefecto) {
     pruebas::SinSonidoAlTerminar sinSonido;
-    const QString modulo = pruebas::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                                           QStringLiteral("sink_name=auriculares")}).trimmed();
-    // Put back as it was whatever happens, for the tests that follow.
-    const std::shared_ptr<void> restaurar(nullptr, [modulo](void*) {
-        pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("altavoz")});
-        pruebas::pactl({QStringLiteral("unload-module"), modulo});
-    });
+    const pruebas::Auriculares conAuriculares;
     pruebas::Tono altavoz(QStringLiteral("altavoz"), 440, 0.5);
     pruebas::Tono auriculares(QStringLiteral("auriculares"), 700, 0.5);
     pruebas::Banco banco;

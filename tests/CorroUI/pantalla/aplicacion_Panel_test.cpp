@@ -16,9 +16,9 @@ namespace {
 using pruebas::ProgramaReal;
 using pruebas::VentanaX;
 
-const QString kTitulo = QStringLiteral("^Tertulio$");
-const QSize kPanel(484, 704);
-const QSize kOrbe(76, 76);
+using pruebas::kTitulo;
+using pruebas::kPanel;
+using pruebas::kOrbe;
 
 QImage imagen(const VentanaX& ventana) {
     return QImage::fromData(ProgramaReal::png(ventana), "PNG").convertToFormat(QImage::Format_RGB32);

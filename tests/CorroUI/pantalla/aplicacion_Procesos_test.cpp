@@ -25,11 +25,11 @@ using pruebas::ProgramaReal;
 
 using namespace std::chrono_literals;
 
-const QString kTitulo = QStringLiteral("^Tertulio$");
-const QSize kPanel{484, 704};
+using pruebas::kTitulo;
+using pruebas::kPanel;
 // Points of the expanded panel: its header, where a click only gives it the keyboard; in the
 // settings, the language card's choices and, once the choice differs, "Volver a abrir".
-const QPoint kZonaNeutra{242, 45};
+using pruebas::kZonaNeutra;
 const QPoint kOpcionEspanol{205, 428};
 const QPoint kOpcionIngles{280, 428};
 const QPoint kVolverAAbrir{395, 489};

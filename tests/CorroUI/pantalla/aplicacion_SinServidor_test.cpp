@@ -22,15 +22,15 @@ using namespace std::chrono_literals;
 using pruebas::ProgramaReal;
 using pruebas::VentanaX;
 
-const QString kTitulo = QStringLiteral("^Tertulio$");
-const QSize kPanel{484, 704};
-const QSize kOrbe{76, 76};
+using pruebas::kTitulo;
+using pruebas::kPanel;
+using pruebas::kOrbe;
 // Places of the expanded panel: the onboarding's main button, and on its account step the
 // button of a copy without a server; the header, where a click only gives the panel the
 // keyboard.
 const QPoint kPrincipal{385, 633};
 const QPoint kSeguirAqui{161, 364};
-const QPoint kZonaNeutra{242, 45};
+using pruebas::kZonaNeutra;
 // On the AI-connection screen: its card in the settings, the Cursor row, its main button once
 // opened, and the place of the row's notice below it.
 const QPoint kConectaIA{242, 325};

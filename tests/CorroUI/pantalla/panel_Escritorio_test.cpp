@@ -23,9 +23,9 @@ using pruebas::EscritorioPropio;
 using pruebas::ProgramaReal;
 using pruebas::VentanaX;
 
-const QString kTitulo = QStringLiteral("^Tertulio$");
-const QSize kOrbe{76, 76};
-const QSize kPanel{484, 704};
+using pruebas::kTitulo;
+using pruebas::kOrbe;
+using pruebas::kPanel;
 
 class PanelEnEscritorio : public ::testing::Test {
 protected:

@@ -42,11 +42,12 @@ const QString kArchivoRuta = QStringLiteral("/descargas/tertulio-2.tar.gz");
 // "Salir" in the update gate after a failure, from the window's bottom right corner ("Reintentar"
 // is the rightmost button).
 const QPoint kSalirDesdeLaEsquina{205, 68};
-const QSize kOrbe{76, 76};
-const QSize kPanel{484, 704};
+using pruebas::kOrbe;
+using pruebas::kPanel;
+using pruebas::kTitulo;
 // The expanded panel's header, where a click only gives it the keyboard; the recording screen's
 // "Terminar".
-const QPoint kZonaNeutra{242, 45};
+using pruebas::kZonaNeutra;
 const QPoint kTerminar{242, 572};
 
 QByteArray leer(const QString& ruta) {
@@ -260,7 +261,7 @@ TEST_F(ProgramaInstalado, UnaCriticaEsperaAQueLaReunionTengaActa) {
         EXPECT_EQ(instalacion.buildActual(), QStringLiteral("1"));
     };
     arrancar(p);
-    ASSERT_TRUE(p.esperarVentana(QStringLiteral("^Tertulio$"), kOrbe, 60s));
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
 
     // The panel, opened by a second launch, records from its keyboard shortcut.
     ProgramaReal segunda(QStringLiteral(TERTULIO_PROGRAMA));
