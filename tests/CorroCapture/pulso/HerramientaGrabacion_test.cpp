@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 // The recording tool records both tracks for the time asked, lists every chunk it closed (each a
 // file in the folder, both tracks numbered from 0) and reports its CPU cost and lost frames.
+// The tracks end within a fragment of each other, so near a chunk boundary one of them may hold
+// one chunk more: what must match is the length of audio, not the number of files.
 // A SIGTERM stops it early, cleanly, with the same report.
 TEST(HerramientaGrabacion, GrabaInformaYParaConUnaSenal) {
     pruebas::SinSonidoAlTerminar sinSonido;
@@ -46,16 +49,29 @@ TEST(HerramientaGrabacion, GrabaInformaYParaConUnaSenal) {
         EXPECT_EQ(salida.perdidos, 0);
         int mic = 0;
         int sistema = 0;
+        std::size_t muestrasMic = 0;
+        std::size_t muestrasSistema = 0;
         for (const QString& archivo : salida.archivos) {
             SCOPED_TRACE(archivo.toStdString());
             EXPECT_TRUE(archivo.startsWith(carpeta + QStringLiteral("/")));
             EXPECT_GT(QFileInfo(archivo).size(), 0);
             const QString nombre = QFileInfo(archivo).fileName();
-            if (nombre.startsWith(QStringLiteral("mic-"))) ++mic;
-            if (nombre.startsWith(QStringLiteral("sistema-"))) ++sistema;
+            const std::size_t muestras = pruebas::decodificarConFfmpeg(archivo).size();
+            if (nombre.startsWith(QStringLiteral("mic-"))) {
+                ++mic;
+                muestrasMic += muestras;
+            }
+            if (nombre.startsWith(QStringLiteral("sistema-"))) {
+                ++sistema;
+                muestrasSistema += muestras;
+            }
         }
         EXPECT_GE(mic, caso.trozosPorPista);
-        EXPECT_EQ(mic, sistema);
+        EXPECT_GE(sistema, caso.trozosPorPista);
+        EXPECT_LE(std::abs(mic - sistema), 1);
+        // Decoded at 16 kHz, 0.15 s is 2400 samples: a fragment and a tick of difference at the end,
+        // plus the encoder's priming and last-frame padding of the extra file.
+        EXPECT_NEAR(static_cast<double>(muestrasMic), static_cast<double>(muestrasSistema), 2400);
         EXPECT_EQ(mic + sistema, salida.archivos.size());
     }
 }
