@@ -121,6 +121,11 @@ void Aplicacion::arrancar() {
                                                preferencias_);
     vista_ = std::make_unique<VistaPanel>(*modelo_, *panel_);
     ventana_->installEventFilter(vista_.get());
+    // The first frame goes out at once without the shader effects, which follow it.
+    Theme::delProceso().ponerEfectos(false);
+    connect(
+        ventana_.get(), &QQuickWindow::frameSwapped, this, [] { Theme::delProceso().ponerEfectos(true); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     cargarEn(*ventana_, *motor_, QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/panel/RootView.qml")),
              {{QStringLiteral("panel"), QVariant::fromValue(vista_.get())}});
     modelo_->setPanel(std::shared_ptr<Panel>(panel_.get(), [](Panel*) {}));

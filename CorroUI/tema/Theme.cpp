@@ -81,6 +81,12 @@ void Theme::ponerReducirMovimiento(bool reducir) {
     Q_EMIT reducirMovimientoChanged();
 }
 
+void Theme::ponerEfectos(bool efectos) {
+    if (efectos == efectos_) return;
+    efectos_ = efectos;
+    Q_EMIT efectosChanged();
+}
+
 EstiloProminente Theme::prominente(bool habilitado, bool destructivo, bool circular, bool grande, bool pulsado) const {
     return EstiloProminente::de(paleta(), habilitado, destructivo, circular, grande, pulsado);
 }

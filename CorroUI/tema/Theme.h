@@ -46,6 +46,9 @@ class Theme : public QObject {
     Q_PROPERTY(bool reducirMovimiento READ reducirMovimiento NOTIFY reducirMovimientoChanged)
     Q_PROPERTY(corro::AnimacionCorro animacion READ animacion NOTIFY reducirMovimientoChanged)
     Q_PROPERTY(corro::AnimacionCorro resorte READ resorte CONSTANT)
+    // Whether the shader effects draw. A software renderer takes most of a second to compile the
+    // orb's shaders, so the program's first frame goes out without them and they follow.
+    Q_PROPERTY(bool efectos READ efectos NOTIFY efectosChanged)
 
     Q_PROPERTY(QColor verde MEMBER verde_ CONSTANT)
     Q_PROPERTY(QColor verdeClaro MEMBER verdeClaro_ CONSTANT)
@@ -104,6 +107,8 @@ public:
     void ponerReducirMovimiento(bool reducir);
     AnimacionCorro animacion() const { return AnimacionCorro::de(reducirMovimiento_); }
     AnimacionCorro resorte() const { return AnimacionCorro::resorte(); }
+    bool efectos() const { return efectos_; }
+    void ponerEfectos(bool efectos);
 
     Q_INVOKABLE corro::EstiloProminente prominente(bool habilitado, bool destructivo, bool circular, bool grande,
                                                    bool pulsado) const;
@@ -119,12 +124,14 @@ public:
 Q_SIGNALS:
     void paletaChanged();
     void reducirMovimientoChanged();
+    void efectosChanged();
 
 private:
     Theme();
 
     bool oscuro_ = false;
     bool reducirMovimiento_ = false;
+    bool efectos_ = true;
     Paleta clara_, oscura_;
     QColor verde_, verdeClaro_, verdeHondo_, rojo_, dangerFill_, onAccent_;
     QColor screen_, screenText_, screenSecondary_, screenCaution_, screenDanger_;

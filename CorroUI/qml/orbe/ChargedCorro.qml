@@ -41,7 +41,7 @@ Item {
         width: corro.size + 2 * corro.margen
         height: width
         z: -1
-        visible: corro.k > 0
+        visible: corro.k > 0 && Theme.efectos
         readonly property real lado: width
         property color color: Theme.verdeClaro
         property real radioCerca: corro.radioCerca / lado

@@ -18,6 +18,7 @@ Item {
         id: efecto
         objectName: "efectoOrbe"
         anchors.fill: parent
+        visible: Theme.efectos
         property real resX: 0
         property real resY: 0
         property real time: 0

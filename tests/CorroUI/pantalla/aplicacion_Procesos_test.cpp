@@ -10,12 +10,15 @@
 #include "Plataforma/Preferencias/Preferencias.h"
 
 #include <QDBusConnection>
+#include <QColor>
 #include <QDBusConnectionInterface>
+#include <QImage>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 
@@ -27,6 +30,8 @@ using namespace std::chrono_literals;
 
 using pruebas::kTitulo;
 using pruebas::kPanel;
+using pruebas::kOrbe;
+using pruebas::VentanaX;
 // Points of the expanded panel: its header, where a click only gives it the keyboard; in the
 // settings, the language card's choices and, once the choice differs, "Volver a abrir".
 using pruebas::kZonaNeutra;
@@ -85,13 +90,35 @@ TEST_F(Programa, ElPrimerArranqueAbreElPanel) {
     EXPECT_TRUE(p.terminar());
 }
 
+// The orb's coloured light around its disc: how many pixels of the ring between the disc and
+// the window's edge are clearly coloured (the disc, the rim and the clear corners are grey).
+int pixelesDeLuz(const VentanaX& orbe) {
+    const QImage foto = QImage::fromData(ProgramaReal::png(orbe), "PNG").convertToFormat(QImage::Format_RGB32);
+    int coloreados = 0;
+    const QPointF centro(foto.width() / 2.0, foto.height() / 2.0);
+    for (int y = 0; y < foto.height(); ++y) {
+        for (int x = 0; x < foto.width(); ++x) {
+            const double r = std::hypot(x + 0.5 - centro.x(), y + 0.5 - centro.y());
+            if (r < 23 || r > 30) continue;
+            const QColor c = QColor::fromRgb(foto.pixel(x, y));
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 50) ++coloreados;
+        }
+    }
+    return coloreados;
+}
+
+// With nothing to show, the program starts as the orb alone; its first frame goes out before the
+// light's shader is ready, and the light follows.
 TEST_F(Programa, SinNadaPendienteSoloElOrbe) {
     for (const QStringList& argumentos : {QStringList{}, QStringList{QStringLiteral("--demo")}}) {
         SCOPED_TRACE(argumentos.join(u' ').toStdString());
         configurado();
         ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
         ASSERT_TRUE(p.arrancar(argumentos));
-        EXPECT_TRUE(p.esperarVentana(kTitulo, {76, 76}));
+        const std::optional<VentanaX> orbe = p.esperarVentana(kTitulo, kOrbe);
+        ASSERT_TRUE(orbe);
+        int luz = 0;
+        EXPECT_TRUE(pruebas::esperarQue([&] { return (luz = pixelesDeLuz(*orbe)) > 60; }, 30s)) << luz;
         EXPECT_TRUE(p.terminar());
     }
 }
