@@ -39,20 +39,6 @@ protected:
     pruebas::HogarTemporal hogar;
 };
 
-// The tray icon of the program: its small window at the edge of the screen.
-std::optional<VentanaX> esperarIcono(const ProgramaReal& programa) {
-    std::optional<VentanaX> icono;
-    pruebas::esperarQue(
-        [&] {
-            for (const VentanaX& v : programa.ventanas()) {
-                if (v.geometria.width() > 0 && v.geometria.width() <= 48 && v.geometria.height() <= 48) icono = v;
-            }
-            return icono.has_value();
-        },
-        std::chrono::seconds(30));
-    return icono;
-}
-
 QImage imagen(const QByteArray& png) { return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32); }
 
 // The colour the screen shows at a point, read from the root window; none when unreadable.
@@ -132,7 +118,7 @@ TEST_F(PanelEnEscritorio, UnClicFueraPliegaElPanelDeLaBandeja) {
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
     ASSERT_TRUE(p.arrancar());
     ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
-    const std::optional<VentanaX> icono = esperarIcono(p);
+    const std::optional<VentanaX> icono = p.esperarIconoDeBandeja();
     ASSERT_TRUE(icono);
     ASSERT_TRUE(ProgramaReal::clic(*icono, icono->geometria.center() - icono->geometria.topLeft()));
     const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
@@ -299,7 +285,7 @@ TEST_F(PanelEnEscritorio, ElPanelDeLaBandejaNoTapaElIcono) {
         ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
         ASSERT_TRUE(p.arrancar());
         ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
-        const std::optional<VentanaX> icono = esperarIcono(p);
+        const std::optional<VentanaX> icono = p.esperarIconoDeBandeja();
         ASSERT_TRUE(icono);
         ASSERT_EQ(icono->geometria.center().y() < 400, arriba) << icono->geometria.y();
 
