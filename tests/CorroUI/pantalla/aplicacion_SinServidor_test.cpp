@@ -108,6 +108,57 @@ TEST_F(SinServidor, ElPasoDeLaCuentaSigueEnEsteOrdenador) {
     EXPECT_TRUE(p.terminar());
 }
 
+// No knowledge base on this computer: no banner on the panel, and the archive's settings card
+// says the folder is missing, on screen once the settings are scrolled to it. Made while the
+// program runs, the folder counts at the next visit of the settings, with no restart. Read as a
+// screen reader reads the panel.
+TEST_F(SinServidor, SinCarpetaDelCerebroLaTarjetaLoDiceHastaQueAparece) {
+    configurado();
+    const QString cerebro = plataforma::CarpetasXdg::inicio() + QStringLiteral("/Developer/brumaria-recorder");
+    const QString falta = QStringLiteral("No encuentro la carpeta de tu cerebro (") + cerebro +
+                          QStringLiteral("), así que no se prepara ninguna acta para él. En cuanto exista, se archiva "
+                                         "sin volver a abrir Tertulio.");
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    ASSERT_TRUE(p.arrancar());
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
+    const std::optional<VentanaX> panel = abrirPanel(p);
+    ASSERT_TRUE(panel);
+    QStringList textos;
+    const auto dice = [&](const QString& texto) {
+        return pruebas::esperarQue(
+            [&] {
+                textos = pruebas::textosAccesibles(p.pid(), 16);
+                return textos.contains(texto);
+            },
+            60s);
+    };
+    ASSERT_TRUE(dice(QStringLiteral("Grabar reunión"))) << textos.join(u'|').toStdString();
+    // The home screen's banner, read out when it shows, says nothing of the archive.
+    EXPECT_FALSE(textos.join(u'|').contains(QStringLiteral("cerebro"))) << textos.join(u'|').toStdString();
+    ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+comma")));
+    EXPECT_TRUE(dice(falta)) << textos.join(u'|').toStdString();
+    // Further down than the panel shows at first: the wheel brings it into view.
+    std::optional<QRect> lugar;
+    EXPECT_TRUE(pruebas::esperarQue(
+        [&] {
+            ProgramaReal::rueda(*panel, {242, 400}, 5);
+            lugar = pruebas::lugarAccesible(p.pid(), falta, 16);
+            return lugar && panel->geometria.contains(*lugar);
+        },
+        60s));
+
+    ASSERT_TRUE(QDir().mkpath(cerebro));
+    // Out of the settings and in again.
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+    ASSERT_TRUE(dice(QStringLiteral("Grabar reunión"))) << textos.join(u'|').toStdString();
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+comma")));
+    ASSERT_TRUE(dice(QStringLiteral("Archivar en mi cerebro de Brumaria"))) << textos.join(u'|').toStdString();
+    EXPECT_FALSE(textos.contains(falta)) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(p.terminar());
+}
+
 // "--demo" with a notes folder and the editor's configuration of the user's own: "Añadir a
 // Cursor" answers on its row, and neither of them gets a byte or a file more.
 TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
