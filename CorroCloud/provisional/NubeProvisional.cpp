@@ -66,6 +66,7 @@ void NubeProvisional::cargar() {
             if (o.contains(QStringLiteral("titulo"))) g.titulo = o.value(QStringLiteral("titulo")).toString();
             if (o.contains(QStringLiteral("inicio"))) g.inicio = json::leerFechaISO(o.value(QStringLiteral("inicio")));
             for (const QJsonValue& t : o.value(QStringLiteral("trozos")).toArray()) g.trozos.insert(t.toString());
+            g.borrarAudio = o.value(QStringLiteral("borrarAudio")).toBool();
             if (o.contains(QStringLiteral("segundos"))) g.segundos = o.value(QStringLiteral("segundos")).toDouble();
             g.preguntas = o.value(QStringLiteral("preguntas")).toInt();
             if (o.contains(QStringLiteral("acta"))) g.acta = desdeJson<ActaLista>(o.value(QStringLiteral("acta")));
@@ -90,6 +91,7 @@ void NubeProvisional::guardar(QUuid reunion) const {
     QJsonArray trozos;
     for (const QString& t : g.trozos) trozos.append(t);
     o.insert(QStringLiteral("trozos"), trozos);
+    o.insert(QStringLiteral("borrarAudio"), g.borrarAudio);
     if (g.segundos) o.insert(QStringLiteral("segundos"), *g.segundos);
     o.insert(QStringLiteral("preguntas"), g.preguntas);
     if (g.acta) o.insert(QStringLiteral("acta"), aJson(*g.acta));
@@ -105,6 +107,7 @@ QCoro::Task<void> NubeProvisional::crearReunion(Reunion reunion, Cancelacion) {
     Guardada& g = reuniones_[reunion.id()];
     g.titulo = reunion.titulo;
     g.inicio = reunion.inicio;
+    g.borrarAudio = reunion.borrarAudio;
     guardar(reunion.id());
     co_return;
 }
@@ -165,8 +168,10 @@ ActaLista NubeProvisional::actaDe(QUuid reunion) {
     const auto it = reuniones_.find(reunion);
     if (it == reuniones_.end()) throw ErrorNube(ErrorNube::SinHacer{});
     Guardada& g = it->second;
+    // Audio that goes once the notes are ready is not kept, even while its files still exist:
+    // the notes made now would say so until they are read again.
     const bool guardado =
-        !g.trozos.isEmpty() && std::all_of(g.trozos.cbegin(), g.trozos.cend(), [](const QString& t) { return QFileInfo::exists(t); });
+        !g.borrarAudio && !g.trozos.isEmpty() && std::all_of(g.trozos.cbegin(), g.trozos.cend(), [](const QString& t) { return QFileInfo::exists(t); });
     if (g.acta) {
         // The sample summary follows the audio: once the chunks are gone it no longer says they
         // are on this computer. A summary the user rewrote is left alone.

@@ -40,6 +40,7 @@ private:
         std::optional<QString> titulo;  // none: never created
         QDateTime inicio;
         QSet<QString> trozos;  // the chunk files accepted
+        bool borrarAudio = false;  // the audio goes once the notes are ready
         std::optional<double> segundos;  // none: never closed
         int preguntas = 0;
         std::optional<ActaLista> acta;

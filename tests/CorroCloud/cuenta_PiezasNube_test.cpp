@@ -6,11 +6,13 @@
 #include "CorroCloud/provisional/NubeProvisional.h"
 #include "CorroCloud/NubeTertulio.h"
 #include "CorroCloud/Servidor.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ServidorPrueba.h"
 
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,8 @@ TEST_F(Montaje, SinDireccionLosSustitutosFuncionanEnteros) {
     ASSERT_NE(dynamic_cast<corro::ConexionesTertulio*>(piezas.conexiones.get()), nullptr);
     EXPECT_FALSE(piezas.conApple);
     EXPECT_FALSE(piezas.conGoogle);
+    // The screens learn from this that no e-mail is sent and no code checked.
+    EXPECT_TRUE(piezas.sinServidor);
     EXPECT_FALSE(piezas.motivo || piezas.responder || piezas.actaConMaterial || piezas.subirCaptura || piezas.cambiarNombre ||
                  piezas.guardaTranscripcion || piezas.cambiarGuardarTranscripcion || piezas.transcripcion ||
                  piezas.pasoDelTope || piezas.fueraDelTope || piezas.codigoWeb);
@@ -47,6 +51,9 @@ TEST_F(Montaje, SinDireccionLosSustitutosFuncionanEnteros) {
     for (int i = 0; i < 5; ++i) pruebas::esperar(piezas.nube->progreso(id));
     EXPECT_TRUE(pruebas::esperar(piezas.nube->progreso(id)).terminado());
     EXPECT_TRUE(pruebas::esperar(piezas.nube->acta(id)).markdown.contains(QStringLiteral("10 ")));
+    // What it made is kept in the data folder, for the next launch.
+    EXPECT_TRUE(QFileInfo::exists(plataforma::CarpetasXdg::provisional() + u'/' + id.toString(QUuid::WithoutBraces) +
+                                  QStringLiteral(".json")));
     pruebas::esperar(piezas.conexiones->refrescar());
     EXPECT_EQ(piezas.conexiones->estado(corro::IAConectable::claude), corro::EstadoConexionIA::sinConectar);
 }
@@ -60,6 +67,7 @@ TEST_F(Montaje, ConDireccionTodoVaAEseServidor) {
     ASSERT_NE(dynamic_cast<corro::NubeTertulio*>(piezas.nube.get()), nullptr);
     EXPECT_FALSE(piezas.conApple);
     EXPECT_FALSE(piezas.conGoogle);
+    EXPECT_FALSE(piezas.sinServidor);
     EXPECT_TRUE(piezas.motivo && piezas.responder && piezas.actaConMaterial && piezas.subirCaptura && piezas.cambiarNombre &&
                 piezas.guardaTranscripcion && piezas.cambiarGuardarTranscripcion && piezas.transcripcion &&
                 piezas.pasoDelTope && piezas.fueraDelTope && piezas.codigoWeb);

@@ -219,4 +219,26 @@ TEST(NubeProvisional, LoGuardadoSigueTrasReiniciar) {
               QStringList{aMedias.toString(QUuid::WithoutBraces) + QStringLiteral(".json")});
 }
 
+// A meeting whose audio goes once its notes are ready: its notes never say the audio is kept,
+// though its chunk files are still there when the notes are made.
+TEST(NubeProvisional, ElAudioQueSeBorraNoSeDaPorGuardado) {
+    QTemporaryDir dir;
+    const QUuid id = QUuid::createUuid();
+    const QString trozo = dir.filePath(QStringLiteral("mic-0001.aac"));
+    QFile(trozo).open(QIODevice::WriteOnly);
+    const QString carpeta = dir.filePath(QStringLiteral("provisional"));
+    {
+        NubeProvisional nube(carpeta);
+        pruebas::esperar(nube.crearReunion(corro::Reunion(id, QStringLiteral("Semanal"), QDateTime::currentDateTimeUtc(), 0,
+                                                          corro::FaseReunion::Grabando{}, {}, true)));
+        pruebas::esperar(nube.subir(corro::Trozo{id, corro::Pista::mic, 1, QUrl::fromLocalFile(trozo), 60, false}));
+        pruebas::esperar(nube.cerrarReunion(id, 60));
+    }
+    // The choice is kept with the meeting, as the rest, for a later launch.
+    const ActaLista acta = pruebas::esperar(NubeProvisional(carpeta).acta(id));
+    const auto elegir = [](const char* es, const char* en) { return corro::CorroLanguage::pick(QString::fromUtf8(es), QString::fromUtf8(en)); };
+    EXPECT_TRUE(acta.resumen.endsWith(elegir("en 1 trozos de audio.", "in 1 audio chunks."))) << acta.resumen.toStdString();
+    EXPECT_TRUE(acta.markdown.contains(acta.resumen));
+}
+
 }  // namespace

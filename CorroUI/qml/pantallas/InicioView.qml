@@ -98,6 +98,9 @@ Item {
             }
             Text {
                 objectName: "banner"
+                // What went wrong is read out too, not only shown.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24

@@ -6,12 +6,15 @@
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ProgramaReal.h"
+#include "tests/fixtures/SonidoPrueba.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cstdlib>
 
@@ -105,6 +108,57 @@ TEST_F(SinServidor, ElPasoDeLaCuentaSigueEnEsteOrdenador) {
     EXPECT_TRUE(p.terminar());
 }
 
+// No knowledge base on this computer: no banner on the panel, and the archive's settings card
+// says the folder is missing, on screen once the settings are scrolled to it. Made while the
+// program runs, the folder counts at the next visit of the settings, with no restart. Read as a
+// screen reader reads the panel.
+TEST_F(SinServidor, SinCarpetaDelCerebroLaTarjetaLoDiceHastaQueAparece) {
+    configurado();
+    const QString cerebro = plataforma::CarpetasXdg::inicio() + QStringLiteral("/Developer/brumaria-recorder");
+    const QString falta = QStringLiteral("No encuentro la carpeta de tu cerebro (") + cerebro +
+                          QStringLiteral("), así que no se prepara ninguna acta para él. En cuanto exista, se archiva "
+                                         "sin volver a abrir Tertulio.");
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    ASSERT_TRUE(p.arrancar());
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
+    const std::optional<VentanaX> panel = abrirPanel(p);
+    ASSERT_TRUE(panel);
+    QStringList textos;
+    const auto dice = [&](const QString& texto) {
+        return pruebas::esperarQue(
+            [&] {
+                textos = pruebas::textosAccesibles(p.pid(), 16);
+                return textos.contains(texto);
+            },
+            60s);
+    };
+    ASSERT_TRUE(dice(QStringLiteral("Grabar reunión"))) << textos.join(u'|').toStdString();
+    // The home screen's banner, read out when it shows, says nothing of the archive.
+    EXPECT_FALSE(textos.join(u'|').contains(QStringLiteral("cerebro"))) << textos.join(u'|').toStdString();
+    ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+comma")));
+    EXPECT_TRUE(dice(falta)) << textos.join(u'|').toStdString();
+    // Further down than the panel shows at first: the wheel brings it into view.
+    std::optional<QRect> lugar;
+    EXPECT_TRUE(pruebas::esperarQue(
+        [&] {
+            ProgramaReal::rueda(*panel, {242, 400}, 5);
+            lugar = pruebas::lugarAccesible(p.pid(), falta, 16);
+            return lugar && panel->geometria.contains(*lugar);
+        },
+        60s));
+
+    ASSERT_TRUE(QDir().mkpath(cerebro));
+    // Out of the settings and in again.
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+    ASSERT_TRUE(dice(QStringLiteral("Grabar reunión"))) << textos.join(u'|').toStdString();
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+comma")));
+    ASSERT_TRUE(dice(QStringLiteral("Archivar en mi cerebro de Brumaria"))) << textos.join(u'|').toStdString();
+    EXPECT_FALSE(textos.contains(falta)) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(p.terminar());
+}
+
 // "--demo" with a notes folder and the editor's configuration of the user's own: "Añadir a
 // Cursor" answers on its row, and neither of them gets a byte or a file more.
 TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
@@ -161,6 +215,83 @@ TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
     EXPECT_EQ(QDir(QFileInfo(cursor).path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("mcp.json")});
     EXPECT_TRUE(QDir(notas).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(p.terminar());
+}
+
+// A meeting recorded in one launch, its notes opened in the next: the notes show, and the action
+// ticked in them is ticked in their Markdown file. The program is read as a screen reader reads
+// it, and clicked where its controls say they are.
+TEST_F(SinServidor, LaReunionDeAyerSeAbreYSuAccionSeMarcaEnElMarkdown) {
+    configurado();
+    const QString notas = hogar.ruta() + QStringLiteral("/Notas");
+    ASSERT_TRUE(QDir().mkpath(notas));
+    {
+        plataforma::Preferencias p(plataforma::CarpetasXdg::preferencias());
+        p.poner(QStringLiteral("corro.markdown.carpeta"), notas);
+        ASSERT_TRUE(p.sincronizar());
+    }
+    const QString accion = QStringLiteral("Escuchar los trozos y comprobar que se oyen las dos partes");
+    const auto arrancar = [](ProgramaReal& p) {
+        p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        return p.arrancar() && p.esperarVentana(kTitulo, kOrbe, 60s);
+    };
+    // A click where the control named `nombre` shows, once it shows, and after `pausa`.
+    const auto pulsar = [](const ProgramaReal& p, const QString& nombre, std::chrono::milliseconds pausa = 0s) {
+        std::optional<QRect> lugar;
+        if (!pruebas::esperarQue([&] { return (lugar = pruebas::lugarAccesible(p.pid(), nombre, 16)).has_value(); }, 60s))
+            return false;
+        pruebas::esperarQue([] { return false; }, pausa);
+        // The fixture's window at the origin: the point is on the screen.
+        return ProgramaReal::clic(VentanaX{}, lugar->center());
+    };
+    const auto ficheros = [&] { return QDir(notas).entryList(QDir::Files); };
+
+    // First launch: a few seconds of a meeting, with a tone in each source, ended from the panel.
+    {
+        pruebas::Tono otros(QStringLiteral("altavoz"), 440, 0.5);
+        pruebas::Tono yo(QStringLiteral("microfuente"), 1000, 0.3);
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        ASSERT_TRUE(arrancar(p));
+        const std::optional<VentanaX> panel = abrirPanel(p);
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
+        ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+r")));
+        ASSERT_TRUE(pulsar(p, QStringLiteral("Terminar y sacar el acta"), 4s));
+        // The notes are made on this computer and written into the notes folder.
+        ASSERT_TRUE(pruebas::esperarQue([&] { return ficheros().size() == 1; }, 60s)) << ficheros().join(u'|').toStdString();
+        EXPECT_TRUE(p.terminar());
+    }
+    const QString markdown = notas + u'/' + ficheros().constFirst();
+    const QString antes = leer(markdown);
+    ASSERT_TRUE(antes.startsWith(QStringLiteral("# "))) << antes.toStdString();
+    ASSERT_TRUE(antes.contains(QStringLiteral("- [ ] ") + accion)) << antes.toStdString();
+    // The audio went once the notes were ready, as the settings have it by default: the notes do
+    // not say it is on this computer.
+    {
+        // The chunks the offline server took, as its store lists them.
+        QDirIterator guardadas(plataforma::CarpetasXdg::provisional(), {QStringLiteral("*.json")}, QDir::Files);
+        ASSERT_TRUE(guardadas.hasNext());
+        const QJsonArray trozos = QJsonDocument::fromJson(leer(guardadas.next()).toUtf8())[QStringLiteral("trozos")].toArray();
+        EXPECT_FALSE(trozos.isEmpty());
+        for (const QJsonValue& t : trozos) EXPECT_FALSE(QFileInfo::exists(t.toString())) << t.toString().toStdString();
+    }
+    EXPECT_FALSE(antes.contains(QStringLiteral("guardados en este ordenador"))) << antes.toStdString();
+    const QString titulo = antes.section(u'\n', 0, 0).mid(2);
+
+    // Second launch: the meeting is in the panel's list; its notes open, and the action is ticked.
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    ASSERT_TRUE(arrancar(p));
+    ASSERT_TRUE(abrirPanel(p));
+    ASSERT_TRUE(pulsar(p, titulo));
+    ASSERT_TRUE(pulsar(p, accion));
+    // The notes as read from the file of the first launch.
+    const QStringList textos = pruebas::textosAccesibles(p.pid(), 16);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Probar Tertulio con una reunión de verdad."))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(antes.section(QStringLiteral("\n\n"), 1, 1))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(pruebas::esperarQue([&] { return leer(markdown).contains(QStringLiteral("- [x] ") + accion); }, 60s))
+        << leer(markdown).toStdString();
+    // The same file, rewritten: no second one.
+    EXPECT_EQ(ficheros().size(), 1) << ficheros().join(u'|').toStdString();
     EXPECT_TRUE(p.terminar());
 }
 
