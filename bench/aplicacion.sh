@@ -4,7 +4,10 @@
 #     exec to its window mapped and to its first frame on screen;
 #   arranque_segundos: the same to the orb's first frame, median of 5 warm starts (setup done);
 #   reposo_*: the orb shown at rest for 60 s: CPU seconds per minute, memory, and how often every
-#     thread wakes (per second, by thread, and all together).
+#     thread wakes (per second, by thread, and all together);
+#   reposo_panel_visto_rss_mb: the same copy after its panel was opened and folded;
+#   reposo_tras_arranque_rss_mb: memory at rest after a new user clicked through the onboarding
+#     and folded the panel, against that fresh start with its panel seen.
 # Usage: bench/aplicacion.sh PROGRAM    (TERTULIO_BANCO_REPOSO_SEGUNDOS, default 60)
 set -euo pipefail
 programa=$1
@@ -54,6 +57,15 @@ awk -v m="$(mediana "${tiempos[@]}")" -v d="$(mediana "${tras_mapa[@]}")" 'BEGIN
   printf "arranque_segundos: %.3f   (median of 5 warm starts; aim: under 0.5)\n", m / 1000
   printf "arranque_tras_ventana_segundos: %.3f   (median of 5 warm starts, from the window mapped)\n", d / 1000 }'
 
+# plegar PID: folds the open panel with its header's chevron.
+plegar() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" --name '^Tertulio$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -gt 200 ] && xdotool mousemove --window "$w" 418 66 click 1 && return
+  done
+}
+
 ticks=$(getconf CLK_TCK)
 h=$(hogar "$trabajo/hogar-reposo")
 con_hogar "$h" "$programa" 2>"$trabajo/reposo.log" &
@@ -66,9 +78,63 @@ antes=$(cpu)
 despertares "$pid" "$reposo" reposo
 despues=$(cpu)
 rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+# The same copy once its panel was opened and folded again, as after any use: what the panel's
+# libraries and fonts brought in stays mapped, its views go.
+orbe=
+for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Tertulio$' 2>/dev/null); do
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  [ "$WIDTH" -lt 200 ] && orbe=$w && break
+done
+visto=
+if [ -n "$orbe" ]; then
+  xdotool mousemove --window "$orbe" 38 38 click 1
+  sleep 3
+  plegar "$pid"
+  sleep 20
+  visto=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+fi
 kill -TERM "$pid"
 wait "$pid" || true
 awk -v a="$antes" -v d="$despues" -v t="$ticks" -v s="$reposo" \
   'BEGIN {printf "reposo_cpu_segundos_por_minuto: %.3f   (aim: at most 0.3)\n", (d - a) / t * 60 / s}'
 awk -v r="$rss" 'BEGIN {printf "reposo_rss_mb: %.1f   (aim: under 120)\n", r / 1024}'
+[ -n "$visto" ] && awk -v v="$visto" 'BEGIN {printf "reposo_panel_visto_rss_mb: %.1f   (the same copy after opening and folding its panel)\n", v / 1024}'
 
+
+# ---- Memory at rest after the onboarding, against the fresh start above ----
+# Clicked as a user does on the default build: each step's main button, and on the account step
+# the button of a copy without a server (the places are the panel's, 484 x 704).
+h="$trabajo/tras-arranque"
+mkdir -p "$h"
+con_hogar "$h" "$programa" 2>/dev/null &
+pid=$!
+panel=
+hecho=
+for _ in $(seq 120); do
+  sleep 1.5
+  # The panel, not the tray item's own small window of the same name.
+  panel=
+  for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Tertulio$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -gt 200 ] && panel=$w && break
+  done
+  if grep -q '"corro.arranque.terminado"' "$h/config/Tertulio/preferencias.json" 2>/dev/null; then
+    hecho=1
+    break
+  fi
+  [ -n "$panel" ] || continue
+  xdotool mousemove --window "$panel" 385 633 click 1
+  sleep 0.5
+  xdotool mousemove --window "$panel" 161 364 click 1
+done
+if [ -n "$hecho" ] && [ -n "$visto" ]; then
+  plegar "$pid"
+  sleep 20
+  tras=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+  awk -v t="$tras" -v r="$visto" 'BEGIN {
+    printf "reposo_tras_arranque_rss_mb: %.1f   (fresh start with its panel seen %.1f: %+.1f %%; aim: within 10 %%)\n", t / 1024, r / 1024, (t - r) * 100 / r }'
+else
+  echo "reposo_tras_arranque_rss_mb: - (the onboarding could not be clicked through)"
+fi
+kill -TERM "$pid"
+wait "$pid" || true

@@ -8,7 +8,7 @@ PAQUETES_COMPILAR=(
   qcoro-qt6-dev qtkeychain-qt6-dev
   libpulse-dev libavcodec-dev libavformat-dev libavutil-dev libswresample-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libsodium-dev libarchive-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsm-dev libice-dev
 )
 
 PAQUETES_EJECUTAR=(

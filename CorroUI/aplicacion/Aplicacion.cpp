@@ -137,21 +137,17 @@ void Aplicacion::arrancar() {
     panel_->setConOrbe(modelo_->dondeVive() == DondeVive::barraYFlotante);
     QPointer<BarraMenu> barra(barra_.get());
     panel_->anclaBarra = [barra]() -> std::optional<Rect> { return barra ? barra->ancla() : std::nullopt; };
-    // The onboarding and the settings are seen once in a while: once both are closed and their
-    // views gone, what those held goes back to the system instead of staying for the session.
+    // The onboarding and the settings are seen once in a while, and so is the open panel: once
+    // they are closed and their views gone, what those held goes back to the system instead of
+    // staying for the session.
     const auto soltarVistas = [this] {
         const auto cerradas = [this] { return modelo_ && !modelo_->arranque() && !modelo_->ajustes(); };
-        if (!cerradas()) return;
-        QTimer::singleShot(std::chrono::seconds(2), this, [this, cerradas] {
-            if (!cerradas()) return;
-            motor_->collectGarbage();
-            motor_->trimComponentCache();
-            ventana_->releaseResources();
-            ::malloc_trim(0);
-        });
+        if (cerradas()) devolverMemoria(cerradas);
     };
     connect(modelo_.get(), &AppModel::arranqueChanged, this, soltarVistas);
     connect(modelo_.get(), &AppModel::ajustesChanged, this, soltarVistas);
+    connect(vista_.get(), &VistaPanel::soltarPanel, this,
+            [this] { devolverMemoria([this] { return vista_ && !vista_->expandido(); }); });
     // 16-18. Show, recover, and open when there is something to see. The moment the first frame
     // reaches the screen is what a start-up is measured by (wall clock, in milliseconds).
     if (lcArranque().isInfoEnabled()) ventana_->installEventFilter(new PrimeraExposicion(ventana_.get()));
@@ -170,6 +166,17 @@ void Aplicacion::arrancar() {
     if (std::optional<PuertaMontada> puerta = montarPuerta(*modelo_, preferencias_, *motor_, despertador_.get())) {
         puerta_ = std::make_unique<PuertaMontada>(std::move(*puerta));
     }
+}
+
+void Aplicacion::devolverMemoria(std::function<bool()> siguenCerradas) {
+    // A moment later, so that the views that went are really gone from the engine.
+    QTimer::singleShot(std::chrono::seconds(2), this, [this, siguenCerradas = std::move(siguenCerradas)] {
+        if (!siguenCerradas()) return;
+        motor_->collectGarbage();
+        motor_->trimComponentCache();
+        ventana_->releaseResources();
+        ::malloc_trim(0);
+    });
 }
 
 void Aplicacion::reabrir() {

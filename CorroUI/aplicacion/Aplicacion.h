@@ -64,6 +64,10 @@ public:
     AvisoFlotante* aviso() const { return aviso_.get(); }
 
 private:
+    // What the engine and the window hold for views that went gives back to the system, once
+    // `siguenCerradas` still holds a moment later.
+    void devolverMemoria(std::function<bool()> siguenCerradas);
+
     std::function<Dependencias()> crear_;
     std::shared_ptr<plataforma::Preferencias> preferencias_;
     Opciones opciones_;

@@ -25,6 +25,28 @@ VistaPanel::VistaPanel(AppModel& app, PanelController& panel, QObject* parent)
         connect(&app, senal, this, &VistaPanel::modeloChanged);
     }
     connect(&app, &AppModel::orbLevelChanged, this, &VistaPanel::nivelChanged);
+    soltar_.setSingleShot(true);
+    soltar_.setInterval(esperaParaSoltar);
+    connect(&soltar_, &QTimer::timeout, this, [this] {
+        if (!sePuedeSoltar()) return;
+        soltado_ = true;
+        Q_EMIT soltarPanel();
+    });
+    connect(this, &VistaPanel::panelChanged, this, &VistaPanel::pensarEnSoltar);
+    connect(this, &VistaPanel::modeloChanged, this, &VistaPanel::pensarEnSoltar);
+}
+
+bool VistaPanel::sePuedeSoltar() const {
+    return !expandido() && !abierto() && !reunionEnCurso() && !configurando() && !(app_ && app_->ajustes());
+}
+
+void VistaPanel::pensarEnSoltar() {
+    if (expandido()) soltado_ = false;
+    if (soltado_ || !sePuedeSoltar()) {
+        soltar_.stop();
+        return;
+    }
+    if (!soltar_.isActive()) soltar_.start();
 }
 
 VistaPanel::~VistaPanel() = default;

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <QtQml/qqmlregistration.h>
 
@@ -84,18 +86,28 @@ public:
     // settings. Installed on the floating window.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // How long the panel stays folded, with nothing under way in it, before its views are let go.
+    static constexpr std::chrono::seconds esperaParaSoltar{3};
+
 Q_SIGNALS:
     void panelChanged();
     void modeloChanged();
     void nivelChanged();
+    // The folded panel's views may go: most opening is seen once in a while, and a program at rest
+    // should hold no more than a fresh one. The next opening makes them again.
+    void soltarPanel();
 
 private:
     void mostrarMenuOrbe();
     void mostrarMenuCabecera();
+    void pensarEnSoltar();
+    bool sePuedeSoltar() const;
 
     QPointer<AppModel> app_;
     QPointer<PanelController> panel_;
     std::unique_ptr<ModeloAjustes> ajustes_;
+    QTimer soltar_;
+    bool soltado_ = true;  // no views made yet
 };
 
 }  // namespace corro

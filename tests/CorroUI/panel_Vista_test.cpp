@@ -1,9 +1,11 @@
-// The floating window's view model: what the orb shows, and the setup that cannot be repeated
-// in the middle of a meeting.
+// The floating window's view model: what the orb shows, the setup that cannot be repeated in
+// the middle of a meeting, and when the folded panel's views may go.
 #include "CorroUI/panel/VistaPanel.h"
 #include "tests/CorroUI/ModeloDePrueba.h"
 #include "tests/CorroUI/PanelDePrueba.h"
 #include "tests/fixtures/Esperar.h"
+
+#include <QSignalSpy>
 
 #include <gmock/gmock.h>
 
@@ -41,6 +43,43 @@ TEST_F(VistaPanel_, ElNivelSoloGrabando) {
     EXPECT_EQ(vista.orbLevel(), 0);
     EXPECT_EQ(vista.orbPhase(), int(OrbPhase::idle));
     EXPECT_EQ(vista.pantalla(), QUrl(u"qrc:/Tertulio/Interfaz/qml/pantallas/InicioView.qml"_qs));
+}
+
+// Folded and left alone, the panel lets its views go, once per folding; never while a meeting
+// is under way (its screen keeps its state), nor while the panel is open.
+TEST_F(VistaPanel_, ElPanelPlegadoSeSueltaSinReunion) {
+    using namespace std::chrono_literals;
+    auto modelo = crear(dependencias());
+    PanelController& panel = banco.crear();
+    VistaPanel vista(*modelo, panel);
+    QSignalSpy soltado(&vista, &VistaPanel::soltarPanel);
+    const auto abrirYPlegar = [&] {
+        panel.expand();
+        banco.animaciones->acabarTodas();
+        ASSERT_TRUE(vista.expandido());
+        panel.collapse();
+        banco.animaciones->acabarTodas();
+        ASSERT_FALSE(vista.expandido());
+    };
+
+    abrirYPlegar();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return soltado.count() == 1; }, 30s));
+    // Nothing more while it stays folded, even when the model moves.
+    modelo->setEnCurso(std::nullopt);
+    EXPECT_FALSE(pruebas::esperarQue([&] { return soltado.count() > 1; }, VistaPanel::esperaParaSoltar + 1s));
+
+    // Recording: folded, the recording screen stays made.
+    modelo->setEnCurso(pruebas::reunionEn(FaseReunion::Grabando{}));
+    abrirYPlegar();
+    EXPECT_FALSE(pruebas::esperarQue([&] { return soltado.count() > 1; }, VistaPanel::esperaParaSoltar + 1s));
+    // Once the meeting is over it goes.
+    modelo->setEnCurso(std::nullopt);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return soltado.count() == 2; }, 30s));
+
+    // Open: it stays, however long.
+    panel.expand();
+    banco.animaciones->acabarTodas();
+    EXPECT_FALSE(pruebas::esperarQue([&] { return soltado.count() > 2; }, VistaPanel::esperaParaSoltar + 1s));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@ import Tertulio.Interfaz
 
 // The floating window's one view: the orb while collapsed, the expanded panel while open. Each
 // is made once and then only shown or hidden, so that opening and closing never tear down the
-// item under the pointer; the panel is made the first time it opens.
+// item under the pointer; the panel is made when it opens and let go once it has stayed folded.
 Item {
     id: raiz
     required property VistaPanel panel
@@ -17,6 +17,13 @@ Item {
     }
     onExpandidoChanged: hacerPanel()
     Component.onCompleted: hacerPanel()
+    Connections {
+        target: raiz.panel
+        function onSoltarPanel() {
+            if (!raiz.expandido)
+                panelExpandido.source = "";
+        }
+    }
 
     OrbView {
         anchors.centerIn: parent

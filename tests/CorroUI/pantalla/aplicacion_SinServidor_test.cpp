@@ -2,6 +2,7 @@
 // driven by clicks at the places of its panel and read back from its files and the X server.
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
+#include "tests/fixtures/Accesibles.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ProgramaReal.h"
@@ -120,19 +121,33 @@ TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
         ASSERT_TRUE(p.sincronizar());
     }
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     ASSERT_TRUE(p.arrancar({QStringLiteral("--demo")}));
     ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
     const std::optional<VentanaX> panel = abrirPanel(p);
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
-    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+comma")));
-    // Each screen change settles before the next click; the last click is the same every time.
-    const auto pausa = [] { pruebas::esperarQue([] { return false; }, 5s); };
-    pausa();
+    // Each click waits for the screen it leads to, as a screen reader reads it, however long a
+    // busy machine takes; then a moment for its entry to end, so the next click lands on it.
+    const auto muestra = [&](const QString& texto) {
+        const bool visto = pruebas::esperarQue(
+            [&] { return pruebas::textosAccesibles(p.pid(), 40).contains(texto); }, 60s);
+        pruebas::esperarQue([] { return false; }, 1s);
+        return visto;
+    };
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            ProgramaReal::clic(*panel, kZonaNeutra);
+            ProgramaReal::teclas(QStringLiteral("ctrl+comma"));
+            return pruebas::esperarQue(
+                [&] { return pruebas::textosAccesibles(p.pid(), 40).contains(QStringLiteral("Abre Conecta tu IA")); },
+                5s);
+        },
+        60s));
+    pruebas::esperarQue([] { return false; }, 1s);
     ASSERT_TRUE(ProgramaReal::clic(*panel, kConectaIA));
-    pausa();
+    ASSERT_TRUE(muestra(QStringLiteral("Enseña los pasos")));
     ASSERT_TRUE(ProgramaReal::clic(*panel, kFilaCursor));
-    pausa();
+    ASSERT_TRUE(muestra(QStringLiteral("Oculta los pasos")));
     const bool respondida = pruebas::esperarQue(
         [&] {
             ProgramaReal::clic(*panel, kAnadirACursor);
