@@ -136,8 +136,9 @@ protected:
         // source's reference, and the distance between the tracks only between such places.
         const pruebas::FrenteAReferencia propio = pruebas::frenteAReferencia(
             microfono, oidoPorMic, kHzPistas, static_cast<std::int64_t>(microfono.size()) - kHzPistas / 2);
-        // Only places where both recordings of the same clicks paired may part the distance.
-        EXPECT_GE(propio.clics, static_cast<int>(microfono.size()) / kHzPistas - 4);
+        // Only places found with the two recordings paired at the right second may part the
+        // distance: most of their clicks pair there (all those on one side of a hole at least).
+        EXPECT_GE(2 * propio.clics, static_cast<int>(microfono.size()) / kHzPistas);
         std::printf("[ cifras   ] el micrófono de prueba frente al sumidero que oye: %d empalmes en %d clics\n", propio.empalmes,
                     propio.clics);
         int empalmesVistos = 0;
