@@ -23,7 +23,7 @@ constexpr unsigned kBitPerdida = 2;
 // timeline cannot tell from capture time (at 40 ms the two tracks lay up to 45 ms apart, at 100
 // and 200 ms up to 100 ms). PipeWire runs its graph in periods near the latency asked for, and
 // at 20 ms (periods of 10.7 ms) it dropped whole periods on a busy machine.
-constexpr pa_usec_t kFragmento = 40'000;
+constexpr auto kFragmento = static_cast<pa_usec_t>(CapturaPulso::fragmento.count());
 
 // Stereo, mixed down by the track's own input: servers do not agree on a mono downmix
 // (PulseAudio averages the channels, PipeWire adds them at -3 dB, so a full-scale system sound

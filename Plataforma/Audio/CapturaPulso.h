@@ -41,6 +41,8 @@ class CapturaPulso {
 public:
     static constexpr int frecuencia = 16000;
     static constexpr int canales = 2;
+    // The length of the buffers the stream asks the server for (see CapturaPulso.cpp for why).
+    static constexpr std::chrono::microseconds fragmento{40'000};
 
     // On the loop's real-time path: the samples of one buffer (`canales` interleaved), its
     // frame count, and the CLOCK_MONOTONIC time of its first frame (relojAudioNs), estimated

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plataforma/Audio/CapturaPulso.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/SenalesSincronas.h"
 #include "tests/fixtures/SonidoPrueba.h"
@@ -11,11 +12,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 // What the capture tests judge a recorded track of SenalesSincronas by: the spacing of its
@@ -60,7 +63,7 @@ struct Desfase {
     double dispersionMs = 0;  // how far that signed distance moves over the stretch
 };
 inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
-                       std::int64_t desde = 0) {
+                       std::int64_t desde = 0, std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
     Desfase d;
     double menor = std::numeric_limits<double>::max();
     double mayor = std::numeric_limits<double>::lowest();
@@ -68,7 +71,7 @@ inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vect
     for (const std::int64_t c : sistema) {
         // Past the microphone's last click by more than half a period, the nearest click is the
         // one a second back: the tracks' ends are judged by their lengths, not here.
-        if (c < desde || c > mic.back() + kHzPistas / 2) continue;
+        if (c < desde || c >= hasta || c > mic.back() + kHzPistas / 2) continue;
         std::int64_t mejor = std::numeric_limits<std::int64_t>::max();
         for (const std::int64_t m : mic)
             if (std::abs(c - m) < std::abs(mejor)) mejor = c - m;
@@ -109,6 +112,8 @@ struct FrenteAReferencia {
     double desvioMaximoMs = 0;  // how far one click's distance to its reference click moved from the previous one's
     double silencioMs = 0;      // the most a silence in the track outlasts the reference's silence there
     int clics = 0;              // clicks of the track matched in the reference
+    std::int64_t desfase = 0;   // frames from a moment in the reference to the same moment in the track
+    std::vector<std::int64_t> dondeEmpalmes;  // the track's clicks that moved against the reference
 };
 inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, const std::vector<float>& referencia,
                                            std::int64_t desde, std::int64_t hasta) {
@@ -122,19 +127,33 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
         return *std::min_element(ajenos.begin(), ajenos.end(),
                                  [x](std::int64_t a, std::int64_t b) { return std::abs(a - x) < std::abs(b - x); });
     };
-    // The two recordings began at different times: the offset that pairs most clicks.
-    std::int64_t desfase = 0;
+    std::vector<std::optional<int>> marcasPropias;
+    for (const std::int64_t c : propios) marcasPropias.push_back(marcaDeClic(pista, kHzPistas, c));
+    std::vector<std::optional<int>> marcasAjenas;
+    for (const std::int64_t r : ajenos) marcasAjenas.push_back(marcaDeClic(referencia, kHzPistas, r));
+    const auto marcaAjena = [&](std::int64_t r) {
+        return marcasAjenas[static_cast<std::size_t>(std::find(ajenos.begin(), ajenos.end(), r) - ajenos.begin())];
+    };
+    // The two recordings began at different times: the offset that pairs most clicks of the same
+    // second (their marks agree; the clicks alone would pair as well a second or more off). The
+    // marks repeat every few seconds, and a short stretch pairs as well that far off: of those,
+    // the nearest, as the recordings began within a few seconds of each other.
     int mejor = -1;
     for (const std::int64_t r : ajenos) {
         const std::int64_t k = propios.front() - r;
-        const auto pares = std::count_if(propios.begin(), propios.end(), [&](std::int64_t c) {
-            return std::abs(c - k - cercano(c - k)) <= kHzPistas / 100;
-        });
-        if (pares > mejor) {
-            mejor = static_cast<int>(pares);
-            desfase = k;
+        int pares = 0;
+        for (std::size_t i = 0; i < propios.size(); ++i) {
+            const std::int64_t suyo = cercano(propios[i] - k);
+            if (std::abs(propios[i] - k - suyo) > kHzPistas / 100) continue;
+            const std::optional<int> otra = marcaAjena(suyo);
+            if (!marcasPropias[i] || !otra || *marcasPropias[i] == *otra) ++pares;
+        }
+        if (pares > mejor || (pares == mejor && std::abs(k) < std::abs(f.desfase))) {
+            mejor = pares;
+            f.desfase = k;
         }
     }
+    const std::int64_t desfase = f.desfase;
     f.clics = mejor;
     std::int64_t previo = 0;
     for (std::size_t i = 0; i < propios.size(); ++i) {
@@ -144,6 +163,7 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
             f.desvioMaximoMs = std::max(f.desvioMaximoMs, ms);
             if (ms > 1) {
                 ++f.empalmes;
+                f.dondeEmpalmes.push_back(propios[i]);
                 std::printf("[ empalme  ] en %.2f s: %+.1f ms frente a la referencia\n", static_cast<double>(propios[i]) / kHzPistas,
                             static_cast<double>(delta - previo) * 1000 / kHzPistas);
             }
@@ -180,14 +200,20 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
     return f;
 }
 
-// A plain recording of a source by parec, 16 kHz mono, from construction until `parar`.
+// A plain recording of a source by parec, from construction until `parar`, asked of the server
+// as the recorder's own streams are (rate, channels, buffer length), and mixed to mono: what the
+// server delivered to a record stream of that source, holes included.
 class Referencia {
 public:
     explicit Referencia(const QString& fuente) {
+        using plataforma::CapturaPulso;
+        const auto fragmento = std::chrono::duration_cast<std::chrono::milliseconds>(CapturaPulso::fragmento);
         proceso_.setStandardOutputFile(dir_.filePath(QStringLiteral("referencia.raw")));
-        proceso_.start(QStringLiteral("parec"), {QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
-                                                 QStringLiteral("--rate=16000"), QStringLiteral("--channels=1"),
-                                                 QStringLiteral("--device=") + fuente});
+        proceso_.start(QStringLiteral("parec"),
+                       {QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
+                        QStringLiteral("--rate=%1").arg(CapturaPulso::frecuencia),
+                        QStringLiteral("--channels=%1").arg(CapturaPulso::canales),
+                        QStringLiteral("--latency-msec=%1").arg(fragmento.count()), QStringLiteral("--device=") + fuente});
         EXPECT_TRUE(proceso_.waitForStarted(5000));
     }
     std::vector<float> parar() {
@@ -196,8 +222,15 @@ public:
         QFile archivo(dir_.filePath(QStringLiteral("referencia.raw")));
         EXPECT_TRUE(archivo.open(QIODevice::ReadOnly));
         const QByteArray datos = archivo.readAll();
-        std::vector<float> muestras(static_cast<std::size_t>(datos.size()) / sizeof(float));
-        std::memcpy(muestras.data(), datos.constData(), muestras.size() * sizeof(float));
+        constexpr auto canales = static_cast<std::size_t>(plataforma::CapturaPulso::canales);
+        std::vector<float> entrelazadas(static_cast<std::size_t>(datos.size()) / sizeof(float));
+        std::memcpy(entrelazadas.data(), datos.constData(), entrelazadas.size() * sizeof(float));
+        std::vector<float> muestras(entrelazadas.size() / canales);
+        for (std::size_t i = 0; i < muestras.size(); ++i) {
+            float suma = 0;
+            for (std::size_t c = 0; c < canales; ++c) suma += entrelazadas[i * canales + c];
+            muestras[i] = suma / static_cast<float>(canales);
+        }
         return muestras;
     }
 
@@ -212,12 +245,14 @@ private:
 // and latency (their monitors heard the same clicks, uncorked together, 330 ms apart).
 class MicrofonoQueOye {
 public:
+    static constexpr const char* fuente = "espejo";
+
     explicit MicrofonoQueOye(const QString& sumidero)
         : modulo_(pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
                          QStringLiteral("master=") + sumidero + QStringLiteral(".monitor"),
-                         QStringLiteral("source_name=espejo")})) {
-        pactl({QStringLiteral("set-default-source"), QStringLiteral("espejo")});
-        esperarQue([] { return pactl({QStringLiteral("get-default-source")}) == QStringLiteral("espejo"); });
+                         QStringLiteral("source_name=") + QLatin1String(fuente)})) {
+        pactl({QStringLiteral("set-default-source"), QLatin1String(fuente)});
+        esperarQue([] { return pactl({QStringLiteral("get-default-source")}) == QLatin1String(fuente); });
     }
     ~MicrofonoQueOye() {
         pactl({QStringLiteral("set-default-source"), QStringLiteral("microvirtual")});

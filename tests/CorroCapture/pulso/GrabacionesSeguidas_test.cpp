@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -50,8 +51,8 @@ struct Tramo {
     std::int64_t hasta;
 };
 
-void juzgarPista(const char* nombre, const std::vector<float>& muestras, const std::vector<float>& referencia,
-                 const Tramo& tramo, int& empalmesVistos) {
+pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras,
+                                       const std::vector<float>& referencia, const Tramo& tramo, int& empalmesVistos) {
     SCOPED_TRACE(nombre);
     const pruebas::FrenteAReferencia f = pruebas::frenteAReferencia(muestras, referencia, tramo.desde, tramo.hasta);
     EXPECT_EQ(f.empalmes, 0);
@@ -62,6 +63,26 @@ void juzgarPista(const char* nombre, const std::vector<float>& muestras, const s
     std::printf("[ cifras   ] %s %.1f–%.1f s: %d clics, silencio propio máximo %.1f ms, desvío máximo entre clics %.2f ms\n",
                 nombre, static_cast<double>(tramo.desde) / kHzPistas, static_cast<double>(tramo.hasta) / kHzPistas, f.clics,
                 f.silencioMs, f.desvioMaximoMs);
+    return f;
+}
+
+// The distance between the tracks over `tramo`, taken apart at `cortes` (frames of the tracks):
+// the largest distance and the largest variation within one piece.
+pruebas::Desfase desfasePorPiezas(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
+                                  const Tramo& tramo, const std::vector<std::int64_t>& cortes) {
+    pruebas::Desfase peor;
+    std::int64_t desde = tramo.desde;
+    for (std::size_t i = 0; i <= cortes.size(); ++i) {
+        const std::int64_t hasta = i < cortes.size() ? std::clamp(cortes[i], desde, tramo.hasta) : tramo.hasta;
+        const pruebas::Desfase d = pruebas::desfase(sistema, mic, desde, hasta);
+        if (d.maximoMs > peor.maximoMs) {
+            peor.maximoMs = d.maximoMs;
+            peor.enSegundo = d.enSegundo;
+        }
+        peor.dispersionMs = std::max(peor.dispersionMs, d.dispersionMs);
+        desde = hasta;
+    }
+    return peor;
 }
 
 class GrabacionesSeguidas : public testing::TestWithParam<int> {
@@ -74,17 +95,21 @@ protected:
     }
 
     // Records kALaVez minutes at once through the tool (switching the output halfway when
-    // `cambiar`), and judges every track against a plain recording of the sink it hears: no
-    // silence written into it, its clicks as far apart as the server delivered them, and the
-    // system track's clicks at a fixed distance from the microphone's, within both tracks'
-    // tolerances. With a switch, the stretch around it is left out (the system track hears
+    // `cambiar`), and judges every track against a plain recording of the source it records (a
+    // sink's monitor, or the microphone): no silence written into it, its clicks as far apart as
+    // the server delivered them, and the system track's clicks at a fixed distance from the
+    // microphone's, within both tracks' tolerances, while the microphone's source itself keeps
+    // its pace. With a switch, the stretch around it is left out (the system track hears
     // another sink from there) and the distance is judged after it.
     void grabarYJuzgar(bool cambiar) {
         pruebas::HogarTemporal hogar;
-        // What the server itself delivered from each sink the tracks hear, beside the recorder.
+        // What the server itself delivered from each source the tracks record, beside the
+        // recorder: the sinks' monitors and the microphone, which is a source of its own (its
+        // holes are not the sink's).
         pruebas::Referencia deAltavoz(QStringLiteral("altavoz.monitor"));
         std::optional<pruebas::Referencia> deAuriculares;
         if (cambiar) deAuriculares.emplace(QStringLiteral("auriculares.monitor"));
+        pruebas::Referencia delMicrofono(QLatin1String(pruebas::MicrofonoQueOye::fuente));
         std::array<std::unique_ptr<QProcess>, kALaVez> procesos;
         QElapsedTimer pared;
         pared.start();
@@ -102,7 +127,20 @@ protected:
         for (auto& proceso : procesos) ASSERT_TRUE(proceso->waitForFinished((kSegundos + 120) * 1000));
         const std::vector<float> altavoz = deAltavoz.parar();
         const std::vector<float> auriculares = cambiar ? deAuriculares->parar() : std::vector<float>{};
+        const std::vector<float> microfono = delMicrofono.parar();
+        // The sink the microphone hears, and the system track's after any switch.
         const std::vector<float>& oidoPorMic = cambiar ? auriculares : altavoz;
+        // What the test's microphone itself lost or gained against the sink it hears (PipeWire's
+        // remapped source drops a period of its graph now and then): every recording of it holds
+        // the same, which is not the recorder's doing. Each track is judged against its own
+        // source's reference, and the distance between the tracks only between such places.
+        const pruebas::FrenteAReferencia propio = pruebas::frenteAReferencia(
+            microfono, oidoPorMic, kHzPistas, static_cast<std::int64_t>(microfono.size()) - kHzPistas / 2);
+        // Only places found with the two recordings paired at the right second may part the
+        // distance: most of their clicks pair there (all those on one side of a hole at least).
+        EXPECT_GE(2 * propio.clics, static_cast<int>(microfono.size()) / kHzPistas);
+        std::printf("[ cifras   ] el micrófono de prueba frente al sumidero que oye: %d empalmes en %d clics\n", propio.empalmes,
+                    propio.clics);
         int empalmesVistos = 0;
         for (int i = 0; i < kALaVez; ++i) {
             SCOPED_TRACE(i);
@@ -117,7 +155,7 @@ protected:
             const std::int64_t principio = kHzPistas;
             const auto final = static_cast<std::int64_t>(std::min(pistas.mic.size(), pistas.sistema.size())) - kHzPistas / 2;
             ASSERT_GT(final, (kSegundos - 5) * kHzPistas);
-            juzgarPista("mic", pistas.mic, oidoPorMic, {principio, final}, empalmesVistos);
+            const pruebas::FrenteAReferencia mic = juzgarPista("mic", pistas.mic, microfono, {principio, final}, empalmesVistos);
             // The distance between the tracks from the second second on: a stream that starts
             // late (a second at times on a busy machine) begins with silence.
             std::int64_t alinearDesde = 2 * kHzPistas;
@@ -130,11 +168,15 @@ protected:
             }
             juzgarPista(cambiar ? "sistema tras el cambio" : "sistema", pistas.sistema, oidoPorMic, {alinearDesde, final},
                         empalmesVistos);
-            const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, alinearDesde);
+            // A click that moved in the microphone's source is the first after its hole: the
+            // piece after it starts half a second before, with that second's system click.
+            std::vector<std::int64_t> cortes;
+            for (const std::int64_t p : propio.dondeEmpalmes) cortes.push_back(p + mic.desfase - kHzPistas / 2);
+            const pruebas::Desfase d = desfasePorPiezas(clicsSistema, clicsMic, {alinearDesde, final + kHzPistas}, cortes);
             EXPECT_LE(d.maximoMs, 2 * pruebas::kToleranciaMs);
             EXPECT_LE(d.dispersionMs, 5);
-            std::printf("[ cifras   ] grabación %d: desalineación %.1f ms, variación %.1f ms; CPU %.2f s por minuto\n", i,
-                        d.maximoMs, d.dispersionMs, salida.cpu.value_or(-1));
+            std::printf("[ cifras   ] grabación %d: desalineación %.1f ms, variación %.1f ms en %zu tramos; CPU %.2f s por minuto\n",
+                        i, d.maximoMs, d.dispersionMs, cortes.size() + 1, salida.cpu.value_or(-1));
         }
         std::printf("[ cifras   ] empalmes en %d grabaciones: %d\n", kALaVez, empalmesVistos);
     }
