@@ -57,13 +57,23 @@ awk -v m="$(mediana "${tiempos[@]}")" -v d="$(mediana "${tras_mapa[@]}")" 'BEGIN
   printf "arranque_segundos: %.3f   (median of 5 warm starts; aim: under 0.5)\n", m / 1000
   printf "arranque_tras_ventana_segundos: %.3f   (median of 5 warm starts, from the window mapped)\n", d / 1000 }'
 
-# plegar PID: folds the open panel with its header's chevron.
-plegar() {
+# ventana_de PID MIN MAX: the program's visible window whose width lies between MIN and MAX
+# points; the tray item's small window, the orb and the panel all share its title.
+ventana_de() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$1" --name '^Tertulio$' 2>/dev/null); do
     eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -gt 200 ] && xdotool mousemove --window "$w" 418 66 click 1 && return
+    [ "$WIDTH" -gt "$2" ] && [ "$WIDTH" -lt "$3" ] && echo "$w" && return
   done
+  return 0
+}
+
+# plegar PID: folds the open panel with its header's chevron.
+plegar() {
+  local w
+  w=$(ventana_de "$1" 200 10000)
+  [ -n "$w" ] && xdotool mousemove --window "$w" 418 66 click 1
+  return 0
 }
 
 ticks=$(getconf CLK_TCK)
@@ -80,11 +90,7 @@ despues=$(cpu)
 rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
 # The same copy once its panel was opened and folded again, as after any use: what the panel's
 # libraries and fonts brought in stays mapped, its views go.
-orbe=
-for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Tertulio$' 2>/dev/null); do
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  [ "$WIDTH" -lt 200 ] && orbe=$w && break
-done
+orbe=$(ventana_de "$pid" 50 200)
 visto=
 if [ -n "$orbe" ]; then
   xdotool mousemove --window "$orbe" 38 38 click 1
@@ -112,12 +118,7 @@ panel=
 hecho=
 for _ in $(seq 120); do
   sleep 1.5
-  # The panel, not the tray item's own small window of the same name.
-  panel=
-  for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Tertulio$' 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -gt 200 ] && panel=$w && break
-  done
+  panel=$(ventana_de "$pid" 200 10000)
   if grep -q '"corro.arranque.terminado"' "$h/config/Tertulio/preferencias.json" 2>/dev/null; then
     hecho=1
     break

@@ -42,6 +42,20 @@ const QPoint kFilaCursor{242, 388};
 const QPoint kAnadirACursor{133, 523};
 const QRect kAvisoCursor{60, 530, 370, 60};
 
+// Waits until a screen reader reads `texto` in the program `pid`, however long a busy machine
+// takes; `leidos`, when given, keeps the last reading for the failure's message.
+bool esperarTexto(qint64 pid, const QString& texto, std::chrono::milliseconds limite = 60s,
+                  QStringList* leidos = nullptr) {
+    QStringList propios;
+    QStringList& textos = leidos ? *leidos : propios;
+    return pruebas::esperarQue(
+        [&] {
+            textos = pruebas::textosAccesibles(pid, 40);
+            return textos.contains(texto);
+        },
+        limite);
+}
+
 QString leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -125,14 +139,7 @@ TEST_F(SinServidor, SinCarpetaDelCerebroLaTarjetaLoDiceHastaQueAparece) {
     const std::optional<VentanaX> panel = abrirPanel(p);
     ASSERT_TRUE(panel);
     QStringList textos;
-    const auto dice = [&](const QString& texto) {
-        return pruebas::esperarQue(
-            [&] {
-                textos = pruebas::textosAccesibles(p.pid(), 16);
-                return textos.contains(texto);
-            },
-            60s);
-    };
+    const auto dice = [&](const QString& texto) { return esperarTexto(p.pid(), texto, 60s, &textos); };
     ASSERT_TRUE(dice(QStringLiteral("Grabar reunión"))) << textos.join(u'|').toStdString();
     // The home screen's banner, read out when it shows, says nothing of the archive.
     EXPECT_FALSE(textos.join(u'|').contains(QStringLiteral("cerebro"))) << textos.join(u'|').toStdString();
@@ -183,8 +190,7 @@ TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
     // Each click waits for the screen it leads to, as a screen reader reads it, however long a
     // busy machine takes; then a moment for its entry to end, so the next click lands on it.
     const auto muestra = [&](const QString& texto) {
-        const bool visto = pruebas::esperarQue(
-            [&] { return pruebas::textosAccesibles(p.pid(), 40).contains(texto); }, 60s);
+        const bool visto = esperarTexto(p.pid(), texto);
         pruebas::esperarQue([] { return false; }, 1s);
         return visto;
     };
@@ -192,9 +198,7 @@ TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
         [&] {
             ProgramaReal::clic(*panel, kZonaNeutra);
             ProgramaReal::teclas(QStringLiteral("ctrl+comma"));
-            return pruebas::esperarQue(
-                [&] { return pruebas::textosAccesibles(p.pid(), 40).contains(QStringLiteral("Abre Conecta tu IA")); },
-                5s);
+            return esperarTexto(p.pid(), QStringLiteral("Abre Conecta tu IA"), 5s);
         },
         60s));
     pruebas::esperarQue([] { return false; }, 1s);
