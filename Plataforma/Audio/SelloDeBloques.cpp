@@ -13,6 +13,7 @@ void SelloDeBloques::reiniciar() noexcept {
     contados_ = 0;
     retraso_ = 0;
     tardeDesde_ = -1;
+    informeEnHora_ = 0;
 }
 
 void SelloDeBloques::seguirTardanza(std::int64_t llegadaNs, std::int64_t cota, std::int64_t informe) noexcept {
@@ -53,9 +54,17 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         primeraLlegada_ = llegadaNs;
         tardeDesde_ = -1;
         informeEnHora_ = informe;
+        // The first buffer often comes late (a stream starting hands over its first two at once),
+        // and only its report says by how much: without it the line would drop by that much
+        // within the next buffers, and every time after with it.
+        retraso_ = std::clamp<std::int64_t>(informe, 0, retrasoMaximoNs);
     } else if (cota <= linea_) {
         // Earlier than the line allows: the line was late (a delayed first buffer, a device
-        // clock faster than ours).
+        // clock faster than ours). While the stream settles, as far as the delay estimate
+        // already put the first frame before the line, the times stay where they were; later a
+        // drop is the device's clock, which the times follow.
+        if (llegadaNs - primeraLlegada_ < asentamientoNs)
+            retraso_ = std::max<std::int64_t>(retraso_ - (linea_ - cota), 0);
         linea_ = cota;
         tardeDesde_ = -1;
         informeEnHora_ = informe;
@@ -75,7 +84,9 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         // own length (a monitor, which gets its frames as they are rendered, before they play;
         // pipewire-pulse's reports at times) would put frames after their arrival: it says only
         // that there is no delay beyond the line.
-        const std::int64_t medido = std::clamp<std::int64_t>(*latenciaNs - duracion, 0, retrasoMaximoNs);
+        // Measured from the line, not from this buffer's arrival: a buffer that came later than
+        // the line reports the same first-frame time with a larger age.
+        const std::int64_t medido = std::clamp<std::int64_t>(informe - (cota - linea_), 0, retrasoMaximoNs);
         const std::int64_t peso = std::min<std::int64_t>(duracion, 1'000'000'000);
         const bool asentando = llegadaNs - primeraLlegada_ < asentamientoNs;
         retraso_ += (medido - retraso_) * peso / (medido < retraso_ && asentando ? bajadaRetrasoNs : subidaRetrasoNs);
