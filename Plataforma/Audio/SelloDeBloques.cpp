@@ -14,6 +14,9 @@ void SelloDeBloques::reiniciar() noexcept {
     retraso_ = 0;
     tardeDesde_ = -1;
     informeEnHora_ = 0;
+    porConfirmar_ = 0;
+    caidaInicial_ = 0;
+    desvio_ = 0;
 }
 
 void SelloDeBloques::seguirTardanza(std::int64_t llegadaNs, std::int64_t cota, std::int64_t informe) noexcept {
@@ -54,17 +57,24 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         primeraLlegada_ = llegadaNs;
         tardeDesde_ = -1;
         informeEnHora_ = informe;
-        // The first buffer often comes late (a stream starting hands over its first two at once),
-        // and only its report says by how much: without it the line would drop by that much
-        // within the next buffers, and every time after with it.
-        retraso_ = std::clamp<std::int64_t>(informe, 0, retrasoMaximoNs);
+        // A starting stream may hand over its first buffer late, with the next ones right
+        // behind it, and its report then says by how much. The report alone proves nothing (a
+        // PulseAudio monitor's first reports can run hundreds of milliseconds high while its
+        // buffers come evenly): only the line falling to the next arrivals confirms it.
+        porConfirmar_ = std::clamp<std::int64_t>(informe, 0, retrasoMaximoNs);
+        caidaInicial_ = 0;
+        desvio_ = 0;
     } else if (cota <= linea_) {
         // Earlier than the line allows: the line was late (a delayed first buffer, a device
-        // clock faster than ours). While the stream settles, as far as the delay estimate
-        // already put the first frame before the line, the times stay where they were; later a
-        // drop is the device's clock, which the times follow.
-        if (llegadaNs - primeraLlegada_ < asentamientoNs)
-            retraso_ = std::max<std::int64_t>(retraso_ - (linea_ - cota), 0);
+        // clock faster than ours). While the stream settles, the fall that its first report
+        // foretold leaves the times where they were: the track keeps the place its first
+        // buffer took rather than lose a buffer's worth of audio to the writer's alignment.
+        // Any other fall is the device's clock, which the times follow.
+        if (llegadaNs - primeraLlegada_ < asentamientoNs) {
+            // Falls within the jitter of the arrivals move the times little and are followed.
+            caidaInicial_ += linea_ - cota;
+            desvio_ = std::clamp<std::int64_t>(caidaInicial_ - umbralNs, 0, porConfirmar_);
+        }
         linea_ = cota;
         tardeDesde_ = -1;
         informeEnHora_ = informe;
@@ -84,14 +94,12 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         // own length (a monitor, which gets its frames as they are rendered, before they play;
         // pipewire-pulse's reports at times) would put frames after their arrival: it says only
         // that there is no delay beyond the line.
-        // Measured from the line, not from this buffer's arrival: a buffer that came later than
-        // the line reports the same first-frame time with a larger age.
-        const std::int64_t medido = std::clamp<std::int64_t>(informe - (cota - linea_), 0, retrasoMaximoNs);
+        const std::int64_t medido = std::clamp<std::int64_t>(*latenciaNs - duracion, 0, retrasoMaximoNs);
         const std::int64_t peso = std::min<std::int64_t>(duracion, 1'000'000'000);
         const bool asentando = llegadaNs - primeraLlegada_ < asentamientoNs;
         retraso_ += (medido - retraso_) * peso / (medido < retraso_ && asentando ? bajadaRetrasoNs : subidaRetrasoNs);
     }
-    const std::int64_t sello = linea_ + duracionNs(contados_) - retraso_;
+    const std::int64_t sello = linea_ + desvio_ + duracionNs(contados_) - retraso_;
     contados_ += frames;
     return sello;
 }

@@ -24,11 +24,13 @@ namespace plataforma {
 //    graph, which every stream of the recording skips alike), however long, is only late: the
 //    frames still count on from where they were, and no silence goes into the track;
 //  - the stream's delay behind that bound, from the latency reports measured against the line:
-//    taken from the first buffer's report (a starting stream hands over its first buffer late,
-//    and the line then falls to the next arrivals without moving the times), then their lower
-//    envelope, which falls within the stream's first seconds and otherwise moves over a minute.
-//    A swing of the reports (such as PipeWire's) moves the times by a fraction of it; a lasting
-//    change is followed slowly, as the delay cannot change at once without the arrivals showing it.
+//    their lower envelope, which falls within the stream's first seconds and otherwise moves
+//    over a minute. A swing of the reports (such as PipeWire's) moves the times by a fraction of
+//    it; a lasting change is followed slowly, as the delay cannot change at once without the
+//    arrivals showing it.
+// A starting stream that hands over its first buffer late (its first report says so, and the
+// next arrivals confirm it) keeps the place that first buffer took: the line falls, the times
+// do not.
 // The time of a buffer is the line at its first frame minus the delay.
 //
 // Real-time safe: no allocation, no lock, no system call; the caller reads the clock.
@@ -92,6 +94,12 @@ private:
     // arrival on time (`informeEnHora_`).
     std::int64_t informeEnHora_ = 0;
     std::int64_t tardeMinima_ = 0;  // its smallest lateness since `tardeDesde_`
+    // The lateness of the first buffer that its report claimed; the line's fall while the
+    // stream settles; and the part of that fall the claim covers beyond the arrivals' jitter,
+    // by which the times stay after the line.
+    std::int64_t porConfirmar_ = 0;
+    std::int64_t caidaInicial_ = 0;
+    std::int64_t desvio_ = 0;
 };
 
 }  // namespace plataforma

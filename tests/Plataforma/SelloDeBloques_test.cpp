@@ -124,21 +124,24 @@ TEST(SelloDeBloques, Casos) {
         Flujo f;
         // Arrivals that do not move say the stream did not: the reports are followed slowly.
         f.errorInforme = [](std::int64_t t) { return t > 20 * kS ? 300 * kMs : 0; };
-        casos.push_back({"informe que salta 300 ms", f, 3, 0, 50 * kMs, 200 * kMs});
+        casos.push_back({"informe que salta 300 ms", f, 3, 0, 150 * kMs, 200 * kMs});
     }
     {
         // A stream starting hands over its first buffer with the second, 60 ms late; its report
-        // says so. The line falls to the next arrivals, and the times stay where they were.
+        // says so. The line falls to the next arrivals and the times stay where the first took
+        // them: the track keeps its audio, placed that much late.
         Flujo f;
         f.retraso = [](std::int64_t t) { return t < 50 * kMs ? 68 * kMs : 8 * kMs; };
-        casos.push_back({"primer bloque tardío", f, 0, 0, 0, 12 * kMs});
+        casos.push_back({"primer bloque tardío", f, 0, 0, 0, 75 * kMs});
     }
     {
-        // A stream whose frames all come 120 ms after their capture (a sink just switched to,
-        // its graph's latency ahead of us): on time from the first buffer, as the reports say.
+        // A PulseAudio monitor starting: its reports run 250 ms high for 0.3 s, then fall back,
+        // while the buffers come evenly. Nothing moves.
         Flujo f;
-        f.retraso = [](std::int64_t) { return 120 * kMs; };
-        casos.push_back({"retraso de 120 ms desde el principio", f, 0, 0, 0, 12 * kMs});
+        f.errorInforme = [](std::int64_t t) {
+            return t < 300 * kMs ? 250 * kMs : std::max<std::int64_t>(0, 250 * kMs - (t - 300 * kMs));
+        };
+        casos.push_back({"primeros informes 250 ms altos", f, 0, 0, 0, 12 * kMs});
     }
     {
         // The server holds everything back for a second, then hands over the backlog at once.
