@@ -16,7 +16,6 @@ void SelloDeBloques::reiniciar() noexcept {
     informeEnHora_ = 0;
     porConfirmar_ = 0;
     caidaInicial_ = 0;
-    desvio_ = 0;
 }
 
 void SelloDeBloques::seguirTardanza(std::int64_t llegadaNs, std::int64_t cota, std::int64_t informe) noexcept {
@@ -63,18 +62,13 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         // buffers come evenly): only the line falling to the next arrivals confirms it.
         porConfirmar_ = std::clamp<std::int64_t>(informe, 0, retrasoMaximoNs);
         caidaInicial_ = 0;
-        desvio_ = 0;
     } else if (cota <= linea_) {
         // Earlier than the line allows: the line was late (a delayed first buffer, a device
         // clock faster than ours). While the stream settles, the fall that its first report
         // foretold leaves the times where they were: the track keeps the place its first
         // buffer took rather than lose a buffer's worth of audio to the writer's alignment.
         // Any other fall is the device's clock, which the times follow.
-        if (llegadaNs - primeraLlegada_ < asentamientoNs) {
-            // Falls within the jitter of the arrivals move the times little and are followed.
-            caidaInicial_ += linea_ - cota;
-            desvio_ = std::clamp<std::int64_t>(caidaInicial_ - umbralNs, 0, porConfirmar_);
-        }
+        if (llegadaNs - primeraLlegada_ < asentamientoNs) caidaInicial_ += linea_ - cota;
         linea_ = cota;
         tardeDesde_ = -1;
         informeEnHora_ = informe;
@@ -99,7 +93,10 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         const bool asentando = llegadaNs - primeraLlegada_ < asentamientoNs;
         retraso_ += (medido - retraso_) * peso / (medido < retraso_ && asentando ? bajadaRetrasoNs : subidaRetrasoNs);
     }
-    const std::int64_t sello = linea_ + desvio_ + duracionNs(contados_) - retraso_;
+    // The part of the settling fall that the first report claimed, beyond the arrivals' jitter
+    // (a fall within it moves the times little and is followed).
+    const std::int64_t desvio = std::clamp<std::int64_t>(caidaInicial_ - umbralNs, 0, porConfirmar_);
+    const std::int64_t sello = linea_ + desvio + duracionNs(contados_) - retraso_;
     contados_ += frames;
     return sello;
 }

@@ -94,12 +94,10 @@ private:
     // arrival on time (`informeEnHora_`).
     std::int64_t informeEnHora_ = 0;
     std::int64_t tardeMinima_ = 0;  // its smallest lateness since `tardeDesde_`
-    // The lateness of the first buffer that its report claimed; the line's fall while the
-    // stream settles; and the part of that fall the claim covers beyond the arrivals' jitter,
-    // by which the times stay after the line.
+    // The lateness of the first buffer that its report claimed, and the line's fall while the
+    // stream settles: the times stay after the line by as much of the fall as the claim covers.
     std::int64_t porConfirmar_ = 0;
     std::int64_t caidaInicial_ = 0;
-    std::int64_t desvio_ = 0;
 };
 
 }  // namespace plataforma
