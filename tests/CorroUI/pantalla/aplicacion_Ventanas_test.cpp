@@ -184,7 +184,10 @@ TEST_F(ConAplicacion, TerminarGuardaLaGrabacionComoNoCortada) {
 TEST_F(ConAplicacion, ElAtajoMuestraElAviso) {
     arrancar();
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+c")});
-    ASSERT_TRUE(pruebas::esperarQue([&] { return app->aviso()->visible(); }));
+    // Seen once is enough: on a busy machine the notice's first frame can take most of its time
+    // on screen, and its hiding timer may fire in the same pass as the check that saw it.
+    bool visto = false;
+    ASSERT_TRUE(pruebas::esperarQue([&] { return visto = visto || app->aviso()->visible(); }));
     EXPECT_EQ(app->aviso()->texto(), loc("No estás grabando: no hay captura"));
     EXPECT_FALSE(app->aviso()->ok());
     // The notice hides by itself and never took the keyboard.
