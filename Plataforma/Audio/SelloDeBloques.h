@@ -23,15 +23,13 @@ namespace plataforma {
 //    or by more and more in steps of the server's periods (a busy server skipping periods of its
 //    graph, which every stream of the recording skips alike), however long, is only late: the
 //    frames still count on from where they were, and no silence goes into the track;
-//  - the stream's delay behind that bound, from the latency reports measured against the line:
-//    their lower envelope, which falls within the stream's first seconds and otherwise moves
-//    over a minute. A swing of the reports (such as PipeWire's) moves the times by a fraction of
-//    it; a lasting change is followed slowly, as the delay cannot change at once without the
-//    arrivals showing it.
-// A starting stream that hands over its first buffer late (its first report says so, and the
-// next arrivals confirm it) keeps the place that first buffer took: the line falls, the times
-// do not.
-// The time of a buffer is the line at its first frame minus the delay.
+//  - the stream's delay behind that bound, from the latency reports: their lower envelope,
+//    which falls within the stream's first seconds and otherwise moves over a minute. A swing
+//    of the reports (such as PipeWire's) moves the times by a fraction of it; a lasting change
+//    is followed slowly, as the delay cannot change at once without the arrivals showing it.
+// The time of a buffer is the line at its first frame minus the delay. A starting stream that
+// hands over its first buffer late (its first report says so, and the next arrivals confirm it)
+// keeps the place that first buffer took: the line falls, the times do not.
 //
 // Real-time safe: no allocation, no lock, no system call; the caller reads the clock.
 class SelloDeBloques {
