@@ -60,10 +60,13 @@ struct Banco {
     std::vector<corro::Trozo> llegados;  // through alTrozoListo, in arrival order
 };
 
-// A chunk file decoded by the ffmpeg program, as a player would: mono Float32 at 16 kHz.
+// A chunk file decoded by the ffmpeg program, as a player would: mono Float32 at 16 kHz. Named
+// as ADTS: ffmpeg's guess from the content wants three frames, and a recording's last chunk may
+// hold fewer.
 inline std::vector<float> decodificarConFfmpeg(const QString& ruta) {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), ruta,
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                            QStringLiteral("aac"), QStringLiteral("-i"), ruta,
                                             QStringLiteral("-f"), QStringLiteral("f32le"), QStringLiteral("-ac"),
                                             QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("16000"),
                                             QStringLiteral("-")});
@@ -71,7 +74,7 @@ inline std::vector<float> decodificarConFfmpeg(const QString& ruta) {
     EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
     const QByteArray datos = ffmpeg.readAllStandardOutput();
     std::vector<float> muestras(static_cast<std::size_t>(datos.size()) / sizeof(float));
-    std::memcpy(muestras.data(), datos.constData(), muestras.size() * sizeof(float));
+    if (!muestras.empty()) std::memcpy(muestras.data(), datos.constData(), muestras.size() * sizeof(float));
     return muestras;
 }
 

@@ -248,14 +248,22 @@ TEST_F(PanelEnEscritorio, LasTeclasDeLosAjustes) {
         const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
         ASSERT_TRUE(panel);
         // The panel's screen once it is drawn and has settled: two pictures in a row alike, both
-        // unlike the bare surface it starts from.
+        // unlike the bare surface it starts from. On a busy machine the screen's content may
+        // follow its empty surface by many seconds.
         const QImage vacia = foto(*panel);
         QImage inicio;
-        ASSERT_TRUE(pruebas::esperarQue([&] {
-            const QImage antes = foto(*panel);
-            inicio = foto(*panel);
-            return diferencia(antes, vacia) > 0.02 && diferencia(antes, inicio) < 0.005;
-        }));
+        double desdeVacia = 0;
+        double entreDos = 0;
+        ASSERT_TRUE(pruebas::esperarQue(
+            [&] {
+                const QImage antes = foto(*panel);
+                inicio = foto(*panel);
+                desdeVacia = diferencia(antes, vacia);
+                entreDos = diferencia(antes, inicio);
+                return desdeVacia > 0.02 && entreDos < 0.005;
+            },
+            std::chrono::seconds(60)))
+            << "desde la primera " << desdeVacia << ", entre las dos últimas " << entreDos;
         // The settings change about a tenth of the panel's pixels; the panel's own screen, back,
         // is as it was but for its living orb.
         double ultima = 0;
