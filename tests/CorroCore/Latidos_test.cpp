@@ -4,15 +4,16 @@
 #include "tests/fixtures/Latidos.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -23,19 +24,26 @@ struct Retencion {
     std::function<void()> retener;
 };
 
-class LatidosRetenidos : public testing::TestWithParam<Retencion> {};
+// Held while the beat runs, or right up to the reading, with no beat after it to close the gap.
+class LatidosRetenidos : public testing::TestWithParam<std::tuple<Retencion, bool>> {};
 
 TEST_P(LatidosRetenidos, CuentanComoDelPrograma) {
+    const auto& [retencion, hastaLaLectura] = GetParam();
     pruebas::Latidos latidos;
-    QTimer::singleShot(60ms, GetParam().retener);
-    pruebas::esperarQue([] { return false; }, 400ms);
-    latidos.informar(GetParam().nombre);
+    if (hastaLaLectura) {
+        pruebas::esperarQue([] { return false; }, 60ms);
+        retencion.retener();
+    } else {
+        QTimer::singleShot(60ms, retencion.retener);
+        pruebas::esperarQue([] { return false; }, 400ms);
+    }
+    latidos.informar(retencion.nombre);
     EXPECT_GT(latidos.peorRetraso(), 100ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Latidos, LatidosRetenidos,
-    testing::Values(Retencion{"dormido", [] { std::this_thread::sleep_for(150ms); }},
+    testing::Combine(testing::Values(Retencion{"dormido", [] { std::this_thread::sleep_for(150ms); }},
                     Retencion{"esperando en poll",
                               [] {
                                   // poll comes back early when the sample's signal arrives.
@@ -48,28 +56,45 @@ INSTANTIATE_TEST_SUITE_P(
                                   while (std::chrono::steady_clock::now() < fin) {
                                   }
                               }}),
-    [](const testing::TestParamInfo<Retencion>& caso) {
-        std::string nombre = caso.param.nombre;
+                     testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<Retencion, bool>>& caso) {
+        std::string nombre = std::get<0>(caso.param).nombre;
         std::replace(nombre.begin(), nombre.end(), ' ', '_');
-        return nombre;
+        return nombre + (std::get<1>(caso.param) ? "_hasta_la_lectura" : "");
     });
 
 // A loop that waits for events without running its timers stands for a thread the machine did not
-// run: the beat is due, and the thread sits in its loop's wait.
-TEST(Latidos, UnHiloEsperandoEnSuBucleNoCuentaComoDelPrograma) {
+// run: the beat is due, and the thread sits in its loop's wait. Whether a beat closes the gap or
+// the reading comes first.
+class LatidosEnSuBucle : public testing::TestWithParam<bool> {};
+
+TEST_P(LatidosEnSuBucle, NoCuentanComoDelPrograma) {
+    const bool hastaLaLectura = GetParam();
     pruebas::Latidos latidos;
-    std::thread despertador([] {
+    std::atomic<bool> despierto = false;
+    std::thread despertador([&] {
         std::this_thread::sleep_for(200ms);
-        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::User));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { despierto = true; }, Qt::QueuedConnection);
     });
-    QTimer::singleShot(10ms, [] {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::X11ExcludeTimers);
-    });
-    pruebas::esperarQue([] { return false; }, 400ms);
+    // Until the wake-up comes: events already queued would end a single wait at once.
+    const auto esperarSinTemporizadores = [&] {
+        while (!despierto) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::X11ExcludeTimers);
+    };
+    if (hastaLaLectura) {
+        pruebas::esperarQue([] { return false; }, 10ms);
+        esperarSinTemporizadores();
+    } else {
+        QTimer::singleShot(10ms, esperarSinTemporizadores);
+        pruebas::esperarQue([] { return false; }, 400ms);
+    }
+    latidos.informar(hastaLaLectura ? "esperando en su bucle hasta la lectura" : "esperando en su bucle");
     despertador.join();
-    latidos.informar("esperando en su bucle sin temporizadores");
     EXPECT_EQ(latidos.huecosDeLaMaquina(), 1);
     EXPECT_LT(latidos.peorRetraso(), 130ms);
 }
+
+INSTANTIATE_TEST_SUITE_P(Latidos, LatidosEnSuBucle, testing::Bool(), [](const testing::TestParamInfo<bool>& caso) {
+    return std::string(caso.param ? "hasta_la_lectura" : "cerrado_por_un_latido");
+});
 
 }  // namespace
