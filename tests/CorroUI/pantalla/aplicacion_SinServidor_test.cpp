@@ -239,14 +239,15 @@ TEST_F(SinServidor, LaReunionDeAyerSeAbreYSuAccionSeMarcaEnElMarkdown) {
         p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         return p.arrancar() && p.esperarVentana(kTitulo, kOrbe, 60s);
     };
-    // A click where the control named `nombre` shows, once it shows, and after `pausa`.
+    // A click where the control named `nombre` shows, once it shows, and after `pausa`: where it
+    // shows then, since the view may have moved it meanwhile.
     const auto pulsar = [](const ProgramaReal& p, const QString& nombre, std::chrono::milliseconds pausa = 0s) {
-        std::optional<QRect> lugar;
-        if (!pruebas::esperarQue([&] { return (lugar = pruebas::lugarAccesible(p.pid(), nombre, 16)).has_value(); }, 60s))
-            return false;
+        const auto lugar = [&] { return pruebas::lugarAccesible(p.pid(), nombre, 16); };
+        if (!pruebas::esperarQue([&] { return lugar().has_value(); }, 60s)) return false;
         pruebas::esperarQue([] { return false; }, pausa);
+        const std::optional<QRect> ahora = lugar();
         // The fixture's window at the origin: the point is on the screen.
-        return ProgramaReal::clic(VentanaX{}, lugar->center());
+        return ahora && ProgramaReal::clic(VentanaX{}, ahora->center());
     };
     const auto ficheros = [&] { return QDir(notas).entryList(QDir::Files); };
 
@@ -260,9 +261,20 @@ TEST_F(SinServidor, LaReunionDeAyerSeAbreYSuAccionSeMarcaEnElMarkdown) {
         ASSERT_TRUE(panel);
         ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
         ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+r")));
-        ASSERT_TRUE(pulsar(p, QStringLiteral("Terminar y sacar el acta"), 4s));
-        // The notes are made on this computer and written into the notes folder.
-        ASSERT_TRUE(pruebas::esperarQue([&] { return ficheros().size() == 1; }, 60s)) << ficheros().join(u'|').toStdString();
+        const QString terminar = QStringLiteral("Terminar y sacar el acta");
+        ASSERT_TRUE(pulsar(p, terminar, 4s));
+        // The notes are made on this computer and written into the notes folder. The button goes
+        // with the recording view once the recording stops: while it still shows, enabled or not,
+        // it is clicked again, as a user would whose click went astray.
+        const bool escrita = pruebas::esperarQue(
+            [&] {
+                if (pruebas::esperarQue([&] { return ficheros().size() == 1; }, 15s)) return true;
+                if (const auto lugar = pruebas::lugarAccesible(p.pid(), terminar, 16)) ProgramaReal::clic(VentanaX{}, lugar->center());
+                return false;
+            },
+            90s);
+        ASSERT_TRUE(escrita) << ficheros().join(u'|').toStdString() << "\nen pantalla: "
+                             << pruebas::textosAccesibles(p.pid(), 16).join(u'|').toStdString();
         EXPECT_TRUE(p.terminar());
     }
     const QString markdown = notas + u'/' + ficheros().constFirst();
