@@ -239,15 +239,19 @@ TEST_F(SinServidor, LaReunionDeAyerSeAbreYSuAccionSeMarcaEnElMarkdown) {
         p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         return p.arrancar() && p.esperarVentana(kTitulo, kOrbe, 60s);
     };
-    // A click where the control named `nombre` shows, once it shows, and after `pausa`: where it
-    // shows then, since the view may have moved it meanwhile.
-    const auto pulsar = [](const ProgramaReal& p, const QString& nombre, std::chrono::milliseconds pausa = 0s) {
-        const auto lugar = [&] { return pruebas::lugarAccesible(p.pid(), nombre, 16); };
-        if (!pruebas::esperarQue([&] { return lugar().has_value(); }, 60s)) return false;
-        pruebas::esperarQue([] { return false; }, pausa);
-        const std::optional<QRect> ahora = lugar();
+    // A click where the control named `nombre` shows now, if it shows.
+    const auto pulsarAhora = [](const ProgramaReal& p, const QString& nombre) {
+        const std::optional<QRect> lugar = pruebas::lugarAccesible(p.pid(), nombre, 16);
         // The fixture's window at the origin: the point is on the screen.
-        return ahora && ProgramaReal::clic(VentanaX{}, ahora->center());
+        return lugar && ProgramaReal::clic(VentanaX{}, lugar->center());
+    };
+    // The same once it shows, and after `pausa`: where it shows then, since the view may have
+    // moved it meanwhile.
+    const auto pulsar = [&](const ProgramaReal& p, const QString& nombre, std::chrono::milliseconds pausa = 0s) {
+        if (!pruebas::esperarQue([&] { return pruebas::lugarAccesible(p.pid(), nombre, 16).has_value(); }, 60s))
+            return false;
+        pruebas::esperarQue([] { return false; }, pausa);
+        return pulsarAhora(p, nombre);
     };
     const auto ficheros = [&] { return QDir(notas).entryList(QDir::Files); };
 
@@ -269,7 +273,7 @@ TEST_F(SinServidor, LaReunionDeAyerSeAbreYSuAccionSeMarcaEnElMarkdown) {
         const bool escrita = pruebas::esperarQue(
             [&] {
                 if (pruebas::esperarQue([&] { return ficheros().size() == 1; }, 15s)) return true;
-                if (const auto lugar = pruebas::lugarAccesible(p.pid(), terminar, 16)) ProgramaReal::clic(VentanaX{}, lugar->center());
+                pulsarAhora(p, terminar);
                 return false;
             },
             90s);
