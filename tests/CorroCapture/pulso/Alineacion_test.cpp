@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 using corro::Pista;
 using corro::Trozo;
@@ -17,7 +18,6 @@ using corro::Trozo;
 namespace {
 
 using pruebas::Desfase;
-using pruebas::desfase;
 using pruebas::Empalmes;
 using pruebas::empalmes;
 using pruebas::esperarSegundos;
@@ -61,8 +61,9 @@ double segundosDe(const QList<Trozo>& trozos, Pista pista) {
 }  // namespace
 
 // A minute of clicks that both the speakers' monitor and the microphone hear: neither track has
-// audio inserted or dropped anywhere, both are as long as the recording took, and the clicks of
-// one lie at a fixed distance from the other's, within the two tracks' tolerances.
+// audio inserted or dropped anywhere but where the server did, both are as long as the
+// recording took, and the clicks of one lie at a fixed distance from the other's, within the
+// two tracks' tolerances, between any such places.
 TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
     pruebas::SinSonidoAlTerminar sinSonido;
     MicrofonoQueOye microfono(QStringLiteral("altavoz"));
@@ -97,18 +98,21 @@ TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
     EXPECT_EQ(enSistema.cuantos, 0);
     // From the first second on: a stream that starts later than the other has its first frames
     // filled with silence, so a click there may be heard by one track only.
-    const Desfase desalineacion = desfase(clicsSistema, clicsMic, kHz);
+    const std::vector<pruebas::Corte> cortes = pruebas::cortesDelServidor(enMic, enSistema);
+    const Desfase desalineacion =
+        pruebas::desfasePorPiezas(clicsSistema, clicsMic, {kHz, std::numeric_limits<std::int64_t>::max()}, cortes);
     EXPECT_LE(desalineacion.maximoMs, 2 * kToleranciaMs);
     EXPECT_LE(desalineacion.dispersionMs, 5);
-    std::printf("[ cifras   ] %.1f s: empalmes mic %d sistema %d; desvío máximo entre clics %.1f / %.1f ms; "
+    std::printf("[ cifras   ] %.1f s: empalmes mic %d sistema %d, del servidor %zu; desvío máximo entre clics %.1f / %.1f ms; "
                 "desalineación máxima %.1f ms, variación %.1f ms\n",
-                segundos, enMic.cuantos, enSistema.cuantos, enMic.desvioMaximoMs, enSistema.desvioMaximoMs,
+                segundos, enMic.cuantos, enSistema.cuantos, cortes.size(), enMic.desvioMaximoMs, enSistema.desvioMaximoMs,
                 desalineacion.maximoMs, desalineacion.dispersionMs);
 }
 
 // The default output moves to the headphones mid-recording: the system track hears them within
 // a second, and from then on lies at a fixed distance from the microphone (which hears the
-// headphones), within the two tracks' tolerances.
+// headphones), within the two tracks' tolerances, between any places where the server moved
+// audio.
 TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
     pruebas::SinSonidoAlTerminar sinSonido;
     const pruebas::Auriculares conAuriculares;
@@ -144,10 +148,15 @@ TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
     EXPECT_LT(hueco, 1.0);
     // Both tracks cover the whole recording: the switch's gap is filled with silence.
     EXPECT_NEAR(segundosDe(trozos, Pista::mic), segundosDe(trozos, Pista::sistema), 2 * kToleranciaMs / 1000);
-    const Desfase despues = desfase(clicsSistema, clicsMic, cambio + 2 * kHz);
+    const Empalmes enSistema = empalmes(clicsSistema, cambio + 2 * kHz);
+    EXPECT_EQ(enSistema.cuantos, 0);
+    const Empalmes enMic = empalmes(clicsMic, cambio + 2 * kHz);
+    EXPECT_EQ(enMic.cuantos, 0);
+    const Desfase despues = pruebas::desfasePorPiezas(clicsSistema, clicsMic,
+                                                      {cambio + 2 * kHz, std::numeric_limits<std::int64_t>::max()},
+                                                      pruebas::cortesDelServidor(enMic, enSistema));
     EXPECT_LE(despues.maximoMs, 2 * kToleranciaMs);
     EXPECT_LE(despues.dispersionMs, 5);
-    EXPECT_EQ(empalmes(clicsSistema, cambio + 2 * kHz).cuantos, 0);
     EXPECT_GE(std::count_if(clicsSistema.begin(), clicsSistema.end(), [&](std::int64_t c) { return c > cambio + 2 * kHz; }), 8);
     std::printf("[ cifras   ] cambio de salida: hueco %.2f s; desalineación después %.1f ms (a los %.1f s), variación %.1f ms; "
                 "pistas de %.2f / %.2f s\n", hueco, despues.maximoMs, despues.enSegundo, despues.dispersionMs,

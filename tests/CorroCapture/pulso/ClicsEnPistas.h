@@ -30,24 +30,52 @@ inline constexpr int kHzPistas = 16000;
 // The aligner's tolerance on each track, in milliseconds.
 inline constexpr double kToleranciaMs = 50;
 
+// PipeWire runs the test streams' graph in periods of 1024 frames at its 48-kHz clock (the
+// largest power of two within the 40-ms buffers asked for). On a busy machine it now and then
+// drops or repeats a whole period or two of one stream's audio, or of a sink's: plain recordings
+// of a source (parec) show the same. The recorder's own moves are of other sizes: silence beyond
+// its tolerance, or a trim of its 40-ms buffers.
+inline constexpr double kPeriodoServidorMs = 1024.0 * 1000 / 48000;
+
+// Whether a click that moved by `ms` moved by whole periods of the server's graph, within the
+// blur encoding gives a click's onset.
+inline bool enPeriodosDelServidor(double ms) {
+    for (int k = 1; k <= 2; ++k)
+        if (std::abs(std::abs(ms) - k * kPeriodoServidorMs) <= 2) return true;
+    return false;
+}
+
 // Clicks one second apart in the signal: any other spacing within a track is audio inserted or
-// dropped there. `desde`, `hasta`: the stretch of the track (in frames) to judge.
+// dropped there, by the recorder or, by whole periods of its graph, by the server.
+// `desde`, `hasta`: the stretch of the track (in frames) to judge.
 struct Empalmes {
-    int cuantos = 0;
-    double desvioMaximoMs = 0;  // of the spacing between consecutive clicks, from one second
+    int cuantos = 0;            // the recorder's
+    double desvioMaximoMs = 0;  // of the spacing between clicks from one second, the server's left out
+    struct Movido {
+        std::int64_t clic;
+        double ms;  // later in the track when positive
+    };
+    std::vector<Movido> delServidor;  // the clicks the server moved
 };
 inline Empalmes empalmes(const std::vector<std::int64_t>& clics, std::int64_t desde = 0,
                          std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
     Empalmes e;
     for (std::size_t i = 1; i < clics.size(); ++i) {
         if (clics[i - 1] < desde || clics[i] > hasta) continue;
-        const double desvioMs = std::abs(static_cast<double>(clics[i] - clics[i - 1] - kHzPistas)) * 1000 / kHzPistas;
-        e.desvioMaximoMs = std::max(e.desvioMaximoMs, desvioMs);
+        const double ms = static_cast<double>(clics[i] - clics[i - 1] - kHzPistas) * 1000 / kHzPistas;
         // Encoding blurs a click's onset by a millisecond or two; a splice moves it by tens.
-        if (desvioMs > 5) {
+        if (std::abs(ms) <= 5) {
+            e.desvioMaximoMs = std::max(e.desvioMaximoMs, std::abs(ms));
+            continue;
+        }
+        const bool delServidor = enPeriodosDelServidor(ms);
+        std::printf("[ empalme  ] en %.2f s: %+.1f ms%s\n", static_cast<double>(clics[i]) / kHzPistas, ms,
+                    delServidor ? ", periodos del servidor" : "");
+        if (delServidor) {
+            e.delServidor.push_back({clics[i], ms});
+        } else {
             ++e.cuantos;
-            std::printf("[ empalme  ] en %.2f s: %+.1f ms\n", static_cast<double>(clics[i]) / kHzPistas,
-                        static_cast<double>(clics[i] - clics[i - 1] - kHzPistas) * 1000 / kHzPistas);
+            e.desvioMaximoMs = std::max(e.desvioMaximoMs, std::abs(ms));
         }
     }
     return e;
@@ -62,8 +90,11 @@ struct Desfase {
     double enSegundo = 0;     // where that click lies in the system track
     double dispersionMs = 0;  // how far that signed distance moves over the stretch
 };
+// `corrimientoMs`: the distance the server itself put between the tracks before this stretch,
+// taken off each click's.
 inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
-                       std::int64_t desde = 0, std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
+                       std::int64_t desde = 0, std::int64_t hasta = std::numeric_limits<std::int64_t>::max(),
+                       double corrimientoMs = 0) {
     Desfase d;
     double menor = std::numeric_limits<double>::max();
     double mayor = std::numeric_limits<double>::lowest();
@@ -75,7 +106,7 @@ inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vect
         std::int64_t mejor = std::numeric_limits<std::int64_t>::max();
         for (const std::int64_t m : mic)
             if (std::abs(c - m) < std::abs(mejor)) mejor = c - m;
-        const double ms = static_cast<double>(mejor) * 1000 / kHzPistas;
+        const double ms = static_cast<double>(mejor) * 1000 / kHzPistas - corrimientoMs;
         if (std::abs(ms) > d.maximoMs) {
             d.maximoMs = std::abs(ms);
             d.enSegundo = static_cast<double>(c) / kHzPistas;
@@ -198,6 +229,52 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
         inicio = -1;
     }
     return f;
+}
+
+// A stretch of a track, in frames.
+struct Tramo {
+    std::int64_t desde;
+    std::int64_t hasta;
+};
+
+// A place (a frame of the tracks) where the distance between them may move, and by how much the
+// server moved it there, when that is known.
+struct Corte {
+    std::int64_t donde;
+    double corrimientoMs = 0;
+};
+
+// The distance between the tracks over `tramo`, taken apart at `cortes`, less what the server
+// moved it by: the largest distance and the largest variation within one piece.
+inline Desfase desfasePorPiezas(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
+                                const Tramo& tramo, std::vector<Corte> cortes) {
+    std::sort(cortes.begin(), cortes.end(), [](const Corte& a, const Corte& b) { return a.donde < b.donde; });
+    Desfase peor;
+    std::int64_t desde = tramo.desde;
+    double corrimiento = 0;
+    for (std::size_t i = 0; i <= cortes.size(); ++i) {
+        const std::int64_t hasta = i < cortes.size() ? std::clamp(cortes[i].donde, desde, tramo.hasta) : tramo.hasta;
+        const Desfase d = desfase(sistema, mic, desde, hasta, corrimiento);
+        if (d.maximoMs > peor.maximoMs) {
+            peor.maximoMs = d.maximoMs;
+            peor.enSegundo = d.enSegundo;
+        }
+        peor.dispersionMs = std::max(peor.dispersionMs, d.dispersionMs);
+        if (i < cortes.size()) corrimiento += cortes[i].corrimientoMs;
+        desde = hasta;
+    }
+    return peor;
+}
+
+// Where the server moved either track's clicks, as places to take the distance apart at: a
+// moved click is the first after the hole, so the piece after it starts half a second before,
+// with that second's click of the other track. A system click moved later widens the distance,
+// a microphone click moved later narrows it.
+inline std::vector<Corte> cortesDelServidor(const Empalmes& mic, const Empalmes& sistema) {
+    std::vector<Corte> cortes;
+    for (const Empalmes::Movido& m : mic.delServidor) cortes.push_back({m.clic - kHzPistas / 2, -m.ms});
+    for (const Empalmes::Movido& m : sistema.delServidor) cortes.push_back({m.clic - kHzPistas / 2, m.ms});
+    return cortes;
 }
 
 // A plain recording of a source by parec, from construction until `parar`, asked of the server

@@ -46,13 +46,8 @@ Pistas pistasDe(const pruebas::SalidaGrabacion& salida) {
 }
 
 // How one track fared over a stretch: silence written into it, and clicks out of step.
-struct Tramo {
-    std::int64_t desde;
-    std::int64_t hasta;
-};
-
 pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras,
-                                       const std::vector<float>& referencia, const Tramo& tramo, int& empalmesVistos) {
+                                       const std::vector<float>& referencia, const pruebas::Tramo& tramo, int& empalmesVistos) {
     SCOPED_TRACE(nombre);
     const pruebas::FrenteAReferencia f = pruebas::frenteAReferencia(muestras, referencia, tramo.desde, tramo.hasta);
     EXPECT_EQ(f.empalmes, 0);
@@ -64,25 +59,6 @@ pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<flo
                 nombre, static_cast<double>(tramo.desde) / kHzPistas, static_cast<double>(tramo.hasta) / kHzPistas, f.clics,
                 f.silencioMs, f.desvioMaximoMs);
     return f;
-}
-
-// The distance between the tracks over `tramo`, taken apart at `cortes` (frames of the tracks):
-// the largest distance and the largest variation within one piece.
-pruebas::Desfase desfasePorPiezas(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
-                                  const Tramo& tramo, const std::vector<std::int64_t>& cortes) {
-    pruebas::Desfase peor;
-    std::int64_t desde = tramo.desde;
-    for (std::size_t i = 0; i <= cortes.size(); ++i) {
-        const std::int64_t hasta = i < cortes.size() ? std::clamp(cortes[i], desde, tramo.hasta) : tramo.hasta;
-        const pruebas::Desfase d = pruebas::desfase(sistema, mic, desde, hasta);
-        if (d.maximoMs > peor.maximoMs) {
-            peor.maximoMs = d.maximoMs;
-            peor.enSegundo = d.enSegundo;
-        }
-        peor.dispersionMs = std::max(peor.dispersionMs, d.dispersionMs);
-        desde = hasta;
-    }
-    return peor;
 }
 
 class GrabacionesSeguidas : public testing::TestWithParam<int> {
@@ -170,9 +146,9 @@ protected:
                         empalmesVistos);
             // A click that moved in the microphone's source is the first after its hole: the
             // piece after it starts half a second before, with that second's system click.
-            std::vector<std::int64_t> cortes;
-            for (const std::int64_t p : propio.dondeEmpalmes) cortes.push_back(p + mic.desfase - kHzPistas / 2);
-            const pruebas::Desfase d = desfasePorPiezas(clicsSistema, clicsMic, {alinearDesde, final + kHzPistas}, cortes);
+            std::vector<pruebas::Corte> cortes;
+            for (const std::int64_t p : propio.dondeEmpalmes) cortes.push_back({p + mic.desfase - kHzPistas / 2});
+            const pruebas::Desfase d = pruebas::desfasePorPiezas(clicsSistema, clicsMic, {alinearDesde, final + kHzPistas}, cortes);
             EXPECT_LE(d.maximoMs, 2 * pruebas::kToleranciaMs);
             EXPECT_LE(d.dispersionMs, 5);
             std::printf("[ cifras   ] grabación %d: desalineación %.1f ms, variación %.1f ms en %zu tramos; CPU %.2f s por minuto\n",
