@@ -40,11 +40,12 @@ TEST(ClicsEnPistas, UnClicMovidoEsDelServidorSoloPorPeriodosEnteros) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        const pruebas::Empalmes e = pruebas::empalmes(clicsCon(20, 0, 10, c.frames));
+        const auto clics = clicsCon(20, 0, 10, c.frames);
+        const pruebas::Empalmes e = pruebas::empalmes(clics);
         EXPECT_EQ(e.cuantos, c.delGrabador ? 1 : 0);
         ASSERT_EQ(e.delServidor.size(), c.delServidor ? 1u : 0u);
         if (c.delServidor) {
-            EXPECT_EQ(e.delServidor.front().clic, clicsCon(20, 0, 10, c.frames)[10]);
+            EXPECT_EQ(e.delServidor.front().clic, clics[10]);
             EXPECT_NEAR(e.delServidor.front().ms, static_cast<double>(c.frames) / kFramesPorMs, 0.1);
         }
     }
