@@ -41,11 +41,14 @@ protected:
 
 QImage imagen(const QByteArray& png) { return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32); }
 
+// What the X server shows of a window, as an image (null when it cannot be read).
+QImage foto(const VentanaX& ventana) { return imagen(ProgramaReal::png(ventana)); }
+
 // The colour the screen shows at a point, read from the root window; none when unreadable.
 std::optional<QRgb> enPantalla(QPoint punto) {
-    const QImage foto = imagen(ProgramaReal::pngDePantalla(QRect(punto, QSize(1, 1))));
-    if (foto.isNull()) return std::nullopt;
-    return foto.pixel(0, 0) & 0xFFFFFF;
+    const QImage pixel = imagen(ProgramaReal::pngDePantalla(QRect(punto, QSize(1, 1))));
+    if (pixel.isNull()) return std::nullopt;
+    return pixel.pixel(0, 0) & 0xFFFFFF;
 }
 
 // The point shows `color` now and keeps showing it for a second (a window the server has just
@@ -150,11 +153,11 @@ TEST_F(PanelEnEscritorio, ElOrbeDeLaCabeceraSeMueveEnCadaApertura) {
         ASSERT_TRUE(ProgramaReal::clic(*orbe, {38, 38}));
         const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
         ASSERT_TRUE(panel);
-        QImage antes = imagen(ProgramaReal::png(*panel));
+        QImage antes = foto(*panel);
         int vistas = 0, sinFoto = 0, marcaMovida = 0;
         const bool seMueve = pruebas::esperarQue(
             [&] {
-                const QImage ahora = imagen(ProgramaReal::png(*panel));
+                const QImage ahora = foto(*panel);
                 ++vistas;
                 if (ahora.isNull() || antes.isNull() || ahora.copy(sitioMarca) != antes.copy(sitioMarca)) {
                     sinFoto += ahora.isNull() || antes.isNull();
@@ -201,9 +204,6 @@ TEST_F(PanelEnEscritorio, ElOrbeSigueEnOtroEscritorio) {
     }));
     EXPECT_TRUE(p.terminar());
 }
-
-// What the X server shows of a window, as an image (null when it cannot be read).
-QImage foto(const VentanaX& ventana) { return QImage::fromData(ProgramaReal::png(ventana)).convertToFormat(QImage::Format_RGB32); }
 
 // The share of the pixels of two pictures of a window that differ visibly; 1 when their sizes differ.
 double diferencia(const QImage& a, const QImage& b) {
