@@ -1,6 +1,7 @@
 #include "CorroUI/aplicacion/Aplicacion.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
+#include "Plataforma/Escritorio/ConexionX.h"
 #include "Plataforma/Escritorio/InstanciaUnica.h"
 #include "Plataforma/Escritorio/SenalesTerminar.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -11,6 +12,8 @@
 #include <QNetworkAccessManager>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
+
 // The interface module is linked in: its types register when the engine first imports it.
 Q_IMPORT_QML_PLUGIN(Tertulio_InterfazPlugin)
 
@@ -18,6 +21,12 @@ int main(int argc, char** argv) {
     // The floating window's position, the global shortcut and screen grabs exist only on X11:
     // inside a Wayland session the program runs as an X11 client, unless the user chose.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb") {
+        if (const std::optional<QString> falta = plataforma::ConexionX::falta()) {
+            std::fprintf(stderr, "tertulio: %s\n", qPrintable(*falta));
+            return 1;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tertulio"));
     QApplication::setApplicationVersion(QStringLiteral(TERTULIO_VERSION));
