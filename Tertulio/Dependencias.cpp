@@ -5,6 +5,7 @@
 #include "CorroAnselmo/DestinoCerebro.h"
 #include "CorroAnselmo/ErrorDestinoCerebro.h"
 #include "CorroCapture/grabadora/GrabadoraNativa.h"
+#include "CorroCapture/almacen/Diagnostico.h"
 #include "CorroCapture/llamadas/LlamadaEnCurso.h"
 #include "CorroCapture/pantalla/CapturasNativas.h"
 #include "CorroCapture/permisos/SistemaPermisos.h"
@@ -16,9 +17,12 @@
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Pantalla/PantallaX11.h"
 #include "Plataforma/Preferencias/Preferencias.h"
+#include "Plataforma/Sesion/IconoUsuario.h"
+#include "Plataforma/Sesion/TipoCopia.h"
 #include "Tertulio/actualizador/Montaje.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QProcessEnvironment>
 
@@ -62,8 +66,14 @@ QCoro::Task<std::pair<ActaLista, MaterialCerebro>> traerConMaterial(ActaConMater
 Dependencias construirDependencias(const QString& version, const QString& build, QNetworkAccessManager& red,
                                    std::shared_ptr<plataforma::Preferencias> preferencias) {
     // 2. No launch agent on Linux; open at login is turned on once, the first time an installed
-    // copy runs.
-    AbrirAlIniciar::aplicarPorDefecto(*preferencias, QCoreApplication::applicationFilePath());
+    // copy runs. A per-user copy first puts its icon where the desktop looks up the name that the
+    // autostart entry and the tray icon give.
+    const QString programa = QCoreApplication::applicationFilePath();
+    QString sinIcono;
+    if (plataforma::tipoCopia(programa) == plataforma::TipoCopia::deUsuario &&
+        !plataforma::IconoUsuario::poner(QStringLiteral(":/Tertulio/Interfaz/imagenes/simbolo.svg"), &sinIcono))
+        Diagnostico::apuntar(QStringLiteral("icono: ") + sinIcono, Diagnostico::fichero(), QDateTime::currentDateTimeUtc());
+    AbrirAlIniciar::aplicarPorDefecto(*preferencias, programa);
     auto cimientos = std::make_shared<Cimientos>();
 
     // 1. The recorder, 60-second chunks in the data folder. It keeps its foundations alive.

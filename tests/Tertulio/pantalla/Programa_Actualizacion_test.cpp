@@ -15,6 +15,7 @@
 #include "tests/fixtures/ServidorPrueba.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -138,6 +139,59 @@ protected:
     int descargas = 0;
     QString marca = hogar.ruta() + QStringLiteral("/arrancada");
 };
+
+// Where a desktop finds the icon `nombre` of the hicolor theme, as the icon theme specification
+// looks it up: ~/.icons, then icons/ under $XDG_DATA_HOME and each of $XDG_DATA_DIRS, in the
+// folders the theme's index.theme lists. Empty when none holds it.
+QString iconoDelEscritorio(const QString& nombre) {
+    QStringList bases{plataforma::CarpetasXdg::inicio() + QStringLiteral("/.icons"),
+                      QFileInfo(plataforma::CarpetasXdg::datos()).path() + QStringLiteral("/icons")};
+    const QString datos = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString& d : datos.split(QLatin1Char(':'), Qt::SkipEmptyParts)) bases << d + QStringLiteral("/icons");
+    QStringList carpetas;
+    for (const QString& base : bases) {
+        QFile indice(base + QStringLiteral("/hicolor/index.theme"));
+        if (!indice.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& linea : indice.readAll().split('\n')) {
+            if (linea.startsWith("Directories="))
+                carpetas = QString::fromUtf8(linea.mid(12)).trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        }
+        break;
+    }
+    for (const QString& carpeta : carpetas)
+        for (const QString& base : bases)
+            for (const char* extension : {".png", ".svg", ".xpm"}) {
+                const QString ruta = base + QStringLiteral("/hicolor/") + carpeta + QLatin1Char('/') + nombre + QLatin1String(extension);
+                if (QFileInfo(ruta).isFile()) return ruta;
+            }
+    return {};
+}
+
+// Open at login's entry names the icon by name only: the installed copy puts the icon where the
+// desktop looks that name up, as an SVG, and leaves it alone at later starts.
+TEST_F(ProgramaInstalado, SuIconoEstaDondeLoBuscaElEscritorio) {
+    ASSERT_TRUE(iconoDelEscritorio(QStringLiteral("ai.brumaria.tertulio")).isEmpty());
+    QDateTime puesto;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "primera vez" : "otra vez");
+        ProgramaReal p(instalacion.ejecutableActual());
+        arrancar(p);
+        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
+        ASSERT_TRUE(pruebas::esperarQue([] { return QFileInfo::exists(plataforma::ElementoInicio::ruta()); }, 60s));
+        const QByteArray entrada = leer(plataforma::ElementoInicio::ruta());
+        const qsizetype desde = entrada.indexOf("\nIcon=");
+        ASSERT_GE(desde, 0) << entrada.toStdString();
+        const QString icono = QString::fromUtf8(entrada.mid(desde + 6, entrada.indexOf('\n', desde + 1) - desde - 6));
+        const QString ruta = iconoDelEscritorio(icono);
+        ASSERT_FALSE(ruta.isEmpty()) << icono.toStdString();
+        EXPECT_TRUE(ruta.startsWith(QFileInfo(plataforma::CarpetasXdg::datos()).path() + QStringLiteral("/icons/hicolor/")))
+            << ruta.toStdString();
+        EXPECT_TRUE(leer(ruta).contains("<svg")) << ruta.toStdString();
+        if (vez == 0) puesto = QFileInfo(ruta).lastModified();
+        else EXPECT_EQ(QFileInfo(ruta).lastModified(), puesto);
+        EXPECT_TRUE(p.terminar());
+    }
+}
 
 TEST_F(ProgramaInstalado, UnaVersionQueElServidorYaNoAdmiteQuedaTapadaHastaSalir) {
     politica = {{QStringLiteral("min_version"), QStringLiteral("99.0")}};
