@@ -97,9 +97,7 @@ struct Inventario {
         return false;
     }
 
-    void juzgar(qint64 limite) const {
-        if (bytes > limite)
-            inseguro(QStringLiteral("%1 bytes desempaquetados, más de los %2 admitidos").arg(bytes).arg(limite));
+    void juzgar() const {
         for (const QStringList& ruta : entradas)
             if (pasaPorEnlace(ruta)) inseguro(QStringLiteral("escribe a través de un enlace: ") + ruta.join(QLatin1Char('/')));
         for (const QStringList& ruta : durosA)
@@ -112,11 +110,18 @@ struct Inventario {
         }
     }
 
-    void anotar(archive_entry* e) {
+    // Judged as each entry comes, so that a bomb of entries is refused before it is all held.
+    void anotar(archive_entry* e, qint64 limite) {
         const QString ruta = rutaDe(e);
         const std::optional<QStringList> p = partes(ruta);
         if (!p || p->isEmpty()) inseguro(QStringLiteral("ruta fuera: ") + ruta);
         entradas << *p;
+        if (entradas.size() > Desempaquetado::maximoEntradas)
+            inseguro(QStringLiteral("más de %1 entradas").arg(Desempaquetado::maximoEntradas));
+        bytes += Desempaquetado::costeEntrada;
+        if (archive_entry_filetype(e) == AE_IFREG && !archive_entry_hardlink(e))
+            bytes += std::max<la_int64_t>(archive_entry_size(e), 0);
+        if (bytes > limite) inseguro(QStringLiteral("desempaquetado ocupa más de los %1 bytes admitidos").arg(limite));
         if (const char* duro = archive_entry_hardlink(e)) {
             const std::optional<QStringList> destino = partes(texto(duro));
             if (!destino || destino->isEmpty()) inseguro(QStringLiteral("enlace duro fuera: ") + ruta);
@@ -125,8 +130,6 @@ struct Inventario {
         }
         switch (archive_entry_filetype(e)) {
         case AE_IFREG:
-            bytes += std::max<la_int64_t>(archive_entry_size(e), 0);
-            return;
         case AE_IFDIR:
             return;
         case AE_IFLNK:
@@ -145,9 +148,9 @@ void Desempaquetado::revisar(const QString& archivo, qint64 limite) {
     Inventario inventario;
     archive_entry* e = nullptr;
     int r = ARCHIVE_OK;
-    while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK) inventario.anotar(e);
+    while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK) inventario.anotar(e, limite);
     if (r != ARCHIVE_EOF) ilegible(a.get());
-    inventario.juzgar(limite);
+    inventario.juzgar();
 }
 
 void Desempaquetado::desempaquetar(const QString& archivo, const QString& destino, qint64 limite) {
@@ -168,11 +171,13 @@ void Desempaquetado::desempaquetar(const QString& archivo, const QString& destin
     const auto fallo = [&](archive* de) {
         throw ErrorActualizacion(ErrorActualizacion::Tipo::disco, texto(archive_error_string(de)));
     };
-    // The headers' sizes were judged; the data itself is counted too, in case they lie.
+    // The headers' sizes were judged; the data itself is counted too, in case they lie, with
+    // each entry's cost as judged.
     qint64 escritos = 0;
     archive_entry* e = nullptr;
     int r = ARCHIVE_OK;
     while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK) {
+        escritos += costeEntrada;
         const QString ruta = texto(archive_entry_pathname(e));
         archive_entry_set_pathname(e, QFile::encodeName(base + ruta).constData());
         if (const char* duro = archive_entry_hardlink(e))

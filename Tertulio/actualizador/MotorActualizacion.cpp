@@ -1,70 +1,32 @@
 #include "Tertulio/actualizador/MotorActualizacion.h"
 
 #include "CorroCore/asincronia/Aparte.h"
-#include "CorroCloud/Servidor.h"
 #include "CorroCore/asincronia/Lanzador.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Tertulio/actualizador/Bitacora.h"
+#include "Tertulio/actualizador/DescargaAparte.h"
 #include "Tertulio/actualizador/Desempaquetado.h"
 #include "Tertulio/actualizador/ListaActualizaciones.h"
+#include "Tertulio/actualizador/PeticionActualizacion.h"
 
 #include <QCoroNetworkReply>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
 
 namespace tertulio {
 
 using corro::ErrorActualizacion;
 using Tipo = ErrorActualizacion::Tipo;
 
-namespace {
-
-using Respuesta = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)>;
-
-// Set on a reply whose redirect was refused.
-constexpr char kRedireccionRechazada[] = "tertulio_redireccion_rechazada";
-
-Respuesta pedir(QNetworkAccessManager* red, const QUrl& url) {
-    // Only over https (or to this machine): the signature protects the bytes, this their privacy.
-    if (!corro::Servidor::esSegura(url)) throw ErrorActualizacion(Tipo::listaIlegible, QStringLiteral("dirección insegura"));
-    QNetworkRequest peticion(url);
-    peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    peticion.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // Every hop is held to the same rule as the first address.
-    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    peticion.setTransferTimeout(int(MotorActualizacion::esperaRed.count()));
-    QNetworkReply* r = red->get(peticion);
-    QObject::connect(r, &QNetworkReply::redirected, r, [r](const QUrl& destino) {
-        if (corro::Servidor::esSegura(destino)) {
-            Q_EMIT r->redirectAllowed();
-            return;
-        }
-        r->setProperty(kRedireccionRechazada, destino.toString());
-        r->abort();
-    });
-    return Respuesta(r, [](QNetworkReply* x) { x->deleteLater(); });
-}
-
-void comprobarRespuesta(QNetworkReply& r) {
-    const QVariant rechazada = r.property(kRedireccionRechazada);
-    if (rechazada.isValid())
-        throw ErrorActualizacion(Tipo::sinRed, r.url().toString() + QStringLiteral(": redirige a una dirección insegura, ") +
-                                                   rechazada.toString());
-    const int status = r.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (r.error() != QNetworkReply::NoError || status != 200)
-        throw ErrorActualizacion(Tipo::sinRed, r.url().toString() + QStringLiteral(": ") + r.errorString());
-}
-
-}  // namespace
 
 MotorActualizacion::MotorActualizacion(ConductorMotor& conductor, Config config, QObject* parent)
     : QObject(parent), conductor_(conductor), config_(std::move(config)) {}
 
-MotorActualizacion::~MotorActualizacion() { diario_.cancelar(); }
+MotorActualizacion::~MotorActualizacion() {
+    diario_.cancelar();
+    cancelada_->store(true);
+}
 
 void MotorActualizacion::arrancar() {
     if (!config_.red || !config_.lista.isValid())
@@ -140,7 +102,7 @@ QCoro::Task<void> MotorActualizacion::instalarSiToca(bool visible) {
     conductor_.extraccionIniciada();
     const QString desempaquetada = config_.instalacion.preparacion() + QLatin1Char('/') + elemento->build + QStringLiteral(".nuevo");
     // A program's archive unpacks to a few times its size; far more is a bomb, not a build.
-    const qint64 limite = std::max<qint64>(elemento->longitud, 1) * factorDesempaquetado;
+    const qint64 limite = std::max(elemento->longitud * factorDesempaquetado, desempaquetadoMinimo);
     // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
     QCoro::Task<void> desempaquetado = corro::aparte<void>([archivo, desempaquetada, limite] {
         Desempaquetado::desempaquetar(archivo, desempaquetada, limite);
@@ -155,9 +117,9 @@ QCoro::Task<void> MotorActualizacion::instalarSiToca(bool visible) {
 }
 
 QCoro::Task<QByteArray> MotorActualizacion::bajarLista() {
-    Respuesta r = pedir(config_.red, config_.lista);
+    RespuestaActualizacion r = pedirActualizacion(config_.red, config_.lista);
     co_await qCoro(r.get()).waitForFinished();
-    comprobarRespuesta(*r);
+    comprobarRespuestaActualizacion(*r);
     co_return r->readAll();
 }
 
@@ -167,39 +129,25 @@ QCoro::Task<QString> MotorActualizacion::bajar(ElementoActualizacion elemento) {
     if (!plataforma::CarpetasXdg::crearPrivada(carpeta))
         throw ErrorActualizacion(Tipo::disco, QStringLiteral("no se crea ") + carpeta);
     const QString ruta = carpeta + QLatin1Char('/') + elemento.build + QStringLiteral(".descarga");
-    auto archivo = std::make_shared<QFile>(ruta);
-    if (!archivo->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ErrorActualizacion(Tipo::disco, QStringLiteral("no se escribe ") + ruta);
 
     conductor_.descargaIniciada();
     conductor_.longitudEsperada(quint64(elemento.longitud));
-    Respuesta r = pedir(config_.red, elemento.url);
-    auto suma = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
-    auto recibidos = std::make_shared<qint64>(0);
-    auto escrito = std::make_shared<bool>(true);
-    QNetworkReply* respuesta = r.get();
+    // The progress comes back to this thread, to an object that lives here for as long as the
+    // download may still report; the driver hears it only while this engine exists.
+    const std::shared_ptr<QObject> aqui(new QObject, [](QObject* o) { o->deleteLater(); });
     const QPointer<MotorActualizacion> yo(this);
-    QObject::connect(respuesta, &QNetworkReply::readyRead, respuesta, [=, this] {
-        const QByteArray bloque = respuesta->readAll();
-        *recibidos += bloque.size();
-        // More than the signed length is already wrong: stop instead of filling the disk.
-        if (*recibidos > elemento.longitud) {
-            respuesta->abort();
-            return;
-        }
-        suma->addData(bloque);
-        *escrito = *escrito && archivo->write(bloque) == bloque.size();
-        if (yo) conductor_.datosRecibidos(quint64(bloque.size()));
-    });
-    co_await qCoro(respuesta).waitForFinished();
-    if (*recibidos > elemento.longitud)
-        throw ErrorActualizacion(Tipo::alterada, QStringLiteral("más bytes de los firmados"));
-    comprobarRespuesta(*respuesta);
-    if (!*escrito || !archivo->flush()) throw ErrorActualizacion(Tipo::disco, QStringLiteral("no se escribe ") + ruta);
-    archivo->close();
-    if (*recibidos < elemento.longitud) throw ErrorActualizacion(Tipo::descargaIncompleta, QStringLiteral("faltan bytes"));
-    if (suma->result().toHex() != elemento.sha256)
-        throw ErrorActualizacion(Tipo::alterada, QStringLiteral("SHA-256 distinto"));
+    const auto alRecibir = [aqui, yo](qint64 n) {
+        QMetaObject::invokeMethod(
+            aqui.get(), [yo, n] { if (yo) yo->conductor_.datosRecibidos(quint64(n)); }, Qt::QueuedConnection);
+    };
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    QCoro::Task<DescargaAparte::Resultado> descarga = corro::aparte<DescargaAparte::Resultado>(
+        [url = elemento.url, ruta, longitud = elemento.longitud, alRecibir, cancelada = std::shared_ptr<const std::atomic<bool>>(cancelada_)] {
+            return DescargaAparte::bajar(url, ruta, longitud, alRecibir, cancelada);
+        });
+    const DescargaAparte::Resultado bajada = co_await std::move(descarga);
+    if (bajada.recibidos < elemento.longitud) throw ErrorActualizacion(Tipo::descargaIncompleta, QStringLiteral("faltan bytes"));
+    if (bajada.sha256 != elemento.sha256) throw ErrorActualizacion(Tipo::alterada, QStringLiteral("SHA-256 distinto"));
     co_return ruta;
 }
 

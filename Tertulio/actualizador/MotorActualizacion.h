@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ class QNetworkAccessManager;
 namespace tertulio {
 
 // Tertulio's own updater: reads the signed list of builds, downloads the chosen one to a
-// preparation folder, checks its length, SHA-256 and signature before unpacking it safely (on a
+// preparation folder (on a thread of its own), checks its length, SHA-256 and signature before unpacking it safely (on a
 // thread of its own), moves it into place beside the old version, switches `actual` in one step,
 // starts the new copy, keeps only the previous build besides it and lets this one end. Nothing
 // downloaded runs before it is verified; every outcome goes to the diagnostic log.
@@ -47,6 +48,8 @@ public:
     static constexpr std::chrono::milliseconds esperaRed{std::chrono::seconds(60)};
     // How many times its signed length an archive may unpack to.
     static constexpr qint64 factorDesempaquetado = 20;
+    // What any archive may unpack to, however small: room for its folders' own blocks.
+    static constexpr qint64 desempaquetadoMinimo = qint64(1) << 20;
 
     MotorActualizacion(ConductorMotor& conductor, Config config, QObject* parent = nullptr);
     ~MotorActualizacion() override;
@@ -69,6 +72,8 @@ private:
     Config config_;
     bool ocupado_ = false;
     corro::Cancelacion diario_;
+    // Set when the engine goes: a download under way on its own thread stops at its next block.
+    std::shared_ptr<std::atomic<bool>> cancelada_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace tertulio

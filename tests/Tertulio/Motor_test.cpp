@@ -8,6 +8,7 @@
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ImprimirQt.h"
+#include "tests/fixtures/Latidos.h"
 #include "tests/fixtures/ServidorPrueba.h"
 
 #include <QCryptographicHash>
@@ -17,6 +18,8 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,7 @@ struct Escena {
 
     bool ocupado = false;    // the updater's busy test
     bool permitido = true;   // the engine's last look before switching
+    std::function<void()> alMirarAntesDeCambiar;
     bool arrancaLaNueva = true;
     int salidas = 0;
     MotorActualizacion* motor = nullptr;
@@ -108,7 +112,10 @@ struct Escena {
                 .clave = *tertulio::ClavePublica::desdeTexto(firma.publicaBase64()),
                 .lista = servidor.base().resolved(QUrl(QStringLiteral("/actualizaciones/linux-x86_64.json"))),
                 .red = &red,
-                .permitido = [this] { return permitido; },
+                .permitido = [this] {
+                    if (alMirarAntesDeCambiar) alMirarAntesDeCambiar();
+                    return permitido;
+                },
                 .lanzar = [this](const QString& programa, const QStringList& args) {
                     return arrancaLaNueva && QProcess::startDetached(programa, args);
                 },
@@ -126,13 +133,13 @@ struct Escena {
 
     // Starts the updater, lets its background check end, then forces the update as the version
     // gate does, and waits until it is installed or has failed.
-    void forzarYEsperar() {
+    void forzarYEsperar(std::chrono::milliseconds limite = std::chrono::seconds(10)) {
         crearUpdater();
         updater->start();
         ASSERT_NE(motor, nullptr);
         ASSERT_TRUE(pruebas::esperarQue([&] { return motor->puedeComprobar(); }));
         ASSERT_TRUE(updater->forzar(QStringLiteral("2.0")));
-        ASSERT_TRUE(pruebas::esperarQue([&] { return salidas > 0 || updater->modelo().fallida(); }));
+        ASSERT_TRUE(pruebas::esperarQue([&] { return salidas > 0 || updater->modelo().fallida(); }, limite));
     }
 
     std::optional<QString> actual() const { return instalacion.buildActual(); }
@@ -219,6 +226,14 @@ TEST(Motor, NadaCambiaEnElDiscoCuandoAlgoNoCuadra) {
          T::paqueteInseguro},
         {"desempaquetado ocupa mucho más que lo firmado",
          conEntradas({{QStringLiteral("share/ceros"), QByteArray(8 << 20, '\0')}}), T::paqueteInseguro},
+        {"doscientas mil carpetas vacías: ningún byte de fichero, pero ocupan disco",
+         [](Escena& e) {
+             QList<EntradaPaquete> entradas = pruebas::versionQueArranca(QStringLiteral("2"));
+             for (int i = 0; i < 200'000; ++i)
+                 entradas.append({QStringLiteral("share/c%1").arg(i), {}, EntradaPaquete::Tipo::carpeta, 0755});
+             e.ponerArchivo(pruebas::paquete(entradas));
+         },
+         T::paqueteInseguro},
         {"un paquete que no es un tar", [](Escena& e) { e.ponerArchivo(QByteArray(4096, 'z')); }, T::paqueteIlegible},
         {"la descarga redirige a una dirección que no es https ni de este ordenador",
          [](Escena& e) {
@@ -245,6 +260,66 @@ TEST(Motor, NadaCambiaEnElDiscoCuandoAlgoNoCuadra) {
         EXPECT_FALSE(QFileInfo::exists(e.marca));
         EXPECT_TRUE(leer(corro::Diagnostico::fichero()).contains(c.apunte)) << leer(corro::Diagnostico::fichero()).toStdString();
     }
+}
+
+// A plain file server in a process of its own (python's), so that sending a large file costs
+// the test's interface thread nothing. Serves the files of a temporary folder on 127.0.0.1.
+class ServidorDeFicheros {
+public:
+    ServidorDeFicheros() {
+        proceso_.setProcessChannelMode(QProcess::SeparateChannels);
+        proceso_.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                                   QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                                   QStringLiteral("--directory"), carpeta_.path()});
+        // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
+        static const QRegularExpression puerto(QStringLiteral("port (\\d+)"));
+        QByteArray dicho;
+        pruebas::esperarQue([&] {
+            dicho += proceso_.readAllStandardOutput();
+            const QRegularExpressionMatch m = puerto.match(QString::fromLatin1(dicho));
+            if (m.hasMatch()) puerto_ = m.captured(1).toInt();
+            return puerto_ != 0;
+        });
+    }
+    ~ServidorDeFicheros() {
+        proceso_.kill();
+        proceso_.waitForFinished();
+    }
+    QUrl poner(const QString& nombre, const QByteArray& bytes) {
+        QFile f(carpeta_.path() + QLatin1Char('/') + nombre);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(puerto_).arg(nombre));
+    }
+
+private:
+    QTemporaryDir carpeta_;
+    QProcess proceso_;
+    int puerto_ = 0;
+};
+
+// A large archive (128 MB) is downloaded, hashed, written and unpacked while the interface
+// thread keeps its 20-ms beat. The beat is read at the engine's last look before switching: the
+// stand-in launcher that follows forks this large test process.
+TEST(Motor, UnArchivoGrandeNoDetieneLaInterfaz) {
+    Escena e;
+    QList<EntradaPaquete> entradas = pruebas::versionQueArranca(QStringLiteral("2"));
+    entradas.append({QStringLiteral("share/tertulio/grande"), QByteArray(128 << 20, '\x5a')});
+    e.ponerArchivo(pruebas::paquete(entradas, pruebas::Compresion::ninguna));
+    ServidorDeFicheros ficheros;
+    e.elemento.url = ficheros.poner(QStringLiteral("tertulio-2.tar"), e.archivo);
+    ASSERT_TRUE(e.elemento.url.isValid());
+    e.archivo.clear();
+    e.servido.clear();
+
+    std::optional<pruebas::Latidos> latidos;
+    latidos.emplace();
+    e.alMirarAntesDeCambiar = [&] { latidos->peorRetraso(); };
+    e.forzarYEsperar(std::chrono::minutes(3));
+    latidos->informar("archivo de 128 MB bajado, comprobado y desempaquetado");
+    EXPECT_EQ(e.salidas, 1) << e.updater->modelo().fase().motivo.toStdString();
+    EXPECT_EQ(e.actual(), QStringLiteral("2"));
+    EXPECT_EQ(QFileInfo(e.instalacion.carpeta(QStringLiteral("2")) + QStringLiteral("/share/tertulio/grande")).size(), 128 << 20);
+    EXPECT_LE(latidos->peorRetraso(), std::chrono::milliseconds(100));
 }
 
 TEST(Motor, UnaReunionEnMarchaAplazaLaActualizacionHastaQueAcabe) {

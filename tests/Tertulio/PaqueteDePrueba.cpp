@@ -23,13 +23,20 @@ QByteArray FirmaPrueba::firmar(const QByteArray& mensaje) const {
     return firma;
 }
 
-QByteArray paquete(const QList<EntradaPaquete>& entradas) {
-    QByteArray salida(1 << 20, 0);
-    size_t usado = 0;
+QByteArray paquete(const QList<EntradaPaquete>& entradas, Compresion compresion) {
+    QByteArray salida;
     std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(), &archive_write_free);
     archive_write_set_format_pax_restricted(a.get());
-    archive_write_add_filter_gzip(a.get());
-    archive_write_open_memory(a.get(), salida.data(), size_t(salida.size()), &usado);
+    if (compresion == Compresion::gzip) archive_write_add_filter_gzip(a.get());
+    // Written as it comes, whatever its size.
+    archive_write_set_bytes_in_last_block(a.get(), 1);
+    archive_write_open(
+        a.get(), &salida, nullptr,
+        [](archive*, void* destino, const void* bloque, size_t tam) -> la_ssize_t {
+            static_cast<QByteArray*>(destino)->append(static_cast<const char*>(bloque), qsizetype(tam));
+            return la_ssize_t(tam);
+        },
+        nullptr);
     for (const EntradaPaquete& e : entradas) {
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> h(archive_entry_new(), &archive_entry_free);
         const QByteArray ruta = e.ruta.toUtf8();
@@ -56,7 +63,6 @@ QByteArray paquete(const QList<EntradaPaquete>& entradas) {
         if (e.tipo == EntradaPaquete::Tipo::fichero) archive_write_data(a.get(), e.contenido.constData(), size_t(e.contenido.size()));
     }
     archive_write_close(a.get());
-    salida.truncate(qsizetype(usado));
     return salida;
 }
 

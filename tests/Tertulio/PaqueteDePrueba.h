@@ -31,8 +31,11 @@ struct EntradaPaquete {
     int modo = 0644;
 };
 
-// A gzip-compressed tar of `entradas`, written exactly as given (hostile paths included).
-QByteArray paquete(const QList<EntradaPaquete>& entradas);
+enum class Compresion { gzip, ninguna };
+
+// A tar of `entradas`, gzip-compressed unless asked, written exactly as given (hostile paths
+// included).
+QByteArray paquete(const QList<EntradaPaquete>& entradas, Compresion compresion = Compresion::gzip);
 
 // A version folder with its launcher: bin/tertulio, a shell script that writes its arguments
 // into the file named by TERTULIO_PRUEBA_MARCA, so the test sees the new copy start.
