@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using corro::ErrorActualizacion;
 using pruebas::EntradaPaquete;
 using tertulio::ElementoActualizacion;
@@ -310,6 +312,9 @@ TEST(Motor, UnArchivoGrandeNoDetieneLaInterfaz) {
     ASSERT_TRUE(e.elemento.url.isValid());
     e.archivo.clear();
     e.servido.clear();
+    // The archive just written is on disk before the beat starts: a later fsync of a small file
+    // (the preferences) would otherwise wait for it.
+    ::sync();
 
     std::optional<pruebas::Latidos> latidos;
     latidos.emplace();
