@@ -22,12 +22,20 @@ std::unique_ptr<QQuickWindow> crearVentanaFlotante() {
     auto ventana = std::make_unique<QQuickWindow>();
     ventana->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     ventana->setTitle(QStringLiteral("Tertulio"));
-    new FondoVivo(*ventana, [] { return Theme::delProceso().paleta().canvas; }, formaFlotante);
+    new FondoVivo(*ventana, fondoFlotante, formaFlotante);
     new RitmoCuadros(*ventana, QStringLiteral("flotante"));
     ventana->create();
     plataforma::fueraDeLaBarraDeTareas(*ventana);
     plataforma::enTodosLosEscritorios(*ventana);
     return ventana;
+}
+
+QColor fondoFlotante(QSize tamano) {
+    namespace m = tema::metricas;
+    // The orb's light is made to glow on its own night: drawn on the panel's canvas instead, a
+    // pale disc would ring it.
+    if (tamano.width() <= m::orbWindow && tamano.height() <= m::orbWindow) return QColor(QRgb(tema::hardware::orbNight));
+    return Theme::delProceso().paleta().canvas;
 }
 
 QRegion formaFlotante(QSize tamano) {

@@ -35,7 +35,7 @@ bool prepararFondo(QQuickWindow& ventana, const QColor& color) {
     return transparente;
 }
 
-FondoVivo::FondoVivo(QQuickWindow& ventana, std::function<QColor()> color, std::function<QRegion(QSize)> forma)
+FondoVivo::FondoVivo(QQuickWindow& ventana, std::function<QColor(QSize)> color, std::function<QRegion(QSize)> forma)
     : QObject(&ventana), ventana_(ventana), opaco_(std::move(color)), forma_(std::move(forma)),
       alfa_(plataforma::VigiaCompositor::delProceso().hay()) {
     // Only a window made while a compositor runs gets an alpha channel: one made without stalls
@@ -46,7 +46,7 @@ FondoVivo::FondoVivo(QQuickWindow& ventana, std::function<QColor()> color, std::
     connect(&ventana_, &QWindow::widthChanged, this, &FondoVivo::aplicar);
     connect(&ventana_, &QWindow::heightChanged, this, &FondoVivo::aplicar);
     connect(&Theme::delProceso(), &Theme::paletaChanged, this, &FondoVivo::aplicar);
-    ventana_.setColor(alfa_ ? QColor(Qt::transparent) : opaco(opaco_()));
+    ventana_.setColor(alfa_ ? QColor(Qt::transparent) : opaco(opaco_(ventana_.size())));
     // The outline once the window exists.
     QMetaObject::invokeMethod(this, &FondoVivo::aplicar, Qt::QueuedConnection);
 }
@@ -56,7 +56,7 @@ void FondoVivo::aplicar() {
         ventana_.setColor(Qt::transparent);
         if (!ventana_.mask().isEmpty()) ventana_.setMask(QRegion());
     } else {
-        ventana_.setColor(opaco(opaco_()));
+        ventana_.setColor(opaco(opaco_(ventana_.size())));
         if (const QRegion forma = forma_(ventana_.size()); forma != ventana_.mask()) ventana_.setMask(forma);
     }
     ventana_.update();

@@ -17,20 +17,20 @@ namespace corro {
 bool prepararFondo(QQuickWindow& ventana, const QColor& opaco);
 
 // Keeps a see-through window right while compositors come and go. With a compositor it is clear
-// and whole; without one it is drawn opaque in `opaco()` and cut to `forma(size)`, its own
+// and whole; without one it is drawn opaque in `opaco(size)` and cut to `forma(size)`, its own
 // outline, so the desktop shows around it instead of a black square. Only a window made while a
 // compositor runs can be clear (its alpha channel is chosen at creation): one made without stays
 // opaque and cut to its outline when a compositor comes later. Made before the window is
 // created; lives as the window's child.
 class FondoVivo : public QObject {
 public:
-    FondoVivo(QQuickWindow& ventana, std::function<QColor()> opaco, std::function<QRegion(QSize)> forma);
+    FondoVivo(QQuickWindow& ventana, std::function<QColor(QSize)> opaco, std::function<QRegion(QSize)> forma);
 
 private:
     void aplicar();
 
     QQuickWindow& ventana_;
-    std::function<QColor()> opaco_;
+    std::function<QColor(QSize)> opaco_;
     std::function<QRegion(QSize)> forma_;
     bool alfa_;
 };

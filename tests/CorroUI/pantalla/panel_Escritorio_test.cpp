@@ -104,6 +104,15 @@ TEST_F(PanelEnEscritorio, LaEsquinaDelOrbeMuestraElEscritorioConYSinCompositor) 
     EXPECT_TRUE(muestraYSigue(esquina, gris)) << "con compositor: " << std::hex << enPantalla(esquina).value_or(1);
     compositor.parar();
     EXPECT_TRUE(muestraYSigue(esquina, gris)) << "sin compositor: " << std::hex << enPantalla(esquina).value_or(1);
+    // Inside the circle, outside the ring of light: the orb's own night, never a pale disc.
+    const QPoint margen(orbe->geometria.left() + 5, orbe->geometria.center().y());
+    const auto deNoche = [&] {
+        const std::optional<QRgb> c = enPantalla(margen);
+        constexpr QRgb noche = 0x0E1A2B;
+        return c && std::abs(qRed(*c) - qRed(noche)) <= 4 && std::abs(qGreen(*c) - qGreen(noche)) <= 4 &&
+               std::abs(qBlue(*c) - qBlue(noche)) <= 4;
+    };
+    EXPECT_TRUE(pruebas::esperarQue(deNoche, std::chrono::seconds(20))) << std::hex << enPantalla(margen).value_or(1);
     ASSERT_TRUE(compositor.arrancar());
     EXPECT_TRUE(muestraYSigue(esquina, gris)) << "con compositor otra vez: " << std::hex
                                              << enPantalla(esquina).value_or(1);
