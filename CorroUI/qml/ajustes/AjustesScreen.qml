@@ -125,7 +125,9 @@ Loader {
         Item {
             id: barra
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: hecho.implicitHeight + 28
+            // At least the panel's footer, so that the list ends above the footer's seam instead
+            // of running under it.
+            height: Math.max(hecho.implicitHeight + 28, Theme.footerSeam)
             BotonProminente {
                 id: hecho
                 objectName: "hecho"

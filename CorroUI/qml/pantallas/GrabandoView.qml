@@ -107,6 +107,7 @@ Item {
                 onClicked: modelo.terminar()
             }
             Text {
+                objectName: "rotuloTerminar"
                 Layout.alignment: Qt.AlignHCenter
                 text: Textos.loc("Terminar")
                 color: Theme.paleta.text
@@ -124,6 +125,9 @@ Item {
             Layout.rightMargin: 24
             Layout.topMargin: 12
             Layout.bottomMargin: 16
+            // The line fills the panel's footer, under its seam, so the end block above always
+            // stays clear of the seam.
+            Layout.minimumHeight: Theme.footerSeam - Layout.topMargin - Layout.bottomMargin
             spacing: 6
             Item { Layout.fillWidth: true }
             Simbolo {

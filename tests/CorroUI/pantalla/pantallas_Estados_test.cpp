@@ -2,6 +2,7 @@
 // TERTULIO_CAPTURAS is set; and what a click or a key on them reaches in the model.
 #include "CorroUI/notas/TranscripcionModelo.h"
 #include "CorroUI/pantallas/ProcesandoModelo.h"
+#include "CorroUI/tema/TablaTema.h"
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/ModeloDePrueba.h"
 #include "tests/fixtures/Esperar.h"
@@ -164,6 +165,18 @@ TEST_F(Estados, Grabando) {
         EXPECT_EQ(lugar->size(), QSizeF(140, 120));
         ASSERT_NE(v.mostrado(QStringLiteral("orbeGrabando")), nullptr);
         EXPECT_TRUE(anilloEncendido(v, lugar, {70 + 42, 60}));
+        // The end button and its caption stay above the panel's footer seam; the notice line
+        // lies under it.
+        auto* raiz = qobject_cast<QQuickItem*>(v.raiz());
+        ASSERT_NE(raiz, nullptr);
+        const double costura = raiz->height() - corro::tema::metricas::footerSeam;
+        const auto marco = [&](const char* nombre) {
+            QQuickItem* item = v.mostrado(QString::fromLatin1(nombre));
+            return item ? item->mapRectToItem(raiz, QRectF(QPointF(), item->size())) : QRectF();
+        };
+        EXPECT_LE(marco("botonTerminar").bottom(), costura);
+        EXPECT_LE(marco("rotuloTerminar").bottom(), costura);
+        EXPECT_GE(marco("textoAviso").top(), costura);
         v.capturar(QStringLiteral("grabando"), QStringLiteral("normal"));
         v.clic(v.item(QStringLiteral("botonPausa")));
         EXPECT_TRUE(capturas->pausadas());
