@@ -81,7 +81,7 @@ Loader {
                     tamano: 12
                     color: Theme.paleta.secondaryText
                     rotation: fila.abierta ? 90 : 0
-                    Behavior on rotation { NumberAnimation { duration: Theme.animacion.duracion } }
+                    Behavior on rotation { NumberAnimation { duration: Theme.animacion.duracion; easing: Theme.animacion.easing } }
                 }
             }
         }

@@ -37,7 +37,6 @@ Loader {
                     text: resumen.ajustes.resumenIA
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.letraCaption
-                    font.family: Theme.familiaCifras
                     color: resumen.ajustes.resumenPositivo ? Theme.paleta.positive : Theme.paleta.secondaryText
                 }
             }

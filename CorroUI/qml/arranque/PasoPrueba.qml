@@ -78,7 +78,6 @@ Column {
             textFormat: Text.PlainText
             font.pixelSize: Theme.letraCallout
             font.weight: Font.Medium
-            font.family: Theme.familiaCifras
             color: Theme.paleta.text
         }
     }

@@ -30,6 +30,7 @@ Item {
     Behavior on opacity {
         NumberAnimation {
             duration: Theme.animacion.duracion
+            easing: Theme.animacion.easing
         }
     }
 

@@ -106,7 +106,7 @@ Item {
                 Layout.rightMargin: 24
                 visible: opacity > 0
                 opacity: modelo.aviso !== "" ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: Theme.animacion.duracion } }
+                Behavior on opacity { NumberAnimation { duration: Theme.animacion.duracion; easing: Theme.animacion.easing } }
                 text: modelo.aviso
                 color: Theme.paleta.caution
                 font.pixelSize: Theme.letraCallout

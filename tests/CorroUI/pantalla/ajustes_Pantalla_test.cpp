@@ -1,5 +1,6 @@
 #include "CorroUI/ajustes/ModeloAjustes.h"
 #include "CorroUI/modelo/AppModel.h"
+#include "CorroUI/tema/TablaTema.h"
 #include "tests/CorroUI/DoblesCuenta.h"
 #include "tests/CorroUI/ModeloDePrueba.h"
 #include "tests/fixtures/Esperar.h"
@@ -7,6 +8,8 @@
 
 #include "CorroCore/CorroLanguage.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -89,12 +92,24 @@ TEST_F(PantallaAjustesPrueba, LasTarjetasConYSinElCerebro) {
         EXPECT_EQ(vistas.size(), conCerebro ? 8 : 7) << vistas.join(' ').toStdString();
         EXPECT_EQ(vistas.contains("cerebro"), conCerebro);
         EXPECT_TRUE(v->avisos().isEmpty()) << v->avisos().join('\n').toStdString();
+        // The count line is in the interface's own font, not a monospaced one.
+        QQuickItem* lineaCuenta = v->mostrado(QStringLiteral("cuentaIA"));
+        ASSERT_TRUE(lineaCuenta);
+        EXPECT_EQ(lineaCuenta->property("font").value<QFont>().family(), QGuiApplication::font().family());
         if (conCerebro) continue;
         // The last card, where this copy says how it is updated, scrolled to as far as the list goes.
         QQuickItem* desplazable = v->item("desplazable");
         ASSERT_TRUE(desplazable);
         desplazable->setProperty("contentY", std::max(0.0, desplazable->property("contentHeight").toDouble() - desplazable->height()));
         EXPECT_TRUE(v->visible("textoActualizaciones"));
+        // The whole last card shows, above the panel's footer seam.
+        QQuickItem* ultima = v->mostrado(QStringLiteral("tarjeta-actualizaciones"));
+        ASSERT_TRUE(ultima);
+        auto* raiz = qobject_cast<QQuickItem*>(v->raiz());
+        ASSERT_TRUE(raiz);
+        QTest::qWait(50);
+        EXPECT_LE(ultima->mapRectToItem(raiz, QRectF(QPointF(), ultima->size())).bottom(),
+                  raiz->height() - corro::tema::metricas::footerSeam);
         for (const bool oscuro : {false, true}) {
             TemaDePrueba tema(oscuro);
             QTest::qWait(200);
