@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -315,6 +316,10 @@ TEST(Motor, UnArchivoGrandeNoDetieneLaInterfaz) {
     // The archive just written is on disk before the beat starts: a later fsync of a small file
     // (the preferences) would otherwise wait for it.
     ::sync();
+    // The network manager starts its own thread at its first request; the program's has long
+    // done so before any update.
+    std::unique_ptr<QNetworkReply> calentar(e.red.get(QNetworkRequest(e.servidor.base())));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return calentar->isFinished(); }));
 
     std::optional<pruebas::Latidos> latidos;
     latidos.emplace();
