@@ -85,20 +85,21 @@ void VentanaAvisoQt::mostrar(const QString&, AvisoFlotante::Tono) {
         hecha_ = cargarEn(*ventana_, motor_, QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/panel/ContenidoAviso.qml")),
                           {{QStringLiteral("modelo"), QVariant::fromValue(aviso_.data())}});
     }
-    // The view already reads the new text: the window takes its size.
+    // The view already reads the new text: the window takes its size. A shown window reports a
+    // new size only once the X server has applied it, so the size asked for is kept here: the
+    // notice is centred on it, and moved and resized in one step.
     if (const QList<QQuickItem*> hijos = ventana_->contentItem()->childItems(); !hijos.isEmpty()) {
         QQuickItem* vista = hijos.first();
-        ventana_->resize(int(std::ceil(vista->implicitWidth())), int(std::ceil(vista->implicitHeight())));
+        tamano_ = {std::ceil(vista->implicitWidth()), std::ceil(vista->implicitHeight())};
+        ventana_->resize(int(tamano_.x), int(tamano_.y));
     }
     ventana_->show();
     ventana_->raise();
 }
 
-Punto VentanaAvisoQt::tamano() const { return {double(ventana_->width()), double(ventana_->height())}; }
+Punto VentanaAvisoQt::tamano() const { return tamano_; }
 
-void VentanaAvisoQt::colocar(Punto origen) {
-    ventana_->setPosition(abajo({origen.x, origen.y, double(ventana_->width()), double(ventana_->height())}).topLeft());
-}
+void VentanaAvisoQt::colocar(Punto origen) { ventana_->setGeometry(abajo({origen.x, origen.y, tamano_.x, tamano_.y})); }
 
 void VentanaAvisoQt::ocultar() { ventana_->hide(); }
 

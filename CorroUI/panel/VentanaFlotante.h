@@ -46,6 +46,7 @@ private:
     std::unique_ptr<QQuickWindow> ventana_;
     QPointer<AvisoFlotante> aviso_;
     bool hecha_ = false;
+    Punto tamano_{};
 };
 
 }  // namespace corro

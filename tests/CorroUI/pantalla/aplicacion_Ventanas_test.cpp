@@ -11,6 +11,7 @@
 #include "tests/CorroUI/DoblesModelo.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/ProgramaReal.h"
 #include "tests/fixtures/ventanas/VentanaDePrueba.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -206,14 +207,28 @@ TEST_F(ConAplicacion, ElAvisoSeColocaYSeReemplaza) {
         }
         return ventanaAviso != nullptr;
     }));
+    // Where the X server has put the card: centred on the display, 24 points under its top.
+    const QRect pantalla = ventanaAviso->screen()->availableGeometry();
+    const auto centradoEnX = [&] {
+        std::optional<pruebas::VentanaX> enX;
+        const bool centrado = pruebas::esperarQue([&] {
+            for (const pruebas::VentanaX& v : pruebas::ProgramaReal::ventanasDe(QCoreApplication::applicationPid())) {
+                if (v.geometria.size() == ventanaAviso->size()) enX = v;
+            }
+            return enX && std::abs(enX->geometria.center().x() - pantalla.center().x()) <= 1 &&
+                   enX->geometria.y() == pantalla.y() + 24;
+        });
+        if (!centrado) ADD_FAILURE() << "en X: " << (enX ? enX->geometria.x() : -1) << " ancho " << ventanaAviso->width();
+    };
+    centradoEnX();
     const int anchoCorto = ventanaAviso->width();
     aviso.mostrar(QStringLiteral("No se ha podido hacer la captura, y es un texto largo"), AvisoFlotante::Tono::fallo);
     EXPECT_TRUE(pruebas::esperarQue([&] { return ventanaAviso->width() > anchoCorto; }));
-    // Centred on the display, 24 points under its top.
-    const QRect pantalla = ventanaAviso->screen()->availableGeometry();
     EXPECT_NEAR(ventanaAviso->geometry().center().x(), pantalla.center().x(), 1);
     EXPECT_EQ(ventanaAviso->y(), pantalla.y() + 24);
     EXPECT_TRUE(ventanaAviso->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    // The wider card, not the place worked out for the shorter one.
+    centradoEnX();
 }
 
 }  // namespace
