@@ -60,14 +60,14 @@ QCoro::Task<std::pair<ActaLista, MaterialCerebro>> traerConMaterial(ActaConMater
 }  // namespace
 
 Dependencias construirDependencias(const QString& version, const QString& build, QNetworkAccessManager& red,
-                                   std::shared_ptr<plataforma::Preferencias> preferencias) {
+                                   std::shared_ptr<plataforma::Preferencias> preferencias, const QString& datos) {
     // 2. No launch agent on Linux; open at login is turned on once, the first time an installed
     // copy runs.
     AbrirAlIniciar::aplicarPorDefecto(*preferencias, QCoreApplication::applicationFilePath());
     auto cimientos = std::make_shared<Cimientos>();
 
     // 1. The recorder, 60-second chunks in the data folder. It keeps its foundations alive.
-    auto* nativa = new GrabadoraNativa(plataforma::CarpetasXdg::trozos(), 60.0, cimientos->pantalla,
+    auto* nativa = new GrabadoraNativa(plataforma::CarpetasXdg::trozos(datos), 60.0, cimientos->pantalla,
                                        cimientos->dormidor, cimientos->reloj);
     const std::shared_ptr<GrabadoraNativa> grabadora(nativa, [cimientos](GrabadoraNativa* g) { delete g; });
 
@@ -75,7 +75,7 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     const std::optional<QUrl> api = PiezasNube::apiPorDefecto(QProcessEnvironment::systemEnvironment(), *preferencias);
     const PiezasNube piezas = PiezasNube::montar(IdentidadApp::deEsteOrdenador(QStringLiteral("web"), version, build), api,
                                                  *preferencias, &red,
-                                                 [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+                                                 [](const QUrl& url) { return QDesktopServices::openUrl(url); }, {}, datos);
     // The version policy and the list of builds come from the server the program talks to: the
     // build's site, or the one the user's setting names instead.
     const QUrl sitio = api ? api->adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) : QUrl();
