@@ -329,8 +329,8 @@ TEST_F(SinServidor, LaDemostracionNoDejaNadaEnLaCarpetaDeDatos) {
     const QString terminar = QStringLiteral("Terminar y sacar el acta");
     ASSERT_TRUE(esperarTexto(p.pid(), terminar));
     pruebas::esperarQue([] { return false; }, 4s);
-    // The notes are ready when the meeting's row counts their action. The button is clicked again
-    // while it still shows, as a user would whose click went astray.
+    // The notes are ready when they show, or the meeting's row counts their action. The button is
+    // clicked again while it still shows, as a user would whose click went astray.
     QStringList textos;
     const bool lista = pruebas::esperarQue(
         [&] {
@@ -340,7 +340,8 @@ TEST_F(SinServidor, LaDemostracionNoDejaNadaEnLaCarpetaDeDatos) {
             return pruebas::esperarQue(
                 [&] {
                     textos = pruebas::textosAccesibles(p.pid(), 16);
-                    return textos.join(u'|').contains(QStringLiteral("1 acción"));
+                    return textos.join(u'|').contains(QStringLiteral("1 acción")) ||
+                           textos.contains(QStringLiteral("Probar Tertulio con una reunión de verdad."));
                 },
                 10s);
         },
