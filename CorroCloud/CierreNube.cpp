@@ -1,6 +1,7 @@
 // Closing a meeting on the server, repairing what it reports missing, and reading its progress.
 #include "CorroCloud/NubeTertulio.h"
 
+#include "CorroCloud/SinRespuesta.h"
 #include "CorroCore/json/Primitivas.h"
 
 #include <QFileInfo>
@@ -68,7 +69,7 @@ QCoro::Task<void> NubeTertulio::cerrarReunion(QUuid reunion, double segundos) {
             diario_.cambiar(reunion, [](DiarioSubidas::Entrada& e) { e.cerrada = true; });
             if (cierre->estado != QLatin1String("fallida")) co_return;
             try {
-                co_await cliente_.llamar<RespuestaEstado>(QStringLiteral("reunion_reintentar"), soloReunion, true);
+                co_await pedirReintento(soloReunion);
                 co_return;
             } catch (const RespuestaError& respuesta) {
                 // Already being processed again: the close did what it had to.
@@ -102,6 +103,22 @@ QCoro::Task<std::optional<RespuestaEstado>> NubeTertulio::yaCerrada(QJsonObject 
     static const QStringList trasElCierre{QStringLiteral("procesando"), QStringLiteral("lista"), QStringLiteral("fallida")};
     if (!trasElCierre.contains(estado->estado)) co_return std::nullopt;
     co_return estado;
+}
+
+QCoro::Task<void> NubeTertulio::pedirReintento(QJsonObject soloReunion) {
+    for (int intento = 1;; ++intento) {
+        try {
+            co_await cliente_.llamar<RespuestaEstado>(QStringLiteral("reunion_reintentar"), soloReunion, true);
+            co_return;
+        } catch (const SinRespuesta&) {
+            if (intento >= cliente_.reintentos().intentos) throw;
+        }
+        // Sent twice, the meeting would be processed twice. A request that arrived has taken the
+        // meeting out of its failure.
+        const RespuestaEstado estado = co_await ClienteAPI::traducido(
+            cliente_.llamar<RespuestaEstado>(QStringLiteral("reunion_estado"), soloReunion, true));
+        if (estado.estado != QLatin1String("fallida") && !estado.fallo) co_return;
+    }
 }
 
 QCoro::Task<ProgresoProcesado> NubeTertulio::progreso(QUuid reunion, Cancelacion cancelacion) {

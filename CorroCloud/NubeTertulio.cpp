@@ -8,8 +8,6 @@
 
 #include <QJsonDocument>
 
-#include <algorithm>
-
 #include <openssl/evp.h>
 
 namespace corro {
@@ -69,6 +67,9 @@ QCoro::Task<void> NubeTertulio::guardarActa(ActaLista notas) {
 QCoro::Task<ActaLista> NubeTertulio::responder(qint64 pregunta, QUuid reunion, QString respuesta) {
     const QJsonObject parametros =
         conReunion(reunion, {{QStringLiteral("indice"), pregunta}, {QStringLiteral("respuesta"), respuesta}});
+    // Sent twice, an answer would go to two questions. Whether one whose reply was lost arrived
+    // shows in the open questions, so they are read before it goes out.
+    const QStringList abiertas = (co_await acta(reunion)).preguntas;
     for (int intento = 1;; ++intento) {
         try {
             const RespuestaActa refinada = co_await llamar<RespuestaActa>(QStringLiteral("pregunta_responder"), parametros);
@@ -76,19 +77,16 @@ QCoro::Task<ActaLista> NubeTertulio::responder(qint64 pregunta, QUuid reunion, Q
         } catch (const SinRespuesta&) {
             if (intento >= cliente_.reintentos().intentos) throw;
         }
-        // The answer went out and nothing came back: sent again, the server would give it to
-        // the next question as well. The notes say whether it arrived.
         ActaLista notas = co_await acta(reunion);
-        if (recogeRespuesta(notas, respuesta)) co_return notas;
+        if (respuestaEntregada(abiertas, notas.preguntas, pregunta)) co_return notas;
     }
 }
 
-bool NubeTertulio::recogeRespuesta(const ActaLista& notas, const QString& respuesta) {
-    const QString buscada = respuesta.trimmed();
-    if (buscada.isEmpty()) return false;
-    const auto tiene = [&](const QString& texto) { return texto.contains(buscada); };
-    return tiene(notas.markdown) || tiene(notas.resumen) || std::any_of(notas.decisiones.cbegin(), notas.decisiones.cend(), tiene) ||
-           std::any_of(notas.acciones.cbegin(), notas.acciones.cend(), [&](const AccionActa& a) { return tiene(a.texto); });
+bool NubeTertulio::respuestaEntregada(const QStringList& antes, const QStringList& ahora, qint64 pregunta) {
+    if (pregunta < 0 || pregunta >= antes.size()) return false;
+    const QString& cual = antes.at(pregunta);
+    // Counted, not looked for: the same question asked twice keeps one copy open once answered.
+    return ahora.count(cual) < antes.count(cual);
 }
 
 QCoro::Task<std::optional<QString>> NubeTertulio::transcripcion(QUuid reunion) {
@@ -112,7 +110,7 @@ QCoro::Task<void> NubeTertulio::borrarReunion(QUuid reunion) {
 }
 
 QCoro::Task<void> NubeTertulio::reintentar(QUuid reunion) {
-    co_await llamar<RespuestaEstado>(QStringLiteral("reunion_reintentar"), conReunion(reunion));
+    co_await ClienteAPI::traducido(pedirReintento(conReunion(reunion)));
 }
 
 bool NubeTertulio::pasoDelTope(const QUuid& reunion) const {

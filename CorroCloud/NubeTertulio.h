@@ -47,10 +47,13 @@ public:
     QCoro::Task<std::optional<QString>> transcripcion(QUuid reunion);
     QCoro::Task<std::pair<ActaLista, MaterialCerebro>> actaConMaterial(QUuid reunion);
     // Answers open question number `pregunta` of the notes; returns the refined notes. An answer
-    // that went out without coming back is sent again only when the notes, read again, lack it.
+    // that went out without coming back is sent again only when the notes' open questions, read
+    // again, show that it did not arrive.
     QCoro::Task<ActaLista> responder(qint64 pregunta, QUuid reunion, QString respuesta);
-    // Whether the notes hold the answer's text anywhere the server may have put it.
-    static bool recogeRespuesta(const ActaLista& notas, const QString& respuesta);
+    // Whether an answer to open question number `pregunta` of `antes` arrived, judged by the open
+    // questions now: that question is open fewer times than it was (it is gone, or its answer
+    // stands in its place). Never by the answer's words, which the server may write its own way.
+    static bool respuestaEntregada(const QStringList& antes, const QStringList& ahora, qint64 pregunta);
     // Asks the server to process the meeting again.
     QCoro::Task<void> reintentar(QUuid reunion);
 
@@ -70,6 +73,9 @@ private:
     // The meeting's state when it shows the meeting closed (processing, ready or failed); none
     // when it is still open or cannot be read.
     QCoro::Task<std::optional<RespuestaEstado>> yaCerrada(QJsonObject soloReunion);
+    // "reunion_reintentar", sent again after a lost reply only when the meeting's state shows the
+    // first one did not arrive. Throws the server's answers untranslated, except that reading.
+    QCoro::Task<void> pedirReintento(QJsonObject soloReunion);
     QCoro::Task<void> subirFichero(QByteArray datos, QString pedir, QJsonObject campos, QString confirmar,
                                    QJsonObject listo);
     QCoro::Task<void> put(QByteArray datos, QUrl direccion, QString metodo, QMap<QString, QString> cabeceras);

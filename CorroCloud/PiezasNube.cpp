@@ -22,12 +22,12 @@ std::optional<QUrl> PiezasNube::apiPorDefecto(const QProcessEnvironment& entorno
 
 PiezasNube PiezasNube::montar(IdentidadApp identidad, std::optional<QUrl> api, plataforma::Preferencias& preferencias,
                               QNetworkAccessManager* red, GoogleNativo::AbrirNavegador abrir,
-                              std::shared_ptr<AlmacenLicencia> almacen) {
+                              std::shared_ptr<AlmacenLicencia> almacen, const QString& datos) {
     PiezasNube piezas;
     if (!api) {
         piezas.cuenta = std::make_shared<CuentaProvisional>(preferencias);
         // Its meetings and notes stay in the data folder, so they outlive a restart.
-        piezas.nube = std::make_shared<NubeProvisional>(plataforma::CarpetasXdg::provisional());
+        piezas.nube = std::make_shared<NubeProvisional>(plataforma::CarpetasXdg::provisional(datos));
         piezas.conexiones = std::make_shared<ConexionesTertulio>(nullptr);
         piezas.sinServidor = true;
         return piezas;
@@ -36,7 +36,9 @@ PiezasNube PiezasNube::montar(IdentidadApp identidad, std::optional<QUrl> api, p
     if (!almacen) almacen = std::make_shared<LlaveroLicencia>(LlaveroLicencia::deTertulio());
     auto cliente = std::make_shared<ClienteAPI>(*api, std::move(identidad), almacen, red);
     // The meeting server holds the client by reference: it keeps it alive.
-    std::shared_ptr<NubeTertulio> nube(new NubeTertulio(*cliente), [cliente](NubeTertulio* n) { delete n; });
+    std::shared_ptr<NubeTertulio> nube(
+        new NubeTertulio(*cliente, plataforma::CarpetasXdg::nube(datos), plataforma::CarpetasXdg::trozos(datos)),
+        [cliente](NubeTertulio* n) { delete n; });
 
     std::shared_ptr<GoogleNativo> google;
     if (const auto clienteId = GoogleNativo::configurado(preferencias)) {

@@ -7,6 +7,7 @@
 #include "CorroCore/MaterialCerebro.h"
 #include "CorroCore/MotivoFallo.h"
 #include "CorroCore/Trozo.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
 
 #include <QCoroTask>
 #include <QProcessEnvironment>
@@ -69,10 +70,13 @@ struct PiezasNube {
     // Builds the server parts once, on the main thread, for the caller `identidad` (its variant is
     // "web" in this build). With `api` the parts talk to that server
     // (the session token in `almacen`, the desktop keyring when none is given); without it they are
-    // the offline substitutes. `abrir` opens the Google sign-in page in the user's browser.
+    // the offline substitutes. `abrir` opens the Google sign-in page in the user's browser. What
+    // they keep on disk (the upload journal, the offline meetings) goes under the data folder
+    // `datos`, where the recordings are too.
     static PiezasNube montar(IdentidadApp identidad, std::optional<QUrl> api, plataforma::Preferencias& preferencias,
                              QNetworkAccessManager* red, GoogleNativo::AbrirNavegador abrir = {},
-                             std::shared_ptr<AlmacenLicencia> almacen = {});
+                             std::shared_ptr<AlmacenLicencia> almacen = {},
+                             const QString& datos = plataforma::CarpetasXdg::datos());
 };
 
 }  // namespace corro

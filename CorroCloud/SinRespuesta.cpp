@@ -6,7 +6,7 @@ namespace corro {
 
 bool SinRespuesta::noSeRepite(const QString& accion) {
     static const QSet<QString> acciones{QStringLiteral("pregunta_responder"), QStringLiteral("codigo_entrar"),
-                                        QStringLiteral("codigo_pedir")};
+                                        QStringLiteral("codigo_pedir"), QStringLiteral("reunion_reintentar")};
     return acciones.contains(accion);
 }
 

@@ -16,7 +16,8 @@ public:
 
     // The actions a server may act on twice when they come twice: an answer would refine the
     // notes once per copy, a sign-in code would be spent by the first copy and refused to the
-    // second, and a second code request would replace the code the first one mailed.
+    // second, a second code request would replace the code the first one mailed, and a second
+    // request to process a meeting again would start its processing once more.
     static bool noSeRepite(const QString& accion);
 
 private:

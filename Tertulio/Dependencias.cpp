@@ -64,7 +64,7 @@ QCoro::Task<std::pair<ActaLista, MaterialCerebro>> traerConMaterial(ActaConMater
 }  // namespace
 
 Dependencias construirDependencias(const QString& version, const QString& build, QNetworkAccessManager& red,
-                                   std::shared_ptr<plataforma::Preferencias> preferencias) {
+                                   std::shared_ptr<plataforma::Preferencias> preferencias, const QString& datos) {
     // 2. No launch agent on Linux; open at login is turned on once, the first time an installed
     // copy runs. A per-user copy first puts its icon where the desktop looks up the name that the
     // autostart entry and the tray icon give.
@@ -77,7 +77,7 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     auto cimientos = std::make_shared<Cimientos>();
 
     // 1. The recorder, 60-second chunks in the data folder. It keeps its foundations alive.
-    auto* nativa = new GrabadoraNativa(plataforma::CarpetasXdg::trozos(), 60.0, cimientos->pantalla,
+    auto* nativa = new GrabadoraNativa(plataforma::CarpetasXdg::trozos(datos), 60.0, cimientos->pantalla,
                                        cimientos->dormidor, cimientos->reloj);
     const std::shared_ptr<GrabadoraNativa> grabadora(nativa, [cimientos](GrabadoraNativa* g) { delete g; });
 
@@ -85,7 +85,7 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     const std::optional<QUrl> api = PiezasNube::apiPorDefecto(QProcessEnvironment::systemEnvironment(), *preferencias);
     const PiezasNube piezas = PiezasNube::montar(IdentidadApp::deEsteOrdenador(QStringLiteral("web"), version, build), api,
                                                  *preferencias, &red,
-                                                 [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+                                                 [](const QUrl& url) { return QDesktopServices::openUrl(url); }, {}, datos);
     // The version policy and the list of builds come from the server the program talks to: the
     // build's site, or the one the user's setting names instead.
     const QUrl sitio = api ? api->adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) : QUrl();

@@ -9,10 +9,13 @@
 #include "Tertulio/actualizador/Montaje.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <optional>
 
 // The interface module is linked in: its types register when the engine first imports it.
 Q_IMPORT_QML_PLUGIN(Tertulio_InterfazPlugin)
@@ -41,6 +44,18 @@ int main(int argc, char** argv) {
     QNetworkAccessManager red;
     corro::Aplicacion::Opciones opciones;
     opciones.demo = QCoreApplication::arguments().contains(QStringLiteral("--demo"));
+    // A demo's meeting is not the user's: its recording and its records go into a private folder
+    // of its own, removed when it ends (after everything that writes there), and the user's data
+    // folder stays as it was.
+    std::optional<QTemporaryDir> datosDemo;
+    if (opciones.demo) {
+        datosDemo.emplace(QDir::tempPath() + QStringLiteral("/tertulio-demo-XXXXXX"));
+        if (!datosDemo->isValid()) {
+            qCritical("--demo: no se puede crear su carpeta temporal: %s", qUtf8Printable(datosDemo->errorString()));
+            return 1;
+        }
+    }
+    const QString datos = datosDemo ? datosDemo->path() : plataforma::CarpetasXdg::datos();
     opciones.conectarActualizador = [](corro::AppModel& modelo, QQmlEngine& motor) -> std::unique_ptr<corro::VentanaPuerta> {
         const auto updater = std::dynamic_pointer_cast<tertulio::Updater>(modelo.dependencias().actualizador);
         if (!updater) return nullptr;
@@ -49,7 +64,7 @@ int main(int argc, char** argv) {
     corro::Aplicacion aplicacion(
         [&] {
             return tertulio::construirDependencias(QStringLiteral(TERTULIO_VERSION), QStringLiteral(TERTULIO_BUILD), red,
-                                                   preferencias);
+                                                   preferencias, datos);
         },
         preferencias, opciones);
     QObject::connect(&instancia, &plataforma::InstanciaUnica::activado, &aplicacion, &corro::Aplicacion::reabrir);

@@ -3,7 +3,7 @@
 // to the same server. The cycle's two extra JSON calls are its price; the aim is a ratio <= 1.2.
 
 #include "CorroCloud/ClienteAPI.h"
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/NubeTertulio.h"
 #include "CorroCore/json/Primitivas.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
@@ -35,7 +35,7 @@ struct Banco {
     QNetworkAccessManager red;
     corro::ClienteAPI cliente{servidor.api(),
                               {QStringLiteral("web"), QStringLiteral("1.0"), QStringLiteral("1"), QStringLiteral("banco")},
-                              std::make_shared<corro::LicenciaEnMemoria>(QStringLiteral("licencia")), &red};
+                              std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia")), &red};
     corro::NubeTertulio nube{cliente};
     QUuid reunion = QUuid::createUuid();
     corro::Trozo trozo;

@@ -48,8 +48,7 @@ std::optional<QString> comoToken(const std::optional<QByteArray>& datos) {
     return token;
 }
 
-// Waits for a keyring call already answered (or for its answer, off the interface thread) and
-// throws its refusal as this store's error.
+// The result of a keyring call already answered, its refusal thrown as this store's error.
 template <typename T>
 T resultadoDe(QFuture<T>& futuro) {
     try {
@@ -60,7 +59,7 @@ T resultadoDe(QFuture<T>& futuro) {
     }
 }
 
-// The same awaited without holding up the calling thread.
+// A keyring call awaited without holding up the calling thread.
 template <typename T>
 QCoro::Task<T> esperarResultado(QFuture<T> futuro) {
     try {
@@ -117,20 +116,6 @@ std::optional<QString> LlaveroLicencia::recordado() const {
     return memoria_->token.value_or(std::nullopt);
 }
 
-std::optional<QString> LlaveroLicencia::leer() const {
-    {
-        std::lock_guard bloqueo(memoria_->cerrojo);
-        if (memoria_->token) return *memoria_->token;
-    }
-    QFuture<std::optional<QString>> futuro = lectura();
-    try {
-        futuro.waitForFinished();
-    } catch (const ErrorLlavero&) {
-        return std::nullopt;
-    }
-    return recordado();
-}
-
 QCoro::Task<std::optional<QString>> LlaveroLicencia::leerSinBloquear() {
     {
         std::lock_guard bloqueo(memoria_->cerrojo);
@@ -147,13 +132,6 @@ QFuture<void> LlaveroLicencia::escribir(const QString& limpio) {
     });
 }
 
-void LlaveroLicencia::guardar(const QString& token) {
-    const QString limpio = token.trimmed();
-    if (limpio.isEmpty()) throw ErrorLlavero::vacia();
-    QFuture<void> escrito = escribir(limpio);
-    resultadoDe(escrito);
-}
-
 QCoro::Task<void> LlaveroLicencia::guardarSinBloquear(QString token) {
     const QString limpio = token.trimmed();
     if (limpio.isEmpty()) throw ErrorLlavero::vacia();
@@ -166,11 +144,6 @@ QFuture<void> LlaveroLicencia::quitar() {
         memoria_->token.emplace(std::nullopt);
     }
     return llavero_.borrar();
-}
-
-void LlaveroLicencia::borrar() {
-    QFuture<void> quitado = quitar();
-    resultadoDe(quitado);
 }
 
 QCoro::Task<void> LlaveroLicencia::borrarSinBloquear() {

@@ -52,17 +52,13 @@ public:
     // The program's own item: service "ai.brumaria.tertulio", account "licencia".
     static LlaveroLicencia deTertulio();
 
-    // The stored token trimmed; none when absent, blank, not UTF-8 or unreadable. Only the first
-    // reading waits for the keyring.
-    std::optional<QString> leer() const override;
-    // The same without waiting: the reading runs on the keyring's own thread. Throws ErrorLlavero
-    // (llavero) when the keyring refuses or does not answer in time.
+    // The stored token trimmed; none when absent, blank or not UTF-8. Only the first reading asks
+    // the keyring, on its own thread. Throws ErrorLlavero (llavero) when the keyring refuses or
+    // does not answer in time.
     QCoro::Task<std::optional<QString>> leerSinBloquear() override;
     // Trims the token; a blank one throws vacia without touching the keyring.
-    void guardar(const QString& token) override;
     QCoro::Task<void> guardarSinBloquear(QString token) override;
     // The token is forgotten at once; the keyring's item follows.
-    void borrar() override;
     QCoro::Task<void> borrarSinBloquear() override;
 
 private:

@@ -13,18 +13,19 @@ QString CuentaProvisional::sinCorreo(bool enEspanol) {
     return enEspanol ? QStringLiteral("Sin correo, solo en este ordenador") : QStringLiteral("No email, this computer only");
 }
 
-Usuario CuentaProvisional::usuario(const QString& correo, bool enEspanol) {
-    return Usuario{QStringLiteral("provisional"), correo,
+Usuario CuentaProvisional::usuario(const QString& guardado, bool enEspanol) {
+    const bool sinDireccion = guardado.isEmpty() || guardado == sinCorreo(true) || guardado == sinCorreo(false);
+    return Usuario{QStringLiteral("provisional"), sinDireccion ? sinCorreo(enEspanol) : guardado,
                    enEspanol ? QStringLiteral("Cuenta de prueba") : QStringLiteral("Test account")};
 }
 
 QCoro::Task<void> CuentaProvisional::entrarConApple() {
-    entrarCon(sinCorreo());
+    entrarCon(QString());
     co_return;
 }
 
 QCoro::Task<void> CuentaProvisional::entrarConGoogle() {
-    entrarCon(sinCorreo());
+    entrarCon(QString());
     co_return;
 }
 

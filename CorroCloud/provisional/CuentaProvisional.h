@@ -10,7 +10,8 @@ class Preferencias;
 namespace corro {
 
 // The account when the build talks to no server: signing in is local, the e-mail address is
-// kept in the preferences, and nothing ever fails.
+// kept in the preferences, and nothing ever fails. A sign-in that gives no address keeps an empty
+// one: the words that stand for it are the interface's, written when the user is made.
 class CuentaProvisional final : public Cuenta {
     Q_OBJECT
 public:
@@ -28,10 +29,12 @@ public:
     void salir() override;
     QCoro::Task<void> borrarCuenta() override;
 
-    // The address of a sign-in that gives none.
+    // What the account line shows for a sign-in that gives no address.
     static QString sinCorreo(bool enEspanol = CorroLanguage::isSpanish());
-    // The local user signed in with `correo`.
-    static Usuario usuario(const QString& correo, bool enEspanol = CorroLanguage::isSpanish());
+    // The local user signed in with the address `guardado` as the preferences keep it; without
+    // one (empty, or the words an earlier version stored in its place, in either language) the
+    // user's address reads sinCorreo in the language asked for.
+    static Usuario usuario(const QString& guardado, bool enEspanol = CorroLanguage::isSpanish());
 
 private:
     void entrarCon(const QString& correo);

@@ -13,11 +13,12 @@ public:
     static QString configuracion();  // $XDG_CONFIG_HOME/Tertulio
     static QString inicio();         // $HOME
 
-    static QString trozos() { return datos() + QStringLiteral("/Trozos"); }
-    static QString nube() { return datos() + QStringLiteral("/nube"); }
+    // Each under the data folder `base` (a demo keeps its own, which goes with it).
+    static QString trozos(const QString& base = datos()) { return base + QStringLiteral("/Trozos"); }
+    static QString nube(const QString& base = datos()) { return base + QStringLiteral("/nube"); }
     static QString cerebro() { return datos() + QStringLiteral("/Cerebro"); }
     // What the build without a server keeps in its place: meetings, chunk counts and notes.
-    static QString provisional() { return datos() + QStringLiteral("/provisional"); }
+    static QString provisional(const QString& base = datos()) { return base + QStringLiteral("/provisional"); }
     static QString diagnostico() { return estado() + QStringLiteral("/diagnostico.log"); }
     static QString preferencias() { return configuracion() + QStringLiteral("/preferencias.json"); }
     // The per-user installation: one folder per build and `actual`, the link to the one to start.

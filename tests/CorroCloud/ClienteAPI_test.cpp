@@ -173,7 +173,8 @@ TEST(ClienteAPI, LosReintentosRepitenLaMismaPeticion) {
 // caller hears SinRespuesta (a lost connection to anyone else). A refused connection, before
 // anything went out, is retried as always.
 TEST(ClienteAPI, LoQueNoSePuedeRepetirNoSeReenviaAciegas) {
-    for (const QString& accion : {QStringLiteral("pregunta_responder"), QStringLiteral("codigo_entrar"), QStringLiteral("codigo_pedir")}) {
+    for (const QString& accion : {QStringLiteral("pregunta_responder"), QStringLiteral("codigo_entrar"), QStringLiteral("codigo_pedir"),
+                                  QStringLiteral("reunion_reintentar")}) {
         SCOPED_TRACE(accion.toStdString());
         EntornoNube e;
         e.servidor.encolar(accion, RespuestaGuion::cerrada());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorroCloud/ClienteAPI.h"
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "tests/fixtures/DormidorAnotado.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ServidorPrueba.h"
@@ -29,7 +29,7 @@ struct EntornoNube {
     ServidorPrueba servidor;
     QNetworkAccessManager red;
     std::shared_ptr<DormidorAnotado> dormidor = std::make_shared<DormidorAnotado>();
-    std::shared_ptr<corro::LicenciaEnMemoria> almacen = std::make_shared<corro::LicenciaEnMemoria>(licenciaPrueba);
+    std::shared_ptr<pruebas::LicenciaEnMemoria> almacen = std::make_shared<pruebas::LicenciaEnMemoria>(licenciaPrueba);
     corro::IdentidadApp identidad{QStringLiteral("web"), QStringLiteral("1.4"), QStringLiteral("212"),
                                   QStringLiteral("portatil")};
     corro::ClienteAPI cliente{servidor.api(), identidad, almacen, &red, politica(dormidor)};

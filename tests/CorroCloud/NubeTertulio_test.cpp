@@ -139,7 +139,7 @@ TEST(NubeTertulio, UnaReunionDePrincipioAFin) {
                 ElementsAre("reunion_crear", "trozo_url", "transferencia", "trozo_listo", "trozo_url", "transferencia",
                             "trozo_listo", "trozo_url", "transferencia", "trozo_listo", "reunion_cerrar", "reunion_estado",
                             "reunion_estado", "reunion_estado", "reunion_estado", "reunion_estado", "reunion_estado", "acta",
-                            "acta", "pregunta_responder", "acta_guardar", "acta", "reunion_borrar"));
+                            "acta", "acta", "pregunta_responder", "acta_guardar", "acta", "reunion_borrar"));
 }
 
 TEST(NubeTertulio, LoQueNoSePuedeLeerNiEnviarNoLlegaAlServidor) {
@@ -513,6 +513,7 @@ TEST(NubeTertulio, MaterialIncompletoYRespuestasSinActa) {
     e.servidor.encolar(QStringLiteral("acta"), RespuestaGuion::json(200, {{QStringLiteral("acta"), acta}, {QStringLiteral("material"), QJsonObject{}}}));
     EXPECT_EQ(esperar(e.nube.actaConMaterial(e.reunion)).second.atribucion, (Atribucion{Atribucion::Metodo::pistas, QString(), 0, 0}));
 
+    e.servidor.encolar(QStringLiteral("acta"), RespuestaGuion::json(200, {{QStringLiteral("acta"), acta}}));
     e.servidor.encolar(QStringLiteral("pregunta_responder"), RespuestaGuion::json(200, {}));
     EXPECT_EQ(e.fallo(e.nube.responder(0, e.reunion, QStringLiteral("x")).then([](ActaLista) {})),
               ErrorNube(ErrorNube::Servidor{QStringLiteral("respuesta")}));
@@ -539,46 +540,131 @@ TEST(NubeTertulio, CierreRechazadoPorEstadoMiraSiYaEstaCerrada) {
     EXPECT_EQ(cerrada.servidor.acciones().count(QStringLiteral("reunion_reintentar")), 0);
 }
 
-// An answer whose connection drops once it went out is never given twice: the notes are read
-// again, and it goes again only when they lack it.
-TEST(NubeTertulio, UnaRespuestaSinContestacionSeMiraAntesDeRepetirla) {
+// A server that keeps its own notes, writes each answer in its own words beside the question it
+// answers, and takes that question out of the open ones.
+struct ServidorQueRedacta {
+    explicit ServidorQueRedacta(EntornoReunion& e) {
+        ActaLista a;
+        a.id = e.reunion;
+        a.titulo = QStringLiteral("Plan");
+        a.fecha = QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC);
+        // "Sí" is in the notes before any answer is.
+        a.resumen = QStringLiteral("Sí, el plan sigue adelante.");
+        a.preguntas = {QStringLiteral("¿Quién avisa a Marta?"), QStringLiteral("¿Se publica el viernes?")};
+        a.markdown = QStringLiteral("# Plan\n\nSí, el plan sigue adelante.\n");
+        notas = aJson(a);
+        e.servidor.manejar(QStringLiteral("acta"), [this](const PeticionRecibida&) {
+            return RespuestaGuion::json(200, {{QStringLiteral("acta"), notas}});
+        });
+        e.servidor.manejar(QStringLiteral("pregunta_responder"), [this](const PeticionRecibida& p) {
+            QJsonArray preguntas = notas.value(QStringLiteral("preguntas")).toArray();
+            const int cual = p.json().value(QStringLiteral("indice")).toInt();
+            if (cual < 0 || cual >= preguntas.size()) return RespuestaGuion::error(400, QStringLiteral("indice"));
+            QJsonArray decisiones = notas.value(QStringLiteral("decisiones")).toArray();
+            decisiones.append(preguntas.takeAt(cual).toString() + QStringLiteral(" → ") +
+                              p.json().value(QStringLiteral("respuesta")).toString().toLower() + u'.');
+            notas.insert(QStringLiteral("preguntas"), preguntas);
+            notas.insert(QStringLiteral("decisiones"), decisiones);
+            return RespuestaGuion::json(200, {{QStringLiteral("acta"), notas}});
+        });
+    }
+    QJsonObject notas;
+};
+
+// An answer whose reply is lost once it went out is never sent blindly: the open questions, read
+// again, say whether it arrived. A reworded answer is not given to the next question as well, and
+// a short one lost on the way is not taken for delivered because its word is in the notes.
+TEST(NubeTertulio, UnaRespuestaSinContestacionSeJuzgaPorSusPreguntas) {
     const struct {
         const char* caso;
+        qint64 pregunta;
+        const char* respuesta;
         bool elServidorLaRecogio;
         int envios;
-    } casos[] = {{"the server took it before the drop", true, 1}, {"the server never took it", false, 2}};
+        const char* decision;
+        const char* queda;
+    } casos[] = {
+        {"reworded, taken before the drop", 0, "Avisa Marta el lunes", true, 1, "¿Quién avisa a Marta? → avisa marta el lunes.",
+         "¿Se publica el viernes?"},
+        {"short, lost after it went out", 1, "Sí", false, 2, "¿Se publica el viernes? → sí.", "¿Quién avisa a Marta?"},
+        {"short, taken before the drop", 1, "Sí", true, 1, "¿Se publica el viernes? → sí.", "¿Quién avisa a Marta?"},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         EntornoReunion e;
-        // The notes as the stand-in holds them, ready or not.
-        e.servidor.manejar(QStringLiteral("acta"), [&e](const PeticionRecibida&) {
-            return RespuestaGuion::json(200, {{QStringLiteral("acta"), e.servidor.actaDe(e.reunionId)}});
-        });
+        ServidorQueRedacta servidor(e);
         if (c.elServidorLaRecogio) {
             e.servidor.hacerYCortar(QStringLiteral("pregunta_responder"));
         } else {
             e.servidor.encolar(QStringLiteral("pregunta_responder"), RespuestaGuion::cerrada());
         }
-        const QString respuesta = QStringLiteral("Avisa Marta el lunes");
-        const ActaLista notas = esperar(e.nube.responder(0, e.reunion, respuesta));
-        EXPECT_EQ(notas.decisiones.count(respuesta), 1);
-        EXPECT_TRUE(notas.preguntas.isEmpty());
+        const ActaLista notas = esperar(e.nube.responder(c.pregunta, e.reunion, QString::fromUtf8(c.respuesta)));
+        // Applied once, to its own question, on the server and in the notes returned.
+        EXPECT_EQ(servidor.notas.value(QStringLiteral("decisiones")).toArray(), QJsonArray{QString::fromUtf8(c.decision)});
+        EXPECT_EQ(servidor.notas.value(QStringLiteral("preguntas")).toArray(), QJsonArray{QString::fromUtf8(c.queda)});
+        EXPECT_EQ(aJson(notas), servidor.notas);
         EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), c.envios);
-        EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("acta")).size(), 1);
-        EXPECT_EQ(e.servidor.actaDe(e.reunionId).value(QStringLiteral("decisiones")).toArray().toVariantList().count(respuesta), 1);
     }
 }
 
-TEST(NubeTertulio, RecogeRespuestaMiraTodoElActa) {
-    ActaLista notas;
-    notas.markdown = QStringLiteral("# Acta\n\n- **¿Quién?** Marta\n");
-    notas.decisiones = {QStringLiteral("Publicar el viernes")};
-    notas.acciones = {AccionActa{QStringLiteral("Llamar a Leo"), std::nullopt, false}};
-    EXPECT_TRUE(NubeTertulio::recogeRespuesta(notas, QStringLiteral(" Marta ")));
-    EXPECT_TRUE(NubeTertulio::recogeRespuesta(notas, QStringLiteral("el viernes")));
-    EXPECT_TRUE(NubeTertulio::recogeRespuesta(notas, QStringLiteral("Leo")));
-    EXPECT_FALSE(NubeTertulio::recogeRespuesta(notas, QStringLiteral("Lucía")));
-    EXPECT_FALSE(NubeTertulio::recogeRespuesta(notas, QStringLiteral("  ")));
+TEST(NubeTertulio, RespuestaEntregadaMiraLaPreguntaNoElTexto) {
+    const QStringList antes{QStringLiteral("¿Quién?"), QStringLiteral("¿Cuándo?"), QStringLiteral("¿Quién?")};
+    const struct {
+        const char* caso;
+        QStringList ahora;
+        qint64 pregunta;
+        bool entregada;
+    } casos[] = {
+        {"the question is gone", {QStringLiteral("¿Quién?"), QStringLiteral("¿Quién?")}, 1, true},
+        {"its answer stands in its place", {QStringLiteral("¿Quién?"), QStringLiteral("¿Cuándo? El lunes"), QStringLiteral("¿Quién?")}, 1, true},
+        {"still open", antes, 1, false},
+        {"another question went", {QStringLiteral("¿Quién?"), QStringLiteral("¿Cuándo?")}, 1, false},
+        {"one of two equal questions answered", {QStringLiteral("¿Cuándo?"), QStringLiteral("¿Quién?")}, 2, true},
+        {"both equal questions still open", antes, 0, false},
+        {"no such question", {}, 3, false},
+        {"a negative number", {}, -1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(NubeTertulio::respuestaEntregada(antes, c.ahora, c.pregunta), c.entregada);
+    }
+}
+
+// Asking for a failed meeting to be processed again is not sent blindly either: a reply lost
+// after the request went out is judged by the meeting's state, from the close and on its own.
+TEST(NubeTertulio, UnReintentoSinContestacionSeJuzgaPorElEstado) {
+    const struct {
+        const char* caso;
+        bool desdeElCierre;
+        bool elServidorLoRecogio;
+        int envios;
+    } casos[] = {
+        {"from the close, taken before the drop", true, true, 1},
+        {"from the close, lost after it went out", true, false, 2},
+        {"on its own, taken before the drop", false, true, 1},
+        {"on its own, lost after it went out", false, false, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EntornoReunion e;
+        e.servidor.hacerFallar(e.reunionId);
+        if (c.elServidorLoRecogio) {
+            e.servidor.hacerYCortar(QStringLiteral("reunion_reintentar"));
+        } else {
+            e.servidor.encolar(QStringLiteral("reunion_reintentar"), RespuestaGuion::cerrada());
+        }
+        esperar(c.desdeElCierre ? e.nube.cerrarReunion(e.reunion, 60) : e.nube.reintentar(e.reunion));
+        EXPECT_EQ(e.servidor.reprocesos(e.reunionId), 1);
+        EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("reunion_reintentar")).size(), c.envios);
+        EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("reunion_estado")).size(), 1);
+    }
+    // Still failing on every reading: given up after as many sends as a lost connection gets.
+    EntornoReunion e;
+    e.servidor.hacerFallar(e.reunionId);
+    e.servidor.encolar(QStringLiteral("reunion_reintentar"), e.cliente.reintentos().intentos, RespuestaGuion::cerrada());
+    EXPECT_EQ(e.fallo(e.nube.reintentar(e.reunion)), ErrorNube(ErrorNube::SinRed{}));
+    EXPECT_EQ(e.servidor.reprocesos(e.reunionId), 0);
+    EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("reunion_reintentar")).size(), e.cliente.reintentos().intentos);
 }
 
 TEST(NubeTertulio, BorrarSoloOlvidaElDiarioSiElServidorBorra) {

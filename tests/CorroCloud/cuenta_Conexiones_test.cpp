@@ -1,6 +1,6 @@
 #include "CorroCloud/ClienteAPI.h"
 #include "CorroCloud/ErrorNube.h"
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/ia/ConexionesTertulio.h"
 #include "tests/fixtures/DormidorAnotado.h"
 #include "tests/CorroCloud/FalloNube.h"
@@ -53,7 +53,7 @@ class ConexionesContraServidor : public ::testing::Test {
 protected:
     pruebas::ServidorPrueba servidor;
     QNetworkAccessManager red;
-    std::shared_ptr<corro::LicenciaEnMemoria> almacen = std::make_shared<corro::LicenciaEnMemoria>(QStringLiteral("lic"));
+    std::shared_ptr<pruebas::LicenciaEnMemoria> almacen = std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("lic"));
     std::shared_ptr<corro::ClienteAPI> cliente;
     QJsonArray lista{conexion("a", "claude", "conectadaSinUso"), conexion("b", "claude", "yaVeReuniones"),
                      QJsonObject{{"id", "c"}, {"ia", "cursor"}, {"estado", "conectadaSinUso"}, {"nombre", QJsonValue(QJsonValue::Null)},

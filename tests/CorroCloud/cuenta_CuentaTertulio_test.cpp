@@ -1,6 +1,6 @@
 #include "CorroCloud/ClienteAPI.h"
 #include "CorroCloud/ErrorNube.h"
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/cuenta/CuentaTertulio.h"
 #include "CorroCloud/cuenta/LlaveroLicencia.h"
 #include "CorroCloud/cuenta/ProveedorApple.h"
@@ -60,11 +60,12 @@ public:
 // A token store that refuses to store.
 class AlmacenQueRechaza final : public corro::AlmacenLicencia {
 public:
-    std::optional<QString> leer() const override { return std::nullopt; }
-    void guardar(const QString&) override {
+    QCoro::Task<std::optional<QString>> leerSinBloquear() override { co_return std::nullopt; }
+    QCoro::Task<void> guardarSinBloquear(QString) override {
         throw corro::LlaveroLicencia::ErrorLlavero::llavero(7, QStringLiteral("no hay llavero"));
+        co_return;
     }
-    void borrar() override {}
+    QCoro::Task<void> borrarSinBloquear() override { co_return; }
 };
 
 // The account against the loopback stand-in, which plays the server's account actions: the code
@@ -76,7 +77,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<plataforma::Preferencias> preferencias =
         std::make_unique<plataforma::Preferencias>(dir.filePath(QStringLiteral("p.json")));
-    std::shared_ptr<corro::AlmacenLicencia> almacen = std::make_shared<corro::LicenciaEnMemoria>();
+    std::shared_ptr<pruebas::LicenciaEnMemoria> almacen = std::make_shared<pruebas::LicenciaEnMemoria>();
     std::shared_ptr<corro::ClienteAPI> cliente;
     std::shared_ptr<GoogleGuion> google = std::make_shared<GoogleGuion>();
     std::vector<EstadoCuenta> estados;  // every state the account went through

@@ -1,4 +1,4 @@
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/PiezasNube.h"
 #include "CorroCloud/cuenta/CuentaTertulio.h"
 #include "CorroCloud/ia/ConexionesTertulio.h"
@@ -61,7 +61,7 @@ TEST_F(Montaje, SinDireccionLosSustitutosFuncionanEnteros) {
 TEST_F(Montaje, ConDireccionTodoVaAEseServidor) {
     pruebas::ServidorPrueba servidor;
     servidor.manejar("codigo_pedir", [](const pruebas::PeticionRecibida&) { return pruebas::RespuestaGuion::json(200, {}); });
-    auto almacen = std::make_shared<corro::LicenciaEnMemoria>();
+    auto almacen = std::make_shared<pruebas::LicenciaEnMemoria>();
     PiezasNube piezas = PiezasNube::montar(kIdentidad, servidor.api(), preferencias, &red, {}, almacen);
     ASSERT_NE(dynamic_cast<corro::CuentaTertulio*>(piezas.cuenta.get()), nullptr);
     ASSERT_NE(dynamic_cast<corro::NubeTertulio*>(piezas.nube.get()), nullptr);
@@ -87,7 +87,7 @@ TEST_F(Montaje, ConDireccionTodoVaAEseServidor) {
 TEST_F(Montaje, GoogleSeOfreceConUnIdDeCliente) {
     preferencias.poner(corro::GoogleNativo::clavePreferencia, QStringLiteral("1-a.apps.googleusercontent.com"));
     PiezasNube piezas = PiezasNube::montar(kIdentidad, QUrl("https://tertulio.example/api/app"), preferencias, &red, {},
-                                           std::make_shared<corro::LicenciaEnMemoria>());
+                                           std::make_shared<pruebas::LicenciaEnMemoria>());
     EXPECT_TRUE(piezas.conGoogle);
     EXPECT_FALSE(piezas.conApple);
 }

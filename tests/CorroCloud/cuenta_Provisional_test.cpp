@@ -59,7 +59,8 @@ TEST_F(CuentaProvisionalPrueba, AppleYGoogleEntranSinCorreoYSalirOlvida) {
     plataforma::Preferencias preferencias(ruta());
     CuentaProvisional cuenta(preferencias);
     pruebas::esperar(cuenta.entrarConApple());
-    EXPECT_EQ(preferencias.texto(CuentaProvisional::claveCorreo), CuentaProvisional::sinCorreo());
+    EXPECT_EQ(preferencias.texto(CuentaProvisional::claveCorreo), QString());
+    EXPECT_EQ(cuenta.estado(), EstadoCuenta(EstadoCuenta::Dentro{CuentaProvisional::usuario(QString())}));
     cuenta.salir();
     EXPECT_EQ(cuenta.estado(), EstadoCuenta(EstadoCuenta::SinEntrar{}));
     pruebas::esperar(cuenta.entrarConGoogle());
@@ -72,6 +73,35 @@ TEST_F(CuentaProvisionalPrueba, AppleYGoogleEntranSinCorreoYSalirOlvida) {
     EXPECT_EQ(CuentaProvisional(releidas).estado(), EstadoCuenta(EstadoCuenta::SinEntrar{}));
     EXPECT_EQ(CuentaProvisional::sinCorreo(true), "Sin correo, solo en este ordenador");
     EXPECT_EQ(CuentaProvisional::usuario("x", false).nombre, "Test account");
+}
+
+// The address as kept in the preferences, by this version (empty for none) or by an earlier one
+// that kept the words shown for it, in the language of that day: the user's address is in the
+// language asked for now.
+TEST_F(CuentaProvisionalPrueba, SinCorreoSeEscribeEnElIdiomaDeAhora) {
+    const struct {
+        const char* guardado;
+        const char* enEspanol;
+        const char* enIngles;
+    } casos[] = {
+        {"", "Sin correo, solo en este ordenador", "No email, this computer only"},
+        {"No email, this computer only", "Sin correo, solo en este ordenador", "No email, this computer only"},
+        {"Sin correo, solo en este ordenador", "Sin correo, solo en este ordenador", "No email, this computer only"},
+        {"ana@example.com", "ana@example.com", "ana@example.com"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        const QString guardado = QString::fromUtf8(c.guardado);
+        EXPECT_EQ(CuentaProvisional::usuario(guardado, true).correo, QString::fromUtf8(c.enEspanol));
+        EXPECT_EQ(CuentaProvisional::usuario(guardado, false).correo, QString::fromUtf8(c.enIngles));
+        {
+            plataforma::Preferencias preferencias(ruta());
+            preferencias.poner(CuentaProvisional::claveCorreo, guardado);
+            ASSERT_TRUE(preferencias.sincronizar());
+        }
+        plataforma::Preferencias preferencias(ruta());
+        EXPECT_EQ(CuentaProvisional(preferencias).estado(), EstadoCuenta(EstadoCuenta::Dentro{CuentaProvisional::usuario(guardado)}));
+    }
 }
 
 TEST(NubeProvisional, SeisLecturasDeProgreso) {

@@ -11,14 +11,13 @@ using corro::LlaveroLicencia;
 namespace {
 
 // With no Secret Service to talk to, storing fails with the keyring's own reason and nothing is
-// written anywhere else; reading gives no token, and the reading that does not wait says that it
-// failed, which is not a signed-out user.
+// written anywhere else; reading says that it failed, which is not a signed-out user.
 TEST(SinLlavero, GuardarFallaConUnErrorClaro) {
     const QByteArray previo = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tertulio-bus");
     LlaveroLicencia llavero(QStringLiteral("ai.brumaria.tertulio.pruebas"), QUuid::createUuid().toString());
     try {
-        llavero.guardar(QStringLiteral("secreto"));
+        pruebas::esperar(llavero.guardarSinBloquear(QStringLiteral("secreto")));
         ADD_FAILURE() << "se ha guardado sin llavero";
     } catch (const LlaveroLicencia::ErrorLlavero& e) {
         EXPECT_EQ(e.tipo(), LlaveroLicencia::ErrorLlavero::Tipo::llavero);
@@ -28,7 +27,6 @@ TEST(SinLlavero, GuardarFallaConUnErrorClaro) {
         EXPECT_GT(e.descripcion().size(), 60);
         EXPECT_FALSE(e.descripcion().contains(QStringLiteral("secreto")));
     }
-    EXPECT_EQ(llavero.leer(), std::nullopt);
     EXPECT_THROW(pruebas::esperar(llavero.leerSinBloquear()), LlaveroLicencia::ErrorLlavero);
     qputenv("DBUS_SESSION_BUS_ADDRESS", previo);
 }

@@ -5,7 +5,7 @@
 #include "CorroCapture/almacen/NombreTrozo.h"
 #include "CorroCapture/almacen/Rescate.h"
 #include "CorroCapture/pantalla/ControlesCaptura.h"
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/PiezasNube.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
 #include "CorroUI/notas/DestinoMarkdown.h"
@@ -26,8 +26,8 @@ protected:
     ServidorPrueba servidor;
     QString raiz = plataforma::CarpetasXdg::trozos();
     QString carpetaActas = hogar.ruta() + QStringLiteral("/Actas");
-    std::shared_ptr<corro::LicenciaEnMemoria> licencia =
-        std::make_shared<corro::LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba"));
+    std::shared_ptr<pruebas::LicenciaEnMemoria> licencia =
+        std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba"));
 
     static corro::AudioGuardado::PorReunion enListas(const corro::Rescate::PorReunion& porReunion) {
         corro::AudioGuardado::PorReunion r;

@@ -1,6 +1,6 @@
 #include "CorroCapture/almacen/Diagnostico.h"
 #include "CorroCloud/ClienteAPI.h"
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/ia/ConexionesTertulio.h"
 #include "CorroUI/ajustes/ConectaIAModelo.h"
 #include "CorroUI/ajustes/ConfigMCP.h"
@@ -76,7 +76,7 @@ protected:
         corro::PoliticaReintentos reintentos;
         reintentos.dormir = std::make_shared<pruebas::DormidorAnotado>();
         cliente = std::make_shared<corro::ClienteAPI>(servidor.api(), corro::IdentidadApp{"web", "1", "1", "pc"},
-                                                      std::make_shared<corro::LicenciaEnMemoria>(QStringLiteral("lic")),
+                                                      std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("lic")),
                                                       &red, reintentos);
         conexiones = std::make_shared<corro::ConexionesTertulio>(cliente);
         servidor.manejar("conexiones", [this](const pruebas::PeticionRecibida&) {

@@ -391,7 +391,8 @@ TEST_F(Arranque, SinServidorNiCorreoNiCodigo) {
     ASSERT_TRUE(m->dentro());
     EXPECT_EQ(m->dentro()->correo, CuentaProvisional::sinCorreo());
     EXPECT_EQ(m->paso(), P::microfono);
-    EXPECT_EQ(preferencias->texto(CuentaProvisional::claveCorreo), CuentaProvisional::sinCorreo());
+    // No words are kept for the missing address: they are the interface's when shown.
+    EXPECT_EQ(preferencias->texto(CuentaProvisional::claveCorreo), QString());
 
     // With a server the button is not there, and the model does nothing for it.
     auto conServidor = arranque();

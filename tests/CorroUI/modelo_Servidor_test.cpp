@@ -1,6 +1,6 @@
 // The road of a meeting against the real server parts: the stand-in server over loopback, and
 // the offline substitutes; the recorder is the test's, writing real chunk files.
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/PiezasNube.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
 #include "CorroUI/notas/DestinoMarkdown.h"
@@ -79,7 +79,7 @@ protected:
 TEST_F(ConServidor, CaminoEnteroContraElServidor) {
     pruebas::ServidorPrueba servidor;
     const PiezasNube piezas = PiezasNube::montar(kIdentidad, servidor.api(), *preferencias, &red, {},
-                                                 std::make_shared<LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
+                                                 std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
     auto m = crear(conPiezas(piezas));
     caminoEntero(*m);
     EXPECT_THAT(servidor.acciones(), Contains(QStringLiteral("reunion_estado"))) << servidor.acciones().join(u' ').toStdString();
@@ -98,7 +98,7 @@ TEST_F(ConServidor, ElServidorRechazaLaReunion) {
     pruebas::ServidorPrueba servidor;
     servidor.encolar(QStringLiteral("reunion_crear"), 100, pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
     const PiezasNube piezas = PiezasNube::montar(kIdentidad, servidor.api(), *preferencias, &red, {},
-                                                 std::make_shared<LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
+                                                 std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
     auto m = crear(conPiezas(piezas));
     pruebas::esperar(m->grabar());
     grabadora->cerrarTrozo(Pista::mic, 60);

@@ -39,6 +39,9 @@ Loader {
                 textFormat: TextEdit.PlainText
                 font.pixelSize: Theme.letraCallout
                 color: Theme.paleta.secondaryText
+                // Read out as the line it is, not as a field to type in.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Loader {
                 Layout.fillWidth: true

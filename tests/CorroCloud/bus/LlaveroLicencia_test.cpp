@@ -15,10 +15,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +30,10 @@ protected:
     const QString cuenta = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     LlaveroLicencia almacen() const { return LlaveroLicencia(servicio, cuenta); }
+    // A fresh store's reading, which asks the keyring, and the same for writing and removing.
+    std::optional<QString> leer() const { return pruebas::esperar(almacen().leerSinBloquear()); }
+    void guardar(const QString& token) const { pruebas::esperar(almacen().guardarSinBloquear(token)); }
+    void borrar() const { pruebas::esperar(almacen().borrarSinBloquear()); }
 
     // How many items the keyring holds for this service and account.
     int items() const {
@@ -45,52 +46,52 @@ protected:
         return int(salida.count("\nlabel = ") + (salida.startsWith("label = ") ? 1 : 0));
     }
 
-    void TearDown() override { almacen().borrar(); }
+    void TearDown() override { borrar(); }
 };
 
 TEST_F(LlaveroReal, GuardaReemplazaLeeDesdeOtraInstanciaYBorra) {
-    EXPECT_EQ(almacen().leer(), std::nullopt);
+    EXPECT_EQ(leer(), std::nullopt);
 
-    almacen().guardar(QStringLiteral("  primera\n"));
-    EXPECT_EQ(almacen().leer(), QStringLiteral("primera"));
+    guardar(QStringLiteral("  primera\n"));
+    EXPECT_EQ(leer(), QStringLiteral("primera"));
     EXPECT_EQ(items(), 1);
 
     LlaveroLicencia otra = almacen();
-    otra.guardar(QStringLiteral("segunda"));
-    EXPECT_EQ(almacen().leer(), QStringLiteral("segunda"));
+    pruebas::esperar(otra.guardarSinBloquear(QStringLiteral("segunda")));
+    EXPECT_EQ(leer(), QStringLiteral("segunda"));
     EXPECT_EQ(items(), 1);
 
-    almacen().borrar();
-    EXPECT_EQ(almacen().leer(), std::nullopt);
+    borrar();
+    EXPECT_EQ(leer(), std::nullopt);
     EXPECT_EQ(items(), 0);
-    EXPECT_NO_THROW(almacen().borrar());
+    EXPECT_NO_THROW(borrar());
 }
 
 TEST_F(LlaveroReal, UnaLicenciaEnBlancoNoTocaLaGuardada) {
-    almacen().guardar(QStringLiteral("buena"));
+    guardar(QStringLiteral("buena"));
     for (const QString& blanca : {QString(), QStringLiteral("  \n\t ")}) {
         try {
-            almacen().guardar(blanca);
+            guardar(blanca);
             ADD_FAILURE() << "una licencia en blanco se ha guardado";
         } catch (const LlaveroLicencia::ErrorLlavero& e) {
             EXPECT_EQ(e.tipo(), LlaveroLicencia::ErrorLlavero::Tipo::vacia);
         }
     }
-    EXPECT_EQ(almacen().leer(), QStringLiteral("buena"));
+    EXPECT_EQ(leer(), QStringLiteral("buena"));
 }
 
 TEST_F(LlaveroReal, UnElementoVacioOEnBlancoSeLeeComoNada) {
     const plataforma::Llavero crudo(servicio, cuenta);
     for (const QByteArray& datos : {QByteArray(), QByteArray(" \n ")}) {
         crudo.guardar(datos).waitForFinished();
-        EXPECT_EQ(almacen().leer(), std::nullopt);
+        EXPECT_EQ(leer(), std::nullopt);
     }
 }
 
 TEST_F(LlaveroReal, LaLicenciaSoloEstaEnElLlavero) {
     const QString token = QStringLiteral("secreto-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    almacen().guardar(token);
-    ASSERT_EQ(almacen().leer(), token);
+    guardar(token);
+    ASSERT_EQ(leer(), token);
     // The keyring's own files are encrypted: no file under the home may hold the token's text.
     QDirIterator it(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -101,28 +102,13 @@ TEST_F(LlaveroReal, LaLicenciaSoloEstaEnElLlavero) {
     }
 }
 
-TEST_F(LlaveroReal, CualquierHiloPuedeLeerlo) {
-    almacen().guardar(QStringLiteral("compartida"));
-    std::atomic<int> bien{0};
-    std::vector<std::thread> hilos;
-    for (int h = 0; h < 4; ++h) {
-        hilos.emplace_back([this, &bien] {
-            for (int i = 0; i < 10; ++i) {
-                if (almacen().leer() == QStringLiteral("compartida")) ++bien;
-            }
-        });
-    }
-    for (std::thread& hilo : hilos) hilo.join();
-    EXPECT_EQ(bien.load(), 40);
-}
-
 // The keyring daemon of this session's bus.
 qint64 demonioDelLlavero() { return pruebas::ServicioParado::duenoEnBus(QStringLiteral("org.freedesktop.secrets")); }
 
 // Authenticated calls read the token while the keyring is stopped: the main thread's timer keeps
 // its pace meanwhile, and the calls go out with the token once the keyring answers.
 TEST_F(LlaveroReal, UnLlaveroLentoNoDetieneElHiloPrincipal) {
-    almacen().guardar(QStringLiteral("lenta"));
+    guardar(QStringLiteral("lenta"));
     pruebas::ServidorPrueba servidor;
     servidor.exigirLicencia(QStringLiteral("lenta"), {QStringLiteral("calentar")});
     for (const QString& accion : {QStringLiteral("eco"), QStringLiteral("calentar")})
@@ -156,15 +142,15 @@ TEST_F(LlaveroReal, UnLlaveroLentoNoDetieneElHiloPrincipal) {
 
 // Once read, the token comes from memory, in step with what this store and its copies write.
 TEST_F(LlaveroReal, LeidoUnaVezSigueLoQueSeEscribe) {
-    almacen().guardar(QStringLiteral("primera"));
+    guardar(QStringLiteral("primera"));
     LlaveroLicencia guardado = almacen();
     EXPECT_EQ(pruebas::esperar(guardado.leerSinBloquear()), QStringLiteral("primera"));
     LlaveroLicencia copia = guardado;
-    copia.guardar(QStringLiteral("segunda"));
-    EXPECT_EQ(guardado.leer(), QStringLiteral("segunda"));
-    copia.borrar();
+    pruebas::esperar(copia.guardarSinBloquear(QStringLiteral("segunda")));
+    EXPECT_EQ(pruebas::esperar(guardado.leerSinBloquear()), QStringLiteral("segunda"));
+    pruebas::esperar(copia.borrarSinBloquear());
     EXPECT_EQ(pruebas::esperar(guardado.leerSinBloquear()), std::nullopt);
-    EXPECT_EQ(almacen().leer(), std::nullopt);
+    EXPECT_EQ(leer(), std::nullopt);
 }
 
 // The account over the real keyring, against the loopback stand-in of the server, whose
@@ -201,7 +187,7 @@ protected:
 // beat, and the reading ends in a failure, not in a signed-out user: the last profile stays.
 // Once the keyring answers again, the next use reads it and the account is back, signed in.
 TEST_F(CuentaConLlavero, UnLlaveroParadoAlEmpezarNoEsSalir) {
-    almacen().guardar(QStringLiteral("guardada"));
+    guardar(QStringLiteral("guardada"));
     const QString perfil = QStringLiteral(R"({"usuario":{"id":"u1","correo":"ana@example.com","nombre":"Ana"},"licenciaId":"L1"})");
     preferencias.poner(corro::CuentaTertulio::claveUltimoYo, perfil);
     std::unique_ptr<corro::CuentaTertulio> c;
@@ -248,11 +234,11 @@ TEST_F(CuentaConLlavero, EntrarConElLlaveroParadoFallaSinDetenerLaInterfaz) {
 
 TEST(LlaveroTertulio, UsaElServicioYLaCuentaDelPrograma) {
     LlaveroLicencia llavero = LlaveroLicencia::deTertulio();
-    llavero.guardar(QStringLiteral("de-tertulio"));
+    pruebas::esperar(llavero.guardarSinBloquear(QStringLiteral("de-tertulio")));
     EXPECT_EQ(plataforma::Llavero(QStringLiteral("ai.brumaria.tertulio"), QStringLiteral("licencia")).leer().result(),
               QByteArray("de-tertulio"));
-    llavero.borrar();
-    EXPECT_EQ(LlaveroLicencia::deTertulio().leer(), std::nullopt);
+    pruebas::esperar(llavero.borrarSinBloquear());
+    EXPECT_EQ(pruebas::esperar(LlaveroLicencia::deTertulio().leerSinBloquear()), std::nullopt);
 }
 
 }  // namespace

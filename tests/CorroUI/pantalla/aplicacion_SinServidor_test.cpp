@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
+#include <QUuid>
 
 #include <cstdlib>
 
@@ -35,6 +37,8 @@ using pruebas::kOrbe;
 const QPoint kPrincipal{385, 633};
 const QPoint kSeguirAqui{161, 364};
 using pruebas::kZonaNeutra;
+// Where the account without a server keeps its address.
+const QString kClaveCorreo = QStringLiteral("corro.provisional.correo");
 // On the AI-connection screen: its card in the settings, the Cursor row, its main button once
 // opened, and the place of the row's notice below it.
 const QPoint kConectaIA{242, 325};
@@ -114,12 +118,75 @@ TEST_F(SinServidor, ElPasoDeLaCuentaSigueEnEsteOrdenador) {
         [&] {
             ProgramaReal::clic(*panel, kPrincipal);
             ProgramaReal::clic(*panel, kSeguirAqui);
-            return pruebas::esperarQue([&] { return leer(preferencias).contains("corro.provisional.correo"); }, 3s);
+            return pruebas::esperarQue([&] { return leer(preferencias).contains(kClaveCorreo); }, 3s);
         },
         60s);
     ASSERT_TRUE(dentro) << leer(preferencias).toStdString();
-    EXPECT_TRUE(leer(preferencias).contains(QStringLiteral("Sin correo, solo en este ordenador")));
+    // No address, and no words kept in its place: those are the interface's when shown.
+    EXPECT_EQ(plataforma::Preferencias::leer(preferencias, kClaveCorreo), QJsonValue(QString())) << leer(preferencias).toStdString();
     EXPECT_TRUE(p.terminar());
+}
+
+// Signed in on this computer while the interface spoke English, then run in Spanish: the account
+// line of the settings reads only Spanish, also over a preferences file that an earlier version
+// wrote with the English words in place of the address.
+TEST_F(SinServidor, LaCuentaSinCorreoSeLeeEnElIdiomaDeLaInterfaz) {
+    const QString preferencias = plataforma::CarpetasXdg::preferencias();
+    const auto hablar = [&](const QString& idioma) {
+        plataforma::Preferencias p(preferencias);
+        p.poner(QStringLiteral("corro.language"), idioma);
+        p.poner(QStringLiteral("AppleLanguages"), QJsonArray{idioma});
+        return p.sincronizar();
+    };
+    ASSERT_TRUE(hablar(QStringLiteral("en")));
+    {
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        ASSERT_TRUE(p.arrancar());
+        const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel, 60s);
+        ASSERT_TRUE(panel);
+        const bool dentro = pruebas::esperarQue(
+            [&] {
+                ProgramaReal::clic(*panel, kPrincipal);
+                ProgramaReal::clic(*panel, kSeguirAqui);
+                return pruebas::esperarQue([&] { return leer(preferencias).contains(kClaveCorreo); }, 3s);
+            },
+            60s);
+        ASSERT_TRUE(dentro) << leer(preferencias).toStdString();
+        EXPECT_TRUE(p.terminar());
+    }
+    const QJsonValue escrita = plataforma::Preferencias::leer(preferencias, kClaveCorreo);
+    ASSERT_TRUE(hablar(QStringLiteral("es")));
+    configurado();
+    const QString ingles = QStringLiteral("No email, this computer only");
+    for (const QJsonValue& guardada : {escrita, QJsonValue(ingles)}) {
+        SCOPED_TRACE(guardada.toString().toStdString());
+        {
+            plataforma::Preferencias p(preferencias);
+            p.poner(kClaveCorreo, guardada);
+            ASSERT_TRUE(p.sincronizar());
+        }
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        ASSERT_TRUE(p.arrancar());
+        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
+        const std::optional<VentanaX> panel = abrirPanel(p);
+        ASSERT_TRUE(panel);
+        QStringList textos;
+        const bool enAjustes = pruebas::esperarQue(
+            [&] {
+                ProgramaReal::clic(*panel, kZonaNeutra);
+                ProgramaReal::teclas(QStringLiteral("ctrl+comma"));
+                return esperarTexto(p.pid(), QStringLiteral("Cerrar sesión"), 5s, &textos);
+            },
+            60s);
+        ASSERT_TRUE(enAjustes) << textos.join(u'|').toStdString();
+        EXPECT_TRUE(esperarTexto(p.pid(), QStringLiteral("Sin correo, solo en este ordenador"), 10s, &textos))
+            << textos.join(u'|').toStdString();
+        for (const QString& extranjero : {ingles, QStringLiteral("Test account")}) {
+            EXPECT_FALSE(textos.join(u'|').contains(extranjero)) << textos.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(p.terminar());
+    }
 }
 
 // No knowledge base on this computer: no banner on the panel, and the archive's settings card
@@ -220,6 +287,69 @@ TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
               QStringList{QStringLiteral("mcp.json")});
     EXPECT_TRUE(QDir(notas).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(p.terminar());
+}
+
+// Everything under a folder: each file's bytes, and each folder, by its path inside it.
+QMap<QString, QByteArray> contenido(const QString& carpeta) {
+    QMap<QString, QByteArray> todo;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        todo.insert(QDir(carpeta).relativeFilePath(ruta), it.fileInfo().isDir() ? QByteArray("<carpeta>") : leer(ruta).toUtf8());
+    }
+    return todo;
+}
+
+// A meeting recorded with "--demo", from the click to its notes, and the program quit: the data
+// folder, which holds a meeting of the user's own, is as it was before the run.
+TEST_F(SinServidor, LaDemostracionNoDejaNadaEnLaCarpetaDeDatos) {
+    configurado();
+    const QString datos = plataforma::CarpetasXdg::datos();
+    const QString suya = datos + QStringLiteral("/provisional/") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                         QStringLiteral(".json");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(suya).path()));
+    {
+        QFile f(suya);
+        const QByteArray registro = R"({"titulo": "La reunión de ayer", "segundos": 120})";
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(registro) == registro.size());
+    }
+    const QMap<QString, QByteArray> antes = contenido(datos);
+
+    pruebas::Tono otros(QStringLiteral("altavoz"), 440, 0.5);
+    pruebas::Tono yo(QStringLiteral("microfuente"), 1000, 0.3);
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    ASSERT_TRUE(p.arrancar({QStringLiteral("--demo")}));
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
+    const std::optional<VentanaX> panel = abrirPanel(p);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+r")));
+    const QString terminar = QStringLiteral("Terminar y sacar el acta");
+    ASSERT_TRUE(esperarTexto(p.pid(), terminar));
+    pruebas::esperarQue([] { return false; }, 4s);
+    // The notes are ready when they show, or the meeting's row counts their action. The button is
+    // clicked again while it still shows, as a user would whose click went astray.
+    QStringList textos;
+    const bool lista = pruebas::esperarQue(
+        [&] {
+            if (const std::optional<QRect> lugar = pruebas::lugarAccesible(p.pid(), terminar, 16)) {
+                ProgramaReal::clic(VentanaX{}, lugar->center());
+            }
+            return pruebas::esperarQue(
+                [&] {
+                    textos = pruebas::textosAccesibles(p.pid(), 16);
+                    return textos.join(u'|').contains(QStringLiteral("1 acción")) ||
+                           textos.contains(QStringLiteral("Probar Tertulio con una reunión de verdad."));
+                },
+                10s);
+        },
+        120s);
+    ASSERT_TRUE(lista) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(p.terminar());
+    const QMap<QString, QByteArray> despues = contenido(datos);
+    EXPECT_EQ(despues, antes) << QStringList(despues.keys()).join(u'|').toStdString();
 }
 
 // A meeting recorded in one launch, its notes opened in the next: the notes show, and the action

@@ -67,7 +67,7 @@ TEST_F(PasosArranque, SinServidorSeSigueEnEsteOrdenador) {
 
         v.pulsar("seguirEnEsteOrdenador");
         ASSERT_TRUE(pruebas::esperarQue([&] { return m.paso() == P::microfono; }));
-        EXPECT_EQ(preferencias->texto(CuentaProvisional::claveCorreo), CuentaProvisional::sinCorreo());
+        EXPECT_EQ(preferencias->texto(CuentaProvisional::claveCorreo), QString());
         v.pulsar("atras");
         ASSERT_EQ(m.paso(), P::cuenta);
         EXPECT_TRUE(v.visible("tarjetaDentro"));

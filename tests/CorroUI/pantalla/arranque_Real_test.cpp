@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ArranqueReal, PrimeraVezYPruebaConElMicroCallado) {
     pruebas::ServidorPulsoPropio sonido;
-    licencia = std::make_shared<LicenciaEnMemoria>();
+    licencia = std::make_shared<pruebas::LicenciaEnMemoria>();
     guionDeCuenta();
     preferencias->quitar(QString::fromLatin1(ModeloArranque::terminadoKey));
     plataforma::PantallaX11 pantalla;

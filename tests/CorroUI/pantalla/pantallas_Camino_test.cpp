@@ -3,7 +3,7 @@
 // screen grabs of the test display, the server parts (the stand-in server or the offline
 // default), the Markdown folder, and the notes window the model opens.
 #include "CorroCapture/grabadora/GrabadoraNativa.h"
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/PiezasNube.h"
 #include "CorroCore/json/Primitivas.h"
 #include "CorroUI/modelo/AppModel.h"
@@ -87,7 +87,7 @@ protected:
         preferencias->poner(QStringLiteral("corro.arranque.terminado"), true);
         const PiezasNube piezas =
             PiezasNube::montar({"web", "1.0", "7", "pc"}, conServidor() ? std::optional(servidor.api()) : std::nullopt,
-                               *preferencias, &red, {}, std::make_shared<LicenciaEnMemoria>(QStringLiteral("licencia")));
+                               *preferencias, &red, {}, std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia")));
         QDir().mkpath(carpetaActas);
         CarpetaMarkdown(preferencias).guardar(carpetaActas);
         Dependencias d;

@@ -1,6 +1,6 @@
 // The whole road with the real recorder on the test sound server, short chunks, the offline
 // server parts and the Markdown folder.
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/PiezasNube.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
@@ -36,7 +36,7 @@ void caminoConGrabadoraReal(std::optional<QUrl> api) {
     auto preferencias = std::make_shared<plataforma::Preferencias>(plataforma::CarpetasXdg::preferencias());
     QNetworkAccessManager red;
     const PiezasNube piezas = PiezasNube::montar({"web", "1.0", "7", "pc"}, api, *preferencias, &red, {},
-                                                 std::make_shared<LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
+                                                 std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
     const QString carpetaActas = hogar.ruta() + QStringLiteral("/Actas");
     QDir().mkpath(carpetaActas);
     CarpetaMarkdown(preferencias).guardar(carpetaActas);

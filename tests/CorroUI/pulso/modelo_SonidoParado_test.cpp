@@ -5,7 +5,7 @@
 #include "CorroCapture/grabadora/GrabadoraNativa.h"
 #include "CorroCapture/llamadas/LlamadaEnCurso.h"
 #include "CorroCapture/permisos/SistemaPermisos.h"
-#include "CorroCloud/LicenciaEnMemoria.h"
+#include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/PiezasNube.h"
 #include "CorroUI/Arranque/ModeloArranque.h"
 #include "CorroUI/modelo/AppModel.h"
@@ -40,7 +40,7 @@ TEST(SonidoParado, GrabandoLaConsultaDeLlamadaNoDetieneLaInterfaz) {
     auto llamadas = std::make_shared<LlamadaEnCurso>();
     QNetworkAccessManager red;
     const PiezasNube piezas = PiezasNube::montar({"web", "1.0", "7", "pc"}, std::nullopt, *preferencias, &red, {},
-                                                 std::make_shared<LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
+                                                 std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")));
     Dependencias d;
     d.grabadora = grabadora;
     d.nube = piezas.nube;

@@ -281,10 +281,10 @@ TEST_F(ProgramaInstalado, UnaCriticaEsperaAQueLaReunionTengaActa) {
     ofrecerCritica();
     // Signed in, so that the meeting goes to the server.
     corro::LlaveroLicencia llavero = corro::LlaveroLicencia::deTertulio();
-    llavero.guardar(QStringLiteral("licencia-de-prueba"));
+    pruebas::esperar(llavero.guardarSinBloquear(QStringLiteral("licencia-de-prueba")));
     struct Olvidar {
         corro::LlaveroLicencia& llavero;
-        ~Olvidar() { llavero.borrar(); }
+        ~Olvidar() { pruebas::esperar(llavero.borrarSinBloquear()); }
     } olvidar{llavero};
 
     // The list asked for at launch is answered once the meeting is being recorded.
