@@ -210,6 +210,13 @@ Loader {
                     text: pantalla.ajustes.faltaCerebro
                     color: Theme.paleta.caution
                 }
+                Pie {
+                    objectName: "falloCerebro"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: pantalla.ajustes.falloCerebro
+                    color: Theme.paleta.caution
+                }
             }
         }
         Component {
