@@ -57,7 +57,8 @@ QCoro::Task<void> olvidarDe(std::shared_ptr<ArchivadoCerebro> archivo, QUuid id)
 
 }  // namespace
 
-ArchivadoCerebro::ArchivadoCerebro(DestinoCerebro destino) : destino_(std::move(destino)), config_(destino_.config) {}
+ArchivadoCerebro::ArchivadoCerebro(DestinoCerebro destino)
+    : destino_(std::move(destino)), config_(destino_.config), fallos_(config_.carpeta) {}
 
 QCoro::Task<EstadoCerebro> ArchivadoCerebro::actaLista(QUuid id) {
     // Awaited apart: g++ 12 miscompiles a co_await in a condition next to a later co_await.
@@ -84,14 +85,14 @@ QCoro::Task<std::map<QUuid, EstadoCerebro>> ArchivadoCerebro::reintentar() {
 QCoro::Task<EstadoCerebro> ArchivadoCerebro::intentar(QUuid id) {
     std::optional<SugerenciaCerebro> sugerencia;
     bool sinVoz = false;
-    bool fallo = false;
+    std::exception_ptr fallo;
     try {
         sugerencia = co_await destino_.preparar(id, [this, id] { return olvidada(id); });
     } catch (const ErrorDestinoCerebro& error) {
         sinVoz = error.tipo() == ErrorDestinoCerebro::Tipo::sinVoz;
-        fallo = !sinVoz;
+        if (!sinVoz) fallo = std::current_exception();
     } catch (...) {
-        fallo = true;
+        fallo = std::current_exception();
     }
     // Deleted while it was being prepared: whatever the preparation left goes again.
     if (olvidada(id)) {
@@ -102,7 +103,11 @@ QCoro::Task<EstadoCerebro> ArchivadoCerebro::intentar(QUuid id) {
         quitar(id);
         co_return EstadoCerebro::SinVoz{};
     }
-    if (fallo) co_return EstadoCerebro::Pendiente{};  // stays pending for the next launch
+    if (fallo) {
+        // Stays pending for the next launch, with the reason until then.
+        fallos_.apuntar(FallosPreparacion::de(id, fallo, config_.entidades(), destino_.ahora()));
+        co_return EstadoCerebro::Pendiente{};
+    }
     if (!sugerencia) co_return EstadoCerebro::Apagado{};
     quitar(id);
     co_return estado(id);
@@ -213,6 +218,15 @@ void ArchivadoCerebro::quitar(QUuid id) {
     QList<QUuid> ids = pendientes();
     ids.removeAll(id);
     escribir(ids);
+    // No longer to be prepared: its last failure explains nothing any more.
+    fallos_.quitar(id);
+}
+
+QList<FalloCerebro> ArchivadoCerebro::fallos() const {
+    const QList<QUuid> ids = pendientes();
+    QList<FalloCerebro> lista = fallos_.leer();
+    lista.removeIf([&](const FalloCerebro& f) { return !ids.contains(f.reunion); });
+    return lista;
 }
 
 void ArchivadoCerebro::escribir(const QList<QUuid>& ids) {
@@ -236,6 +250,7 @@ CerebroAutomatico ArchivadoCerebro::automatico(std::shared_ptr<ArchivadoCerebro>
     cerebro.marcarGuardada = [archivo](QUuid id) { return archivo->marcarGuardada(id, archivo->destino_.ahora()); };
     cerebro.olvidar = [archivo](QUuid id) { return olvidarDe(archivo, id); };
     cerebro.preparadas = [archivo] { return archivo->preparadas(); };
+    cerebro.fallos = [archivo] { return archivo->fallos(); };
     cerebro.carpetaQueFalta = [carpeta = archivo->config_.grabadora]() -> std::optional<QString> {
         if (ArchivarEnCerebro::hayCerebro(carpeta)) return std::nullopt;
         return carpeta;

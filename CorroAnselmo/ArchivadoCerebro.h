@@ -2,6 +2,7 @@
 
 #include "CorroAnselmo/Aparcada.h"
 #include "CorroAnselmo/DestinoCerebro.h"
+#include "CorroAnselmo/FallosPreparacion.h"
 #include "CorroCore/servicios/CerebroAutomatico.h"
 
 #include <QCoroTask>
@@ -48,6 +49,8 @@ public:
     QList<ActaSinGuardar> preparadas(const QList<EstadoCerebro>& estados) const;
     QList<Aparcada> aparcadas() const;
     QList<QUuid> pendientes() const;
+    // Why the preparations of the pending meetings failed last, newest first.
+    QList<FalloCerebro> fallos() const;
 
     QString rutaPendientes() const;
 
@@ -64,6 +67,7 @@ private:
     DestinoCerebro destino_;
     DestinoCerebro::Config config_;
     QSet<QUuid> olvidadas_;
+    FallosPreparacion fallos_;
 };
 
 }  // namespace corro

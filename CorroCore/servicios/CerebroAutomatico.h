@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorroCore/Casos.h"
+#include "CorroCore/TextoEnum.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -122,6 +123,39 @@ struct ActaSinGuardar {
     bool operator==(const ActaSinGuardar&) const = default;
 };
 
+// Why the last preparation of a meeting failed. Kept by the archive until the meeting is prepared,
+// turns out to have no voice, or is forgotten, so the user can be told what to put right.
+struct FalloCerebro {
+    enum class Causa {
+        faltanEntidades,     // the entity list is not there; `detalle` is its path
+        entidadesIlegibles,  // the entity list is there but unreadable, no list or empty; `detalle` is its path
+        escritura,           // the working folder or a file in it could not be written; `detalle` is the cause
+        sinTranscripcion,    // the server sent the notes without their transcript
+        sinMaterial,         // the server parts cannot fetch notes with their transcript
+        servidor,            // fetching the notes failed; `detalle` is the failure for the log
+    };
+
+    QUuid reunion;
+    Causa causa = Causa::servidor;
+    QString detalle;
+    QDateTime fecha;
+
+    // The same failure again, whenever it happened.
+    bool mismoQue(const FalloCerebro& otro) const {
+        return reunion == otro.reunion && causa == otro.causa && detalle == otro.detalle;
+    }
+    bool operator==(const FalloCerebro&) const = default;
+};
+
+template <>
+struct NombresEnum<FalloCerebro::Causa> {
+    using C = FalloCerebro::Causa;
+    static constexpr std::array valores{
+        ParNombre<C>{C::faltanEntidades, u"faltanEntidades"}, ParNombre<C>{C::entidadesIlegibles, u"entidadesIlegibles"},
+        ParNombre<C>{C::escritura, u"escritura"},             ParNombre<C>{C::sinTranscripcion, u"sinTranscripcion"},
+        ParNombre<C>{C::sinMaterial, u"sinMaterial"},         ParNombre<C>{C::servidor, u"servidor"}};
+};
+
 // The archive's operations, bound by the entry point to the one archive queue. The first seven
 // are always present; an empty `marcarGuardada`, `olvidar` or `preparadas` is a feature that is
 // off. Every function may be called from any task on the main thread.
@@ -148,6 +182,8 @@ struct CerebroAutomatico {
     // The knowledge base's folder while it is missing, when the archive is not set up and
     // nothing is prepared for it; none once the folder is there.
     std::function<std::optional<QString>()> carpetaQueFalta;
+    // Why the preparations of the meetings still to be prepared failed last, newest first.
+    std::function<QList<FalloCerebro>()> fallos;
 };
 
 }  // namespace corro

@@ -104,6 +104,13 @@ std::optional<AvisoIA> ConectaIAModelo::aviso(FilaIA fila) const {
     return it == avisos_.cend() ? std::nullopt : std::optional(*it);
 }
 
+void ConectaIAModelo::empezar() {
+    setAbierta(std::nullopt);
+    if (avisos_.isEmpty()) return;
+    avisos_.clear();
+    Q_EMIT avisosChanged();
+}
+
 void ConectaIAModelo::ponerAviso(FilaIA fila, AvisoIA aviso) {
     avisos_.insert(fila, aviso);
     Q_EMIT avisosChanged();

@@ -23,9 +23,10 @@ namespace corro {
 
 // The model of the AI-connection screen: for each row how its assistant gets connected, the
 // steps shown, its connection state as the server reports it and the notice of the last action.
-// One instance lives for the whole run and is shared by the settings and the onboarding, so an
-// open row and the notices survive leaving the screen. While the screen is visible it asks the
-// server for the states every 5 seconds. Main thread only.
+// One instance lives for the whole run and is shared by the settings and the onboarding; each
+// visit of the settings' screen starts it afresh (empezar()), while the onboarding's step keeps
+// what it showed. While the screen is visible it asks the server for the states every 5 seconds.
+// Main thread only.
 class ConectaIAModelo : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -76,6 +77,8 @@ public:
     // Opens the row, or closes it when it is the open one; any other row closes.
     void alternar(FilaIA fila);
     std::optional<AvisoIA> aviso(FilaIA fila) const;
+    // A new visit: every row folded, no notice left from an earlier one.
+    void empezar();
     bool cursorConfigurado() const { return cursorConfigurado_; }
 
     // Asks the server for the account e-mail and a one-time code; none hides that option.

@@ -1,6 +1,7 @@
 #include "CorroUI/ajustes/ModeloAjustes.h"
 
 #include "CorroAnselmo/ArchivarEnCerebro.h"
+#include "CorroUI/cerebro/TextoFalloCerebro.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/textos/Textos.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -37,6 +38,11 @@ ModeloAjustes::ModeloAjustes(AppModel& app, QObject* parent)
     connect(&app_, &AppModel::aparienciaChanged, this, &ModeloAjustes::aparienciaChanged);
     connect(&app_, &AppModel::dondeViveChanged, this, &ModeloAjustes::dondeViveChanged);
     connect(&app_.conectaIA(), &ConectaIAModelo::estadosChanged, this, &ModeloAjustes::resumenIAChanged);
+    // A preparation that fails or succeeds while the settings show changes what the card says.
+    for (auto senal : {&ModeloAjustes::visita, &ModeloAjustes::archivarChanged}) {
+        connect(this, senal, this, &ModeloAjustes::falloCerebroChanged);
+    }
+    connect(&app_, &AppModel::cerebroChanged, this, &ModeloAjustes::falloCerebroChanged);
     if (const auto& cuenta = app_.dependencias().cuenta) {
         connect(cuenta.get(), &Cuenta::estadoCambiado, this, &ModeloAjustes::cuentaCambiada);
     }
@@ -55,14 +61,16 @@ void ModeloAjustes::cuentaCambiada() {
 }
 
 void ModeloAjustes::alCambiarPantalla() {
-    const bool abiertos = app_.ajustes().has_value();
-    if (abiertos && !abiertos_) {
+    const std::optional<PantallaAjustes> ahora = app_.ajustes();
+    if (ahora && !anterior_) {
         // Each visit starts afresh: what was typed, confirmed or failed last time is gone.
         campoNombre_->empezar();
         privacidad_->empezar();
         Q_EMIT visita();
     }
-    abiertos_ = abiertos;
+    // The AI-connection screen too: no row left open, no notice of an earlier visit.
+    if (ahora == PantallaAjustes::conectaIA && anterior_ != PantallaAjustes::conectaIA) app_.conectaIA().empezar();
+    anterior_ = ahora;
 }
 
 int ModeloAjustes::pantalla() const {
@@ -187,6 +195,14 @@ QString ModeloAjustes::faltaCerebro() const {
     if (!carpeta) return {};
     return locf("No encuentro la carpeta de tu cerebro (%@), así que no se prepara ninguna acta para él. En cuanto exista, se archiva sin volver a abrir Tertulio.",
                 {*carpeta});
+}
+
+QString ModeloAjustes::falloCerebro() const {
+    const std::optional<CerebroAutomatico>& cerebro = app_.dependencias().cerebro;
+    // Archiving off, or no knowledge base at all: no preparation is tried, nothing to explain.
+    if (!cerebro || !cerebro->fallos || !archivar() || !faltaCerebro().isEmpty()) return {};
+    const QList<FalloCerebro> fallos = cerebro->fallos();
+    return fallos.isEmpty() ? QString() : TextoFalloCerebro::aviso(fallos.constFirst());
 }
 
 QString ModeloAjustes::version() {

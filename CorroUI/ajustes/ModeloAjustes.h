@@ -3,6 +3,7 @@
 #include "CorroUI/ajustes/CampoNombre.h"
 #include "CorroUI/ajustes/ConectaIAModelo.h"
 #include "CorroUI/ajustes/LanguageSettings.h"
+#include "CorroUI/ajustes/PantallaAjustes.h"
 #include "CorroUI/ajustes/PrivacidadForm.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
 
@@ -51,6 +52,8 @@ class ModeloAjustes : public QObject {
     Q_PROPERTY(bool archivar READ archivar WRITE setArchivar NOTIFY archivarChanged)
     // What the archive's card says while the knowledge base's folder is missing; empty once it is there.
     Q_PROPERTY(QString faltaCerebro READ faltaCerebro NOTIFY visita)
+    // Why the last preparation for the knowledge base failed and what to do; empty when none stands.
+    Q_PROPERTY(QString falloCerebro READ falloCerebro NOTIFY falloCerebroChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString textoActualizaciones READ textoActualizaciones CONSTANT)
 
@@ -88,6 +91,7 @@ public:
     bool archivar() const;
     void setArchivar(bool archivar);
     QString faltaCerebro() const;
+    QString falloCerebro() const;
     // "Tertulio <version>", or "Tertulio de desarrollo" without one.
     static QString version();
     // What keeps this copy up to date, in the updates card.
@@ -113,6 +117,7 @@ Q_SIGNALS:
     void archivarChanged();
     // The settings came on screen after being closed: the views go back to their top.
     void visita();
+    void falloCerebroChanged();
 
 private:
     void cuentaCambiada();
@@ -121,7 +126,8 @@ private:
     AppModel& app_;
     CampoNombre* campoNombre_;
     PrivacidadForm* privacidad_;
-    bool abiertos_ = false;
+    // The screen shown before the last change; none while the settings were closed.
+    std::optional<PantallaAjustes> anterior_;
 };
 
 }  // namespace corro

@@ -1,6 +1,7 @@
 #include "CorroUI/cerebro/CerebroActaModelo.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/cerebro/TextoFalloCerebro.h"
 #include "CorroUI/cerebro/TextoSugerido.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/textos/Textos.h"
@@ -107,12 +108,22 @@ QString CerebroActaModelo::texto() const {
     case Tipo::archivada: return loc("Guardada en tu cerebro.");
     case Tipo::sinVoz: return loc("No hubo voz en esta reunión: no hay nada que guardar en tu cerebro.");
     case Tipo::porGuardar:
-    case Tipo::pendiente:
-        return sugerencia_ ? QString() : loc("Todavía no está preparada. Lo vuelvo a intentar al abrir la app.");
+    case Tipo::pendiente: return sugerencia_ ? QString() : sinPreparar();
     case Tipo::apagado:
     case Tipo::aparcada: return {};
     }
     return {};
+}
+
+QString CerebroActaModelo::sinPreparar() const {
+    const QString linea = loc("Todavía no está preparada. Lo vuelvo a intentar al abrir la app.");
+    // A preparation that failed says why, as the banner did.
+    const std::optional<CerebroAutomatico>& cerebro = app_->dependencias().cerebro;
+    if (!cerebro || !cerebro->fallos) return linea;
+    for (const FalloCerebro& fallo : cerebro->fallos()) {
+        if (fallo.reunion == reunion_) return linea + u' ' + TextoFalloCerebro::causa(fallo);
+    }
+    return linea;
 }
 
 QString CerebroActaModelo::aviso() const {

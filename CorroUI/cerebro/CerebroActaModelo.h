@@ -102,6 +102,8 @@ Q_SIGNALS:
 private:
     // Loads the suggestion and the preselection the first time the archive has one; true then.
     bool cargar();
+    // "Todavía no está preparada…", with the cause of the meeting's last failed preparation.
+    QString sinPreparar() const;
     void alCambiarEstado();
     void setGuardando(QUuid reunion, bool guardando);
     // Started from the card, it outlives it: the follow-up of the job goes on when the notes close.

@@ -5,12 +5,16 @@
 #include "Plataforma/Preferencias/Preferencias.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 #include <algorithm>
 
 namespace corro {
 
 namespace {
+
+// The key, in a saved meeting's record, of the number of actions its notes hold.
+constexpr auto claveAcciones = "acciones";
 
 template <class T>
 bool cambiar(T& campo, T nuevo) {
@@ -39,6 +43,10 @@ AppModel::AppModel(Dependencias dependencias, std::shared_ptr<plataforma::Prefer
         connect(permisos.get(), &Permisos::estadosCambiados, this, &AppModel::derivadoChanged);
     }
     prepararGanchos();
+    // A count learnt from notes fetched or changed in this run is saved with its meeting.
+    connect(this, &AppModel::actasChanged, this, [this] {
+        if (recordarReuniones_) guardarReuniones();
+    });
 }
 
 AppModel::~AppModel() = default;
@@ -104,11 +112,21 @@ void AppModel::setNotificador(std::shared_ptr<Notificador> notificador) {
     conectarNotificador();
 }
 
+std::optional<qint64> AppModel::acciones(QUuid id) const {
+    if (const auto acta = actas_.find(id); acta != actas_.end()) return acta->second.acciones.size();
+    if (const auto guardadas = accionesGuardadas_.find(id); guardadas != accionesGuardadas_.end()) return guardadas->second;
+    return std::nullopt;
+}
+
 void AppModel::guardarReuniones() {
     QJsonArray lista;
     for (const Reunion& r : reuniones_.first(std::min<qsizetype>(maximoGuardadas, reuniones_.size()))) {
         // Chunk lists are never saved: they are read again from disk when needed.
-        lista.append(aJson(Reunion(r.id(), r.titulo, r.inicio, r.duracion, r.fase(), {}, r.borrarAudio)));
+        QJsonObject registro = aJson(Reunion(r.id(), r.titulo, r.inicio, r.duracion, r.fase(), {}, r.borrarAudio));
+        // Beside the meeting, what its row shows of its notes, so the next launch shows it too
+        // without fetching them.
+        if (const std::optional<qint64> n = acciones(r.id())) registro.insert(QLatin1String(claveAcciones), *n);
+        lista.append(registro);
     }
     defaults_->poner(QLatin1String(claveReuniones), lista);
 }
@@ -122,6 +140,10 @@ void AppModel::recordarReunionesDeEsteOrdenador() {
         try {
             const Reunion r = desdeJson<Reunion>(valor);
             leidas << Reunion(r.id(), r.titulo, r.inicio, r.duracion, r.fase(), {}, r.borrarAudio);
+            const QJsonValue acciones = valor[QLatin1String(claveAcciones)];
+            if (acciones.isDouble() && acciones.toInteger(-1) >= 0) {
+                accionesGuardadas_.insert_or_assign(r.id(), acciones.toInteger());
+            }
         } catch (const ErrorJson&) {
             ilegible = true;
         }

@@ -131,6 +131,9 @@ public:
     const ProgresoProcesado& progreso() const { return progreso_; }
     void setProgreso(ProgresoProcesado progreso);
     const MapaActas& actas() const { return actas_; }
+    // How many actions a meeting's notes hold: from the notes fetched in this run, else as saved
+    // with the meeting; none when neither knows.
+    std::optional<qint64> acciones(QUuid id) const;
     // The one-line banner; empty when there is none.
     QString aviso() const { return aviso_; }
     void setAviso(const QString& aviso);
@@ -423,6 +426,8 @@ private:
     bool parando_ = false;
     ProgresoProcesado progreso_;
     MapaActas actas_;
+    // The action counts saved with the remembered meetings, for those whose notes this run has not fetched.
+    std::map<QUuid, qint64> accionesGuardadas_;
     QString aviso_;
     MapaCerebro cerebro_;
     QSet<QUuid> borradasCerebro_;

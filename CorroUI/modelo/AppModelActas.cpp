@@ -110,6 +110,7 @@ QCoro::Task<bool> AppModel::borrarReunion(QUuid id) {
     QList<Reunion> lista = reuniones_;
     lista.removeIf([&](const Reunion& r) { return r.id() == id; });
     setReuniones(std::move(lista));
+    accionesGuardadas_.erase(id);
     if (actas_.erase(id) > 0) Q_EMIT actasChanged();
     borradasCerebro_.insert(id);
     if (cerebro_.erase(id) > 0) Q_EMIT cerebroChanged();

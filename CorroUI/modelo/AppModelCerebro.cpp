@@ -3,7 +3,9 @@
 // queued job, the hand mark, and what the user is told on the way.
 #include "CorroUI/modelo/AppModel.h"
 
+#include "CorroCapture/almacen/Diagnostico.h"
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/cerebro/TextoFalloCerebro.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <algorithm>
@@ -12,8 +14,20 @@ namespace corro {
 
 namespace {
 
-const char* const textoSinPreparar =
-    "No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app.";
+QList<FalloCerebro> fallosDe(const CerebroAutomatico& cerebro) {
+    return cerebro.fallos ? cerebro.fallos() : QList<FalloCerebro>{};
+}
+
+std::optional<FalloCerebro> falloDe(const QList<FalloCerebro>& fallos, QUuid id) {
+    const auto it = std::find_if(fallos.cbegin(), fallos.cend(), [&](const FalloCerebro& f) { return f.reunion == id; });
+    return it == fallos.cend() ? std::nullopt : std::optional(*it);
+}
+
+// Every failed attempt goes to the diagnostic log, told to the user or not.
+void apuntarEnDiagnostico(const std::optional<FalloCerebro>& fallo) {
+    if (!fallo) return;
+    Diagnostico::apuntar(TextoFalloCerebro::diagnostico(*fallo), Diagnostico::fichero(), QDateTime::currentDateTimeUtc());
+}
 
 }  // namespace
 
@@ -36,7 +50,9 @@ QCoro::Task<void> AppModel::archivar(QPointer<AppModel> yo, CerebroAutomatico ce
     if (!yo || yo->borradaDelCerebro(reunion)) co_return;
     yo->ponerCerebro(reunion, estado);
     if (estado.es<EstadoCerebro::Pendiente>()) {
-        yo->setAviso(loc(textoSinPreparar));
+        const std::optional<FalloCerebro> fallo = falloDe(fallosDe(cerebro), reunion);
+        apuntarEnDiagnostico(fallo);
+        yo->setAviso(TextoFalloCerebro::aviso(fallo));
     } else if (estado.es<EstadoCerebro::PorGuardar>()) {
         const std::optional<SugerenciaCerebro> sugerencia = cerebro.sugerencia(reunion);
         yo->notificar(AvisoSistema::cerebroElegir(reunion, yo->titulo(reunion),
@@ -50,13 +66,26 @@ void AppModel::reintentarCerebro() {
 }
 
 QCoro::Task<void> AppModel::reintentoCerebro(QPointer<AppModel> yo, CerebroAutomatico cerebro) {
+    const QList<FalloCerebro> antes = fallosDe(cerebro);
     const std::map<QUuid, EstadoCerebro> estados = co_await cerebro.reintentar();
     if (!yo) co_return;
+    const QList<FalloCerebro> ahora = fallosDe(cerebro);
+    // A failure the user was told of already (the same meeting, the same cause) brings no banner
+    // at every launch; a new one, or a cause that changed, does. Without the archive's record of
+    // causes, every failure counts as new.
     bool pendiente = false;
+    std::optional<FalloCerebro> nuevo;
     for (const auto& [id, estado] : estados) {
         if (yo->borradaDelCerebro(id)) continue;
         yo->ponerCerebro(id, estado);
-        pendiente = pendiente || estado.es<EstadoCerebro::Pendiente>();
+        if (!estado.es<EstadoCerebro::Pendiente>()) continue;
+        const std::optional<FalloCerebro> fallo = falloDe(ahora, id);
+        apuntarEnDiagnostico(fallo);
+        const bool contado =
+            fallo && std::any_of(antes.cbegin(), antes.cend(), [&](const FalloCerebro& f) { return f.mismoQue(*fallo); });
+        if (contado) continue;
+        pendiente = true;
+        if (fallo && (!nuevo || fallo->fecha > nuevo->fecha)) nuevo = fallo;
     }
     if (cerebro.preparadas) {
         yo->recuperarDelCerebro(cerebro.preparadas(), cerebro.estado);
@@ -64,7 +93,7 @@ QCoro::Task<void> AppModel::reintentoCerebro(QPointer<AppModel> yo, CerebroAutom
         yo->recuperarDelCerebro(cerebro.sinGuardar(), [](QUuid) { return EstadoCerebro(EstadoCerebro::PorGuardar{}); });
     }
     if (pendiente) {
-        yo->setAviso(loc(textoSinPreparar));
+        yo->setAviso(TextoFalloCerebro::aviso(nuevo));
         co_return;
     }
     const int aparcadas = cerebro.aparcadas();

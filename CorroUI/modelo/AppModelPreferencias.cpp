@@ -35,6 +35,7 @@ void AppModel::elegir(DondeVive donde) {
 void AppModel::olvidarCuenta() {
     setReuniones({});
     actas_.clear();
+    accionesGuardadas_.clear();
     Q_EMIT actasChanged();
     defaults_->quitar(QLatin1String(claveReuniones));
 }

@@ -204,7 +204,7 @@ void ActaModelo::marcar(int indice, bool hecha) {
     lanzar(QStringLiteral("guardar una acción"), app_->cambiarActa(id_, [indice, hecha](ActaLista notas) {
         if (indice < notas.acciones.size()) {
             notas.acciones[indice].hecha = hecha;
-            notas.markdown = conAccionMarcada(notas.markdown, notas.acciones[indice].texto, hecha);
+            notas.markdown = conAccionMarcada(notas.markdown, notas.acciones, indice, hecha);
         }
         return notas;
     }));
@@ -325,16 +325,34 @@ QString ActaModelo::conAclaraciones(const QString& markdown, const QStringList& 
     return resultado;
 }
 
-QString ActaModelo::conAccionMarcada(const QString& markdown, const QString& texto, bool hecha) {
+QString ActaModelo::conAccionMarcada(const QString& markdown, const QList<AccionActa>& acciones, qsizetype indice,
+                                     bool hecha) {
+    if (indice < 0 || indice >= acciones.size()) return markdown;
     QStringList lineas = markdown.split(u'\n');
-    for (QString& linea : lineas) {
-        const QString caja = linea.left(6);
-        const bool esTarea = caja == QLatin1String("- [ ] ") || caja.compare(QLatin1String("- [x] "), Qt::CaseInsensitive) == 0;
-        if (!esTarea || !linea.mid(6).startsWith(texto)) continue;
-        linea.replace(0, 6, hecha ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] "));
-        return lineas.join(u'\n');
+    QList<qsizetype> tareas;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const QString caja = lineas[i].left(6);
+        if (caja == QLatin1String("- [ ] ") || caja.compare(QLatin1String("- [x] "), Qt::CaseInsensitive) == 0) tareas << i;
     }
-    return markdown;
+    std::optional<qsizetype> linea;
+    if (tareas.size() == acciones.size()) {
+        // One task line per action: the action's own is the one in its place, whatever its wording.
+        linea = tareas[indice];
+    } else {
+        // Other task lines beside the actions': the actions take, in their order, the next task
+        // line that begins with their text, so two actions that begin alike keep their own lines.
+        qsizetype desde = 0;
+        for (qsizetype a = 0; a <= indice; ++a) {
+            qsizetype t = desde;
+            while (t < tareas.size() && !lineas[tareas[t]].mid(6).startsWith(acciones[a].texto)) ++t;
+            if (t == tareas.size()) continue;  // worded otherwise: it takes no line
+            if (a == indice) linea = tareas[t];
+            desde = t + 1;
+        }
+    }
+    if (!linea) return markdown;
+    lineas[*linea].replace(0, 6, hecha ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] "));
+    return lineas.join(u'\n');
 }
 
 QString ActaModelo::nombreArchivo(const QString& titulo) {

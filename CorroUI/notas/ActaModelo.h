@@ -117,9 +117,11 @@ public:
     // that section when the notes already have one, appended as a new block otherwise.
     static QString conAclaraciones(const QString& markdown, const QStringList& preguntas,
                                    const QStringList& respuestas);
-    // `markdown` with the task line of the action `texto` ticked or unticked ("- [x] " / "- [ ] "),
-    // so the written notes say what the notes window shows; unchanged when no line names it.
-    static QString conAccionMarcada(const QString& markdown, const QString& texto, bool hecha);
+    // `markdown` with the task line of the action at `indice` of `acciones` ticked or unticked
+    // ("- [x] " / "- [ ] "), so the written notes say what the notes window shows; unchanged when
+    // no line is that action's.
+    static QString conAccionMarcada(const QString& markdown, const QList<AccionActa>& acciones, qsizetype indice,
+                                    bool hecha);
     // The suggested name of a downloaded file: the title cleaned for a file name, ".md" added.
     static QString nombreArchivo(const QString& titulo);
 

@@ -1,8 +1,8 @@
 #include "CorroUI/notas/CarpetaMarkdown.h"
 
 #include "CorroUI/notas/DestinoMarkdown.h"
+#include "CorroUI/textos/RutaCorta.h"
 #include "CorroUI/textos/Textos.h"
-#include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
 #include <QDesktopServices>
@@ -19,13 +19,7 @@ CarpetaMarkdown::CarpetaMarkdown(std::shared_ptr<plataforma::Preferencias> prefe
     poner(DestinoMarkdown::carpetaGuardada(*preferencias_).value_or(QString()));
 }
 
-QString CarpetaMarkdown::rutaCorta() const {
-    if (carpeta_.isEmpty()) return {};
-    const QString inicio = plataforma::CarpetasXdg::inicio();
-    if (carpeta_ == inicio) return QStringLiteral("~");
-    if (carpeta_.startsWith(inicio + u'/')) return u'~' + carpeta_.mid(inicio.size());
-    return carpeta_;
-}
+QString CarpetaMarkdown::rutaCorta() const { return carpeta_.isEmpty() ? QString() : corro::rutaCorta(carpeta_); }
 
 void CarpetaMarkdown::elegir() {
     QFileDialog dialogo;

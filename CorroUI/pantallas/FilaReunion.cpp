@@ -7,13 +7,10 @@
 
 namespace corro {
 
-QString FilaReunion::detalle(const Reunion& reunion, const std::optional<ActaLista>& acta) {
+QString FilaReunion::detalle(const Reunion& reunion, std::optional<qint64> acciones) {
     QStringList partes;
     if (reunion.duracion > 0) partes << Fechas::duracion(reunion.duracion);
-    if (acta && !acta->acciones.isEmpty()) {
-        const qint64 n = acta->acciones.size();
-        partes << (n == 1 ? loc("1 acción") : locf("%lld acciones", {n}));
-    }
+    if (acciones && *acciones > 0) partes << (*acciones == 1 ? loc("1 acción") : locf("%lld acciones", {*acciones}));
     return partes.join(QStringLiteral(" · "));
 }
 

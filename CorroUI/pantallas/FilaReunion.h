@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CorroCore/ActaLista.h"
 #include "CorroCore/Reunion.h"
 #include "CorroCore/servicios/CerebroAutomatico.h"
 
@@ -14,8 +13,8 @@ namespace corro {
 struct FilaReunion {
     enum class Marca { ninguna, porGuardar, archivada };
 
-    // Duration and number of actions, joined by a middle dot; empty when neither is known.
-    static QString detalle(const Reunion& reunion, const std::optional<ActaLista>& acta);
+    // Duration and number of actions of its notes, joined by a middle dot; empty when neither is known.
+    static QString detalle(const Reunion& reunion, std::optional<qint64> acciones);
     static Marca marca(const std::optional<EstadoCerebro>& cerebro);
     // The mark's own text; empty without a mark.
     static QString textoMarca(Marca marca);

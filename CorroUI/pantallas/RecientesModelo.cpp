@@ -35,8 +35,6 @@ QList<QUuid> RecientesModelo::ids() const {
 QVariant RecientesModelo::data(const QModelIndex& indice, int rol) const {
     if (!checkIndex(indice, CheckIndexOption::IndexIsValid) || !app_) return {};
     const Reunion& r = reuniones_.at(indice.row());
-    std::optional<ActaLista> acta;
-    if (const auto it = app_->actas().find(r.id()); it != app_->actas().end()) acta = it->second;
     std::optional<EstadoCerebro> cerebro;
     if (const auto it = app_->cerebro().find(r.id()); it != app_->cerebro().end()) cerebro = it->second;
     const FilaReunion::Marca m = FilaReunion::marca(cerebro);
@@ -46,7 +44,7 @@ QVariant RecientesModelo::data(const QModelIndex& indice, int rol) const {
     case Rol::titulo:
         return r.titulo;
     case Rol::detalle:
-        return FilaReunion::detalle(r, acta);
+        return FilaReunion::detalle(r, app_->acciones(r.id()));
     case Rol::inicio:
         return r.inicio;
     case Rol::marca:

@@ -165,6 +165,60 @@ TEST(ArchivadoCerebro, SinListaDeEntidadesTodoQuedaPendienteSinPreguntarAlServid
     EXPECT_EQ(banco.pedidas, 0);
 }
 
+// Each failed preparation leaves its cause beside the pending list, until the meeting is
+// prepared or forgotten: the list of entities missing or unusable, the server down, no
+// transcript. Only meetings still pending are listed.
+TEST(ArchivadoCerebro, CadaFalloDejaSuCausaHastaQueSePrepara) {
+    using Causa = FalloCerebro::Causa;
+    BancoCerebro banco;
+    const QByteArray entidades = BancoCerebro::leer(banco.config.entidades());
+    QFile::remove(banco.config.entidades());
+    auto archivo = std::make_shared<ArchivadoCerebro>(banco.destino());
+    const CerebroAutomatico cerebro = ArchivadoCerebro::automatico(archivo);
+    const QUuid id = banco.reunion(notas);
+    const QUuid otra = banco.reunion(notas);
+    const auto causa = [&](QUuid reunion) -> std::optional<std::pair<Causa, QString>> {
+        for (const FalloCerebro& f : cerebro.fallos()) {
+            if (f.reunion == reunion) return std::pair(f.causa, f.detalle);
+        }
+        return std::nullopt;
+    };
+
+    EXPECT_EQ(esperar(archivo->actaLista(id)), EstadoCerebro(EstadoCerebro::Pendiente{}));
+    EXPECT_EQ(causa(id), std::pair(Causa::faltanEntidades, banco.config.entidades()));
+    ASSERT_EQ(cerebro.fallos().size(), 1);
+    EXPECT_EQ(cerebro.fallos().constFirst().fecha, QDateTime(QDate(2025, 3, 4), QTime(9, 5, 3), Qt::UTC));
+    const QString registro = banco.config.carpeta + QStringLiteral("/fallos.json");
+    EXPECT_EQ(pruebas::modo(registro), 0600U);
+
+    banco.ponerEntidades("[]");
+    esperar(archivo->actaLista(otra));
+    EXPECT_EQ(causa(otra), std::pair(Causa::entidadesIlegibles, banco.config.entidades()));
+    EXPECT_EQ(causa(id), std::pair(Causa::faltanEntidades, banco.config.entidades()));
+
+    banco.ponerEntidades(entidades);
+    banco.servidorCaido = true;
+    esperar(archivo->reintentar());
+    ASSERT_TRUE(causa(id));
+    EXPECT_EQ(causa(id)->first, Causa::servidor);
+    EXPECT_THAT(causa(id)->second.toStdString(), ::testing::HasSubstr("servidor caído"));
+
+    banco.servidorCaido = false;
+    banco.servidor[id].second.transcripcion = QStringLiteral(" \n");
+    esperar(archivo->reintentar());
+    EXPECT_EQ(causa(id), std::pair(Causa::sinTranscripcion, QString()));
+    EXPECT_EQ(causa(otra), std::nullopt);  // prepared this time
+    EXPECT_EQ(archivo->pendientes(), QList<QUuid>{id});
+
+    // An entry of a meeting no longer pending is not listed; forgetting the meeting drops its own.
+    BancoCerebro::escribir(archivo->rutaPendientes(), "[]");
+    EXPECT_TRUE(cerebro.fallos().isEmpty());
+    archivo->olvidar(id);
+    EXPECT_FALSE(BancoCerebro::leer(registro).contains(upper(id).toUtf8()));
+    BancoCerebro::escribir(registro, "{roto");
+    EXPECT_TRUE(archivo->fallos().isEmpty());
+}
+
 TEST(ArchivadoCerebro, GuardarEncolaYMarcarGuardadaArchiva) {
     BancoCerebro banco;
     ArchivadoCerebro archivo(banco.destino());

@@ -1,10 +1,12 @@
 // The application model's hand-off to the knowledge-base archive, against the real archive queue
 // in a temporary home: the node routing script, the zsh archiving worker and the files they leave.
 #include "CorroAnselmo/ArchivarEnCerebro.h"
+#include "CorroCapture/almacen/Diagnostico.h"
 #include "CorroUI/ajustes/ModeloAjustes.h"
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/ModeloConCerebro.h"
 #include "tests/fixtures/ImprimirQt.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +82,8 @@ TEST_F(ModeloCerebro, LasNotasListasSePreparanYPidenElegirEntidad) {
          EstadoCerebro::PorGuardar{}, locf("Sugerido: %@", {QStringLiteral("Acme Ibérica")}), {}},
         {"el enrutado no propone nada", {}, notas, false, true, EstadoCerebro::PorGuardar{},
          loc("Sin entidad sugerida: elígela tú."), {}},
-        {"el servidor no responde", {}, notas, true, true, EstadoCerebro::Pendiente{}, {}, sinPreparar},
+        {"el servidor no responde", {}, notas, true, true, EstadoCerebro::Pendiente{}, {},
+         sinPreparar + u' ' + loc("No he podido traer el acta del servidor: mira la conexión.")},
         {"sin voz", {}, QStringLiteral("# Grabación sin voz reconocible\n"), false, true, EstadoCerebro::SinVoz{}, {}, {}},
         {"archivo apagado", {}, notas, false, false, EstadoCerebro::Apagado{}, {}, {}},
     };
@@ -364,7 +367,8 @@ TEST_F(ModeloCerebro, AlAbrirReintentaYVuelveALaListaLoPreparado) {
         QString aviso;
         int listadas;
     } casos[] = {
-        {"el servidor sigue caído", true, true, EstadoCerebro::Pendiente{}, sinPreparar, 3},
+        // The same failure as in the earlier run, whose banner told it then: none again.
+        {"el servidor sigue caído", true, true, EstadoCerebro::Pendiente{}, {}, 3},
         {"sin nadie dentro", false, false, EstadoCerebro::PorGuardar{}, {}, 1},
         {"reintento logrado", false, true, EstadoCerebro::PorGuardar{}, {}, 4},
     };
@@ -401,6 +405,55 @@ TEST_F(ModeloCerebro, AlAbrirReintentaYVuelveALaListaLoPreparado) {
         EXPECT_TRUE(std::is_sorted(m->reuniones().cbegin(), m->reuniones().cend(),
                                    [](const corro::Reunion& a, const corro::Reunion& b) { return a.inicio > b.inicio; }));
     }
+}
+
+// A knowledge base without its list of entities: the banner names the missing file and what to do
+// once, not again at the next launch while nothing changed, and again when the cause changes;
+// the settings' card says it as long as it stands; every attempt is in the diagnostic log.
+TEST_F(ModeloCerebro, UnFalloDiceSuCausaUnaVezYQuedaEnLosAjustesYElDiagnostico) {
+    const QString sinPreparar = loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app.");
+    const QByteArray entidades = BancoCerebro::leer(banco.config.entidades());
+    QFile::remove(banco.config.entidades());
+    const QString ruta = QStringLiteral("~") + banco.config.entidades().mid(plataforma::CarpetasXdg::inicio().size());
+    const QString falta = sinPreparar + u' ' + locf("Falta %@: pon ahí la lista de entidades de tu cerebro.", {ruta});
+    const QUuid id = banco.reunion(notas);
+    const auto lineas = [&] {
+        QFile f(Diagnostico::fichero());
+        const QString texto = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        return texto.count(QStringLiteral("cerebro: el acta de ") + textoId(id) + QStringLiteral(" no se ha preparado: "));
+    };
+    const auto lanzamiento = [&](const QString& aviso, int intentos) {
+        auto m = crearConCerebro();
+        m->reintentarCerebro();
+        EXPECT_TRUE(pruebas::esperarQue([&] { return lineas() == intentos; })) << lineas();
+        EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Pendiente{}));
+        EXPECT_EQ(m->aviso(), aviso);
+        return ModeloAjustes(*m).falloCerebro();
+    };
+    {
+        auto m = crearConCerebro();
+        m->setReuniones({corro::Reunion(id, QStringLiteral("Plan"), reloj.ahora(), 0, FaseReunion::Preparada{}, {}, true)});
+        m->archivarEnCerebro(id);
+        ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::Pendiente{}); }));
+        EXPECT_EQ(m->aviso(), falta);
+        EXPECT_EQ(ModeloAjustes(*m).falloCerebro(), falta);
+    }
+    EXPECT_EQ(lineas(), 1);
+    EXPECT_EQ(lanzamiento({}, 2), falta);
+    EXPECT_EQ(lanzamiento({}, 3), falta);
+
+    banco.ponerEntidades("[]");
+    const QString ilegible =
+        sinPreparar + u' ' + locf("%@ no tiene una lista de entidades que pueda leer: corrígela.", {ruta});
+    EXPECT_EQ(lanzamiento(ilegible, 4), ilegible);
+
+    banco.ponerEntidades(entidades);
+    auto m = crearConCerebro();
+    m->reintentarCerebro();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::PorGuardar{}); }));
+    EXPECT_TRUE(m->aviso().isEmpty());
+    EXPECT_TRUE(ModeloAjustes(*m).falloCerebro().isEmpty());
+    EXPECT_EQ(lineas(), 4);
 }
 
 TEST_F(ModeloCerebro, TrasCerrarSesionLasReunionesNoVuelvenAlAbrir) {

@@ -59,20 +59,40 @@ TEST(Aclaraciones, SeAnadenALaSeccionQueYaHay) {
 }
 
 TEST(Acta, MarcarUnaAccionLaMarcaEnElMarkdown) {
-    const QString md = QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [X] Enviar el plan (Luis)\n- [ ] Llamar");
+    const auto acciones = [](std::initializer_list<const char*> textos) {
+        QList<AccionActa> lista;
+        for (const char* t : textos) lista << AccionActa{QString::fromUtf8(t), std::nullopt, false};
+        return lista;
+    };
+    // One task line per action, two of them beginning alike, one worded with its owner.
+    const QString una = QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [X] Enviar el plan (Luis)\n- [ ] Llamar");
+    const QList<AccionActa> tres = acciones({"Llamar a Ana", "Enviar el plan", "Llamar"});
+    const QList<AccionActa> alReves = acciones({"Llamar", "Llamar a Ana"});
+    const QString alRevesMd = QStringLiteral("- [ ] Llamar\n- [ ] Llamar a Ana\n");
+    // A task line of another section before the actions': they take their lines by their text.
+    const QString otra = QStringLiteral("- [ ] Llamar antes\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [x] Llamar\n");
+    const QList<AccionActa> dos = acciones({"Llamar a Ana", "Llamar"});
     struct Caso {
-        const char* texto;
+        QString md;
+        QList<AccionActa> acciones;
+        qsizetype indice;
         bool hecha;
         QString despues;
     };
     const Caso casos[] = {
-        {"Llamar a Ana", true, QStringLiteral("# Plan\n\n## Acciones\n\n- [x] Llamar a Ana\n- [X] Enviar el plan (Luis)\n- [ ] Llamar")},
-        {"Enviar el plan", false, QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [ ] Enviar el plan (Luis)\n- [ ] Llamar")},
-        {"Algo que no está", true, md},
+        {una, tres, 0, true, QStringLiteral("# Plan\n\n## Acciones\n\n- [x] Llamar a Ana\n- [X] Enviar el plan (Luis)\n- [ ] Llamar")},
+        {una, tres, 1, false, QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [ ] Enviar el plan (Luis)\n- [ ] Llamar")},
+        {una, tres, 2, true, QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [X] Enviar el plan (Luis)\n- [x] Llamar")},
+        {alRevesMd, alReves, 1, true, QStringLiteral("- [ ] Llamar\n- [x] Llamar a Ana\n")},
+        {alRevesMd, alReves, 0, true, QStringLiteral("- [x] Llamar\n- [ ] Llamar a Ana\n")},
+        {otra, dos, 0, true, QStringLiteral("- [ ] Llamar antes\n\n## Acciones\n\n- [x] Llamar a Ana\n- [x] Llamar\n")},
+        {otra, dos, 1, false, QStringLiteral("- [ ] Llamar antes\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [ ] Llamar\n")},
+        {otra, acciones({"Algo que no está", "Llamar"}), 0, true, otra},
+        {una, tres, 3, true, una},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.texto);
-        EXPECT_EQ(ActaModelo::conAccionMarcada(md, QString::fromUtf8(c.texto), c.hecha), c.despues);
+        SCOPED_TRACE(c.md.toStdString() + " @" + std::to_string(c.indice));
+        EXPECT_EQ(ActaModelo::conAccionMarcada(c.md, c.acciones, c.indice, c.hecha), c.despues);
     }
 }
 
@@ -313,6 +333,36 @@ TEST_F(Notas, UnaMarcaQueElServidorNoGuardaSeQuedaConElAviso) {
     ASSERT_TRUE(pruebas::esperarQue([&] { return !m->aviso().isEmpty(); }));
     EXPECT_EQ(m->aviso(), loc("No se ha guardado el cambio. Prueba otra vez."));
     EXPECT_TRUE(v.acciones().at(0).toMap().value(QStringLiteral("hecha")).toBool());
+}
+
+// Two actions that begin with the same words: ticking the second changes only the second, in the
+// notes the server keeps and in the Markdown file.
+TEST_F(Notas, MarcarLaSegundaDeDosAccionesQueEmpiezanIgualSoloMarcaLaSuya) {
+    auto m = crear(conServidor());
+    ActaLista a = acta();
+    a.acciones = {{QStringLiteral("Llamar a Ana"), std::nullopt, false}, {QStringLiteral("Llamar"), QStringLiteral("Luis"), false}};
+    a.markdown = QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [ ] Llamar\n");
+    pruebas::esperar(m->guardar(a));
+    const auto fichero = [&] {
+        const QStringList nombres = QDir(carpetaActas).entryList(QDir::Files);
+        QFile f(carpetaActas + u'/' + nombres.value(0));
+        return nombres.size() == 1 && f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    ASSERT_TRUE(pruebas::esperarQue([&] { return fichero() == a.markdown; })) << fichero().toStdString();
+    servidor.olvidarPeticiones();
+
+    ActaModelo v(m.get(), id);
+    v.marcar(1, true);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("acta_guardar")).size() == 1; }));
+    const QString marcada = QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [x] Llamar\n");
+    const QJsonObject alla = servidor.actaDe(json::textoUuid(id));
+    const QJsonArray acciones = alla.value(QStringLiteral("acciones")).toArray();
+    ASSERT_EQ(acciones.size(), 2);
+    EXPECT_FALSE(acciones.at(0).toObject().value(QStringLiteral("hecha")).toBool());
+    EXPECT_TRUE(acciones.at(1).toObject().value(QStringLiteral("hecha")).toBool());
+    EXPECT_EQ(alla.value(QStringLiteral("markdown")).toString(), marcada);
+    EXPECT_EQ(m->actas().at(id).markdown, marcada);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return fichero() == marcada; })) << fichero().toStdString();
 }
 
 TEST_F(Notas, LoQueEnsenaLaVista) {

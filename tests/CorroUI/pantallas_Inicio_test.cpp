@@ -8,6 +8,8 @@
 #include "tests/fixtures/ImprimirQt.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QJsonObject>
 
 using namespace corro;
 
@@ -41,9 +43,7 @@ TEST(FilaReunion, Detalle) {
         SCOPED_TRACE(c.esperado.toStdString());
         Reunion r = pruebas::reunionEn(FaseReunion::Lista{});
         r.duracion = c.duracion;
-        std::optional<ActaLista> acta;
-        if (c.acciones) acta = conAcciones(r.id(), *c.acciones);
-        EXPECT_EQ(FilaReunion::detalle(r, acta), c.esperado);
+        EXPECT_EQ(FilaReunion::detalle(r, c.acciones), c.esperado);
     }
 }
 
@@ -103,6 +103,38 @@ TEST_F(Inicio, SoloLasCuatroMasRecientesConSusActas) {
     pruebas::esperar(m->guardar(conAcciones(seis[0].id(), 1)));
     EXPECT_EQ(lista.data(lista.index(0), RecientesModelo::detalle).toString(),
               locf("%lld min", {qint64(2)}) + QStringLiteral(" · ") + loc("1 acción"));
+}
+
+// The action count is saved with the meeting: the next launch shows it on the row before the
+// notes are fetched again. A saved count that is no number shows none.
+TEST_F(Inicio, LaCuentaDeAccionesSigueTrasVolverAAbrir) {
+    Reunion una = pruebas::reunionEn(FaseReunion::Lista{});
+    una.duracion = 120;
+    Reunion otra = pruebas::reunionEn(FaseReunion::Lista{});
+    {
+        auto antes = crear(dependencias());
+        antes->recordarReunionesDeEsteOrdenador();
+        antes->setReuniones({una, otra});
+        pruebas::esperar(antes->guardar(conAcciones(una.id(), 1)));
+        pruebas::esperar(antes->guardar(conAcciones(otra.id(), 3)));
+    }
+    QJsonArray guardadas = preferencias->valor(QString::fromLatin1(AppModel::claveReuniones)).toArray();
+    ASSERT_EQ(guardadas.size(), 2);
+    QJsonObject segunda = guardadas.at(1).toObject();
+    segunda.insert(QStringLiteral("acciones"), QStringLiteral("3"));
+    guardadas.replace(1, segunda);
+    preferencias->poner(QString::fromLatin1(AppModel::claveReuniones), guardadas);
+
+    auto despues = crear(dependencias());
+    despues->recordarReunionesDeEsteOrdenador();
+    InicioModelo inicio;
+    inicio.setApp(despues.get());
+    RecientesModelo& lista = *inicio.recientes();
+    ASSERT_EQ(lista.rowCount(), 2);
+    EXPECT_TRUE(despues->actas().empty());
+    EXPECT_EQ(lista.data(lista.index(0), RecientesModelo::detalle).toString(),
+              locf("%lld min", {qint64(2)}) + QStringLiteral(" · ") + loc("1 acción"));
+    EXPECT_EQ(lista.data(lista.index(1), RecientesModelo::detalle).toString(), QString());
 }
 
 TEST_F(Inicio, OpcionesSegunLasDependencias) {

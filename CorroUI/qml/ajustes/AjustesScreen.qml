@@ -212,6 +212,13 @@ Loader {
                     text: pantalla.ajustes.faltaCerebro
                     color: Theme.paleta.caution
                 }
+                Pie {
+                    objectName: "falloCerebro"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: pantalla.ajustes.falloCerebro
+                    color: Theme.paleta.caution
+                }
             }
         }
         Component {

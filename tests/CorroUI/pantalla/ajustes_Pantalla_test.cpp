@@ -1,6 +1,7 @@
 #include "CorroUI/ajustes/ModeloAjustes.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/tema/TablaTema.h"
+#include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/DoblesCuenta.h"
 #include "tests/CorroUI/ModeloDePrueba.h"
 #include "tests/fixtures/Esperar.h"
@@ -116,6 +117,42 @@ TEST_F(PantallaAjustesPrueba, LasTarjetasConYSinElCerebro) {
             v->capturar("ajustes", "actualizaciones");
         }
     }
+}
+
+// The archive's card says why the last preparation failed and what to do, while the archive is
+// on; switched off, it says nothing of it.
+TEST_F(PantallaAjustesPrueba, LaTarjetaDelCerebroDiceElFallo) {
+    montar(true);
+    const QString entidades = hogar.ruta() + QStringLiteral("/Developer/brumaria-recorder/entities.json");
+    corro::CerebroAutomatico cerebro;
+    cerebro.carpetaQueFalta = [] { return std::optional<QString>(); };
+    cerebro.fallos = [entidades] {
+        return QList<corro::FalloCerebro>{{QUuid::createUuid(), corro::FalloCerebro::Causa::faltanEntidades, entidades,
+                                           QDateTime::currentDateTimeUtc()}};
+    };
+    corro::Dependencias d = dependencias();
+    d.cerebro = cerebro;
+    app = crear(d);
+    ajustes = std::make_unique<ModeloAjustes>(*app);
+    app->abrirAjustes(PantallaAjustes::inicio);
+    auto v = ventana();
+    ASSERT_TRUE(v->cargada());
+    const QString texto =
+        corro::loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app.") + u' ' +
+        corro::locf("Falta %@: pon ahí la lista de entidades de tu cerebro.",
+                    {QStringLiteral("~/Developer/brumaria-recorder/entities.json")});
+    EXPECT_EQ(ajustes->falloCerebro(), texto);
+    alAlcance(*v, v->item("falloCerebro"));
+    EXPECT_TRUE(v->visible("falloCerebro"));
+    EXPECT_EQ(v->texto("falloCerebro"), texto);
+    for (const bool oscuro : {false, true}) {
+        TemaDePrueba tema(oscuro);
+        QTest::qWait(200);
+        v->capturar("ajustes", "falloCerebro");
+    }
+    ajustes->setArchivar(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !v->visible("falloCerebro"); }));
+    EXPECT_TRUE(v->avisos().isEmpty()) << v->avisos().join('\n').toStdString();
 }
 
 TEST_F(PantallaAjustesPrueba, EscapeDosVecesYHecho) {
@@ -306,6 +343,26 @@ TEST_F(PantallaAjustesPrueba, LaCuentaDeIAsYLaPantallaDeConexion) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !v->visible("desconectar-0"); }));
     EXPECT_EQ(app->conectaIA().aviso(corro::FilaIA::claudeEscritorio), corro::AvisoIA::desconectada);
     EXPECT_TRUE(v->visible("aviso-0"));
+
+    // Each visit starts afresh: after "Hecho", and after going back to the list, no row open and
+    // no notice of the visit before.
+    for (const bool porHecho : {true, false}) {
+        SCOPED_TRACE(porHecho);
+        v->clic(alAlcance(*v, v->item("cabecera-3")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("detalle-3"); }));
+        if (porHecho) {
+            v->clic(v->item("hecho"));
+            ASSERT_FALSE(app->ajustes());
+            app->abrirAjustes(PantallaAjustes::inicio);
+        } else {
+            ajustes->volver();
+        }
+        ajustes->abrirConectaIA();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->visible("cabecera-0"); }));
+        EXPECT_FALSE(app->conectaIA().abierta());
+        EXPECT_FALSE(app->conectaIA().aviso(corro::FilaIA::claudeEscritorio));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v->visible("detalle-3") && !v->visible("aviso-0"); }));
+    }
     EXPECT_TRUE(v->avisos().isEmpty()) << v->avisos().join('\n').toStdString();
 }
 

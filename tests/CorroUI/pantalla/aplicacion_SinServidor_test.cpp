@@ -428,10 +428,21 @@ TEST_F(SinServidor, LaReunionDeAyerSeAbreYSuAccionSeMarcaEnElMarkdown) {
     EXPECT_FALSE(antes.contains(QStringLiteral("guardados en este ordenador"))) << antes.toStdString();
     const QString titulo = antes.section(u'\n', 0, 0).mid(2);
 
-    // Second launch: the meeting is in the panel's list; its notes open, and the action is ticked.
+    // Second launch: the meeting is in the panel's list with its action counted before its notes
+    // are opened; its notes open, and the action is ticked.
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
     ASSERT_TRUE(arrancar(p));
     ASSERT_TRUE(abrirPanel(p));
+    // The meeting's saved record holds its action count, from which the row's second line is
+    // drawn before its notes are opened (the row reads as one element, its title, to a screen
+    // reader, so the count is read back from what the program keeps).
+    {
+        const QJsonArray guardadas =
+            QJsonDocument::fromJson(leer(plataforma::CarpetasXdg::preferencias()).toUtf8())[QStringLiteral("corro.reuniones")]
+                .toArray();
+        ASSERT_EQ(guardadas.size(), 1);
+        EXPECT_EQ(guardadas.at(0)[QStringLiteral("acciones")].toInt(-1), 1);
+    }
     ASSERT_TRUE(pulsar(p, titulo));
     ASSERT_TRUE(pulsar(p, accion));
     // The notes as read from the file of the first launch.
@@ -443,6 +454,118 @@ TEST_F(SinServidor, LaReunionDeAyerSeAbreYSuAccionSeMarcaEnElMarkdown) {
     // The same file, rewritten: no second one.
     EXPECT_EQ(ficheros().size(), 1) << ficheros().join(u'|').toStdString();
     EXPECT_TRUE(p.terminar());
+}
+
+// The AI-connection screen starts afresh at each visit of the settings: after "Hecho", the row
+// the user unfolded last time is folded again, and unfolded it shows no notice of that visit.
+TEST_F(SinServidor, ConectaTuIAEmpiezaPlegadaEnCadaVisita) {
+    configurado();
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    // "--demo": "Añadir a Cursor" answers with a notice and writes nothing.
+    ASSERT_TRUE(p.arrancar({QStringLiteral("--demo")}));
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
+    const std::optional<VentanaX> panel = abrirPanel(p);
+    ASSERT_TRUE(panel);
+    const auto muestra = [&](const QString& texto) {
+        const bool visto = esperarTexto(p.pid(), texto);
+        pruebas::esperarQue([] { return false; }, 1s);
+        return visto;
+    };
+    // The settings, then their AI-connection screen with every row folded.
+    const auto alaPantallaDeIA = [&] {
+        const bool ajustes = pruebas::esperarQue(
+            [&] {
+                ProgramaReal::clic(*panel, kZonaNeutra);
+                ProgramaReal::teclas(QStringLiteral("ctrl+comma"));
+                return esperarTexto(p.pid(), QStringLiteral("Abre Conecta tu IA"), 5s);
+            },
+            60s);
+        pruebas::esperarQue([] { return false; }, 1s);
+        return ajustes && ProgramaReal::clic(*panel, kConectaIA) && muestra(QStringLiteral("Enseña los pasos"));
+    };
+    ASSERT_TRUE(alaPantallaDeIA());
+    ASSERT_TRUE(ProgramaReal::clic(*panel, kFilaCursor));
+    ASSERT_TRUE(muestra(QStringLiteral("Oculta los pasos")));
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            ProgramaReal::clic(*panel, kAnadirACursor);
+            return pruebas::esperarQue([&] { return pixelesDeAviso(*panel, kAvisoCursor) > 10; }, 5s);
+        },
+        60s));
+
+    const std::optional<QRect> hecho = pruebas::lugarAccesible(p.pid(), QStringLiteral("Hecho"), 16);
+    ASSERT_TRUE(hecho);
+    ASSERT_TRUE(ProgramaReal::clic(VentanaX{}, hecho->center()));
+    ASSERT_TRUE(muestra(QStringLiteral("Grabar reunión")));
+
+    ASSERT_TRUE(alaPantallaDeIA());
+    const QStringList textos = pruebas::textosAccesibles(p.pid(), 40);
+    EXPECT_FALSE(textos.contains(QStringLiteral("Oculta los pasos"))) << textos.join(u'|').toStdString();
+    ASSERT_TRUE(ProgramaReal::clic(*panel, kFilaCursor));
+    ASSERT_TRUE(muestra(QStringLiteral("Oculta los pasos")));
+    // No more than the stray edges of dark text that come near the caution colour: no notice.
+    EXPECT_LE(pixelesDeAviso(*panel, kAvisoCursor), 10);
+    EXPECT_TRUE(p.terminar());
+}
+
+// A knowledge base whose folder lacks its list of entities, and a meeting still to be prepared
+// for it: the first launch's banner and the archive's settings card say which file is missing and
+// what to do; the next launch tries again and fails the same way, so the banner does not come back
+// while the card still says it. Each attempt is in the diagnostic log.
+TEST_F(SinServidor, UnCerebroSinEntidadesLoDiceUnaVezYLaTarjetaLoSigueDiciendo) {
+    configurado();
+    const QString grabadora = plataforma::CarpetasXdg::inicio() + QStringLiteral("/Developer/brumaria-recorder");
+    ASSERT_TRUE(QDir().mkpath(grabadora));
+    const QString id = QStringLiteral("5C1A7B2E-0D4F-4E6A-9B3C-2F1E0D9C8B7A");
+    {
+        ASSERT_TRUE(QDir().mkpath(plataforma::CarpetasXdg::cerebro()));
+        QFile pendientes(plataforma::CarpetasXdg::cerebro() + QStringLiteral("/pendientes.json"));
+        ASSERT_TRUE(pendientes.open(QIODevice::WriteOnly));
+        pendientes.write("[\"" + id.toUtf8() + "\"]");
+    }
+    const QString aviso = QStringLiteral("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la "
+                                         "app. Falta ~/Developer/brumaria-recorder/entities.json: pon ahí la lista de "
+                                         "entidades de tu cerebro.");
+    const auto intentos = [&] {
+        return leer(plataforma::CarpetasXdg::diagnostico())
+            .count(QStringLiteral("cerebro: el acta de ") + id + QStringLiteral(" no se ha preparado: faltanEntidades (") +
+                   grabadora + QStringLiteral("/entities.json)"));
+    };
+    // The card's line, scrolled into view as a user would.
+    const auto enLaTarjeta = [&](ProgramaReal& p, const VentanaX& panel) {
+        ProgramaReal::clic(panel, kZonaNeutra);
+        ProgramaReal::teclas(QStringLiteral("ctrl+comma"));
+        return pruebas::esperarQue(
+            [&] {
+                ProgramaReal::rueda(panel, {242, 400}, 5);
+                const std::optional<QRect> lugar = pruebas::lugarAccesible(p.pid(), aviso, 16);
+                return lugar && panel.geometria.contains(*lugar);
+            },
+            60s);
+    };
+    for (const int lanzamiento : {1, 2}) {
+        SCOPED_TRACE(lanzamiento);
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        ASSERT_TRUE(p.arrancar());
+        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
+        ASSERT_TRUE(pruebas::esperarQue([&] { return intentos() == lanzamiento; }, 60s)) << intentos();
+        const std::optional<VentanaX> panel = abrirPanel(p);
+        ASSERT_TRUE(panel);
+        QStringList textos;
+        ASSERT_TRUE(esperarTexto(p.pid(), QStringLiteral("Grabar reunión"), 60s, &textos));
+        if (lanzamiento == 1) {
+            EXPECT_TRUE(esperarTexto(p.pid(), aviso, 60s, &textos)) << textos.join(u'|').toStdString();
+        } else {
+            // A moment for a banner to fade in, were there one.
+            pruebas::esperarQue([] { return false; }, 2s);
+            textos = pruebas::textosAccesibles(p.pid(), 40);
+            EXPECT_FALSE(textos.contains(aviso)) << textos.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(enLaTarjeta(p, *panel));
+        EXPECT_TRUE(p.terminar());
+    }
 }
 
 }  // namespace

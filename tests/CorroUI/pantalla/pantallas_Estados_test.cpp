@@ -1,5 +1,6 @@
 // Every state of the meeting screens in real windows, light and dark, written as pictures when
 // TERTULIO_CAPTURAS is set; and what a click or a key on them reaches in the model.
+#include "CorroUI/cerebro/TextoFalloCerebro.h"
 #include "CorroUI/notas/TranscripcionModelo.h"
 #include "CorroUI/pantallas/ProcesandoModelo.h"
 #include "CorroUI/tema/TablaTema.h"
@@ -126,6 +127,28 @@ TEST_F(Estados, Inicio) {
             EXPECT_EQ(elegida, m->reuniones()[1].id());
             m->ventanaActa()->cerrar();
         }
+    }
+}
+
+// The banner of a preparation for the knowledge base that failed, with its cause and what to do,
+// wraps under the record button, above the list.
+TEST_F(Estados, InicioConElFalloDelCerebro) {
+    for (bool oscuro : {false, true}) {
+        TemaDePrueba tema(oscuro);
+        auto m = crear(dependencias());
+        VentanaDePrueba v(pantallaDe("InicioView"), con(*m), {420, 640});
+        conReuniones(*m);
+        const FalloCerebro fallo{QUuid::createUuid(), FalloCerebro::Causa::faltanEntidades,
+                                 hogar.ruta() + QStringLiteral("/Developer/brumaria-recorder/entities.json"),
+                                 QDateTime::currentDateTimeUtc()};
+        m->setAviso(TextoFalloCerebro::aviso(fallo));
+        ASSERT_TRUE(pruebas::esperarQue([&] { return v.item(QStringLiteral("banner"))->opacity() == 1; }));
+        QTest::qWait(50);
+        // Whole: every line of it above the list.
+        QQuickItem* banner = v.item(QStringLiteral("banner"));
+        EXPECT_GT(banner->property("lineCount").toInt(), 1);
+        EXPECT_LT(banner->mapToScene({0, banner->height()}).y(), v.item(QStringLiteral("fila0"))->mapToScene({0, 0}).y());
+        v.capturar(QStringLiteral("inicio"), QStringLiteral("falloCerebro"));
     }
 }
 
