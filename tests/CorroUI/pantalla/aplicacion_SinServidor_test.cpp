@@ -356,18 +356,31 @@ TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
         },
         120s);
     ASSERT_TRUE(llegado) << textos.join(u'|').toStdString();
-    pruebas::esperarQue([] { return false; }, 1s);
+    // Below the AI rows: the wheel brings it into the panel, between its header and its footer.
+    // Clicked where it shows until the chooser comes: the step's entry may still move it.
+    const QRect entreHeaderYPie = panel->geometria.adjusted(32, 32 + 58, -32, -32 - 74);
     const QList<VentanaX> antes = p.ventanas();
-    const std::optional<QRect> boton = pruebas::lugarAccesible(p.pid(), elegir, 40);
-    ASSERT_TRUE(boton);
-    ASSERT_TRUE(ProgramaReal::clic(VentanaX{}, boton->center()));
     std::optional<VentanaX> dialogo;
-    ASSERT_TRUE(pruebas::esperarQue([&] {
-        for (const VentanaX& v : p.ventanas()) {
-            if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) dialogo = v;
-        }
-        return dialogo.has_value();
-    }));
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            const std::optional<QRect> boton = pruebas::lugarAccesible(p.pid(), elegir, 40);
+            if (boton && entreHeaderYPie.contains(boton->center())) {
+                ProgramaReal::clic(VentanaX{}, boton->center());
+            } else {
+                ProgramaReal::rueda(*panel, {242, 400}, 5);
+            }
+            return pruebas::esperarQue(
+                [&] {
+                    for (const VentanaX& v : p.ventanas()) {
+                        if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) dialogo = v;
+                    }
+                    return dialogo.has_value();
+                },
+                5s);
+        },
+        60s))
+        << pruebas::lugarAccesible(p.pid(), elegir, 40).value_or(QRect()).y() << " "
+        << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
     const auto pila = [] {
         return QString::fromUtf8(pruebas::salidaDe(QStringLiteral("xprop"),
                                                    {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));

@@ -179,8 +179,9 @@ TEST_F(ConAplicacion, ElMenuDeLaBandeja) {
 // A tray of StatusNotifierItems whose host stops answering (stopped with SIGSTOP) holds nothing
 // up, at rest and while recording: the interface thread keeps its 20-ms beat through the tray
 // item's repaints (run at once here, and every second while recording), and a click on the orb
-// still opens the panel. The beat is read before the click: the panel's first opening builds its
-// views, which is the panel's own work, not a wait on the tray.
+// still opens the panel. The beat is read before the click and with the orb folded away (the
+// panel's views being built and the recording orb's frames, slow under the sanitizers, are the
+// window's own work, not a wait on the tray).
 TEST_F(ConAplicacion, UnaBandejaParadaNoDetieneLaInterfaz) {
     QProcess vigilante;
     vigilante.start(QStringLiteral(TERTULIO_VIGILANTE_SNI), QStringList{});
@@ -200,8 +201,9 @@ TEST_F(ConAplicacion, UnaBandejaParadaNoDetieneLaInterfaz) {
         }
         ASSERT_TRUE(esperarModo(Mode::collapsed));
         ASSERT_TRUE(pruebas::esperarQue([&] { return ventana().size() == QSize(76, 76); }));
-        // The window's first frames and the fold are over: the beat measures the tray alone.
-        QTest::qWait(3000);
+        panel().setConOrbe(false);
+        // The window's last frames are over: the beat measures the tray alone.
+        QTest::qWait(2000);
         pruebas::ServicioParado parado(vigilante.processId());
         ASSERT_TRUE(parado.parado());
         {
@@ -212,6 +214,8 @@ TEST_F(ConAplicacion, UnaBandejaParadaNoDetieneLaInterfaz) {
             latidos.informar(grabando ? "bandeja parada, grabando" : "bandeja parada, en reposo");
             EXPECT_LE(latidos.peorRetraso(), std::chrono::milliseconds(100));
         }
+        panel().setConOrbe(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana()));
         QTest::mouseClick(&ventana(), Qt::LeftButton, {}, QPoint(38, 38));
         EXPECT_TRUE(esperarModo(Mode::expanded));
         panel().collapse();
