@@ -33,8 +33,8 @@ arrancar() {
   inicio=$(date +%s%3N)
   con_hogar "$1" "$programa" 2>"$trabajo/programa.log" &
   pid=$!
-  if ! "$vigia" "$pid" "$2" "$3" 30 >"$trabajo/vigia.txt"; then
-    echo "aplicacion: nothing of the window on screen within 30 s" >&2
+  if ! "$vigia" "$pid" "$2" "$3" 60 >"$trabajo/vigia.txt"; then
+    echo "aplicacion: nothing of the window on screen within 60 s" >&2
     cat "$trabajo/vigia.txt" "$trabajo/programa.log" >&2
     kill -TERM "$pid"
     exit 1

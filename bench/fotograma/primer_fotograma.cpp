@@ -128,13 +128,17 @@ int main(int argc, char** argv) {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         std::fprintf(stderr, "primer_fotograma: no display\n");
+        xcb_disconnect(c);
         return 2;
     }
     const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t raiz = pantalla->root;
     Respuesta<xcb_intern_atom_reply_t> atomo(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 11, "_NET_WM_PID"), nullptr));
-    if (!atomo) return 2;
+    if (!atomo) {
+        xcb_disconnect(c);
+        return 2;
+    }
     // The desktop before the window comes.
     const Zona todo{0, 0, pantalla->width_in_pixels, pantalla->height_in_pixels};
     const std::vector<uint32_t> escritorio = leer(c, raiz, todo);
@@ -162,6 +166,7 @@ int main(int argc, char** argv) {
                 }
                 if (mostrado(ahora, antes) >= 0.01) {
                     std::printf("contenido %lld\n", ahoraMs());
+                    xcb_disconnect(c);
                     return 0;
                 }
             }
@@ -169,5 +174,6 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::fprintf(stderr, "primer_fotograma: %s\n", ventana ? "nothing shown" : "no window");
+    xcb_disconnect(c);
     return 1;
 }
