@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # The running application's start-up and rest, under the private display the caller started:
 #   arranque_primero_*: the first launch of a new user (the panel opens on the onboarding), from
-#     exec to its window mapped and to its first frame on screen;
-#   arranque_segundos: the same to the orb's first frame, median of 5 warm starts (setup done);
+#     exec to its window mapped and to its first frame with something of the panel on screen,
+#     median of 5 new users;
+#   arranque_segundos: the same to the orb's first frame with something on screen, median of 5
+#     warm starts (setup done);
 #   reposo_*: the orb shown at rest for 60 s: CPU seconds per minute, memory, and how often every
 #     thread wakes (per second, by thread, and all together);
 #   reposo_panel_visto_rss_mb: the same copy after its panel was opened and folded;
 #   reposo_tras_arranque_rss_mb: memory at rest after a new user clicked through the onboarding
 #     and folded the panel, against that fresh start with its panel seen.
-# Usage: bench/aplicacion.sh PROGRAM    (TERTULIO_BANCO_REPOSO_SEGUNDOS, default 60)
+# A frame counts once the screen shows it: the watcher bench/fotograma reads the screen, so a
+# transparent or plainly cleared first frame is not taken for the panel.
+# Usage: bench/aplicacion.sh PROGRAM [WATCHER]    (TERTULIO_BANCO_REPOSO_SEGUNDOS, default 60;
+#   WATCHER defaults to primer_fotograma in the same build)
 set -euo pipefail
 programa=$1
+vigia=${2:-$(dirname "$programa")/../bench/fotograma/primer_fotograma}
 reposo=${TERTULIO_BANCO_REPOSO_SEGUNDOS:-60}
 trabajo=$(mktemp -d)
 trap 'rm -rf "$trabajo"' EXIT
@@ -19,43 +25,59 @@ source "$(dirname "${BASH_SOURCE[0]}")/comun.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/despertares.sh"
 export QT_LOGGING_RULES="tertulio.arranque.info=true"
 
-# arrancar HOME REGISTRO: starts the program in HOME and prints "MAPPED FRAME", each in ms after
-# exec, once its first frame is on screen; stops it again.
+# arrancar HOME MIN MARGIN: starts the program in HOME and prints "MAPPED FRAME", each in ms after
+# exec: its window at least MIN pixels wide mapped, and the screen showing something of it inside
+# MARGIN; stops it again.
 arrancar() {
-  local inicio pid fin mapa
+  local inicio pid mapa fin
   inicio=$(date +%s%3N)
-  con_hogar "$1" "$programa" 2>"$2" &
+  con_hogar "$1" "$programa" 2>"$trabajo/programa.log" &
   pid=$!
-  for _ in $(seq 600); do grep -q "primer fotograma" "$2" && break; sleep 0.05; done
-  if ! fin=$(grep -m1 -o "primer fotograma [0-9]*" "$2" | awk '{print $3}'); then
-    echo "aplicacion: no frame within 30 s" >&2
-    cat "$2" >&2
+  if ! "$vigia" "$pid" "$2" "$3" 60 >"$trabajo/vigia.txt"; then
+    echo "aplicacion: nothing of the window on screen within 60 s" >&2
+    cat "$trabajo/vigia.txt" "$trabajo/programa.log" >&2
     kill -TERM "$pid"
     exit 1
   fi
-  mapa=$(grep -m1 -o "ventana expuesta [0-9]*" "$2" | awk '{print $3}')
+  mapa=$(awk '$1 == "ventana" {print $2}' "$trabajo/vigia.txt")
+  fin=$(awk '$1 == "contenido" {print $2}' "$trabajo/vigia.txt")
   kill -TERM "$pid"
   wait "$pid" || true
   echo "$((mapa - inicio)) $((fin - inicio))"
 }
 
-mkdir -p "$trabajo/nuevo"
-read -r mapa fotograma < <(arrancar "$trabajo/nuevo" "$trabajo/nuevo.log")
-awk -v m="$mapa" -v f="$fotograma" 'BEGIN {
-  printf "arranque_primero_ventana_segundos: %.3f\n", m / 1000
-  printf "arranque_primero_fotograma_segundos: %.3f   (%.3f after the window mapped; aim: under 0.5 after it)\n", f / 1000, (f - m) / 1000 }'
-
-tiempos=()
-tras_mapa=()
-for i in 0 1 2 3 4 5; do
-  read -r mapa fotograma < <(arrancar "$(hogar "$trabajo/hogar-$i")" "$trabajo/arranque-$i.log")
-  # The first start fills the caches; the five after it are the warm ones.
-  [ "$i" -gt 0 ] && tiempos+=("$fotograma") && tras_mapa+=($((fotograma - mapa)))
-done
 mediana() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
-awk -v m="$(mediana "${tiempos[@]}")" -v d="$(mediana "${tras_mapa[@]}")" 'BEGIN {
-  printf "arranque_segundos: %.3f   (median of 5 warm starts; aim: under 0.5)\n", m / 1000
-  printf "arranque_tras_ventana_segundos: %.3f   (median of 5 warm starts, from the window mapped)\n", d / 1000 }'
+
+# informar NAME: the medians of the runs in `mapas` and `fotogramas`.
+informar() {
+  local tras=() i
+  for i in "${!mapas[@]}"; do tras+=($((fotogramas[i] - mapas[i]))); done
+  awk -v n="$1" -v m="$(mediana "${mapas[@]}")" -v f="$(mediana "${fotogramas[@]}")" -v d="$(mediana "${tras[@]}")" 'BEGIN {
+    printf "%s_ventana_segundos: %.3f   (median of 5, from exec; aim: under 1)\n", n, m / 1000
+    printf "%s_fotograma_segundos: %.3f   (median of 5, from exec)\n", n, f / 1000
+    printf "%s_tras_ventana_segundos: %.3f   (median of 5, from the window mapped; aim: under 0.5)\n", n, d / 1000 }'
+}
+
+# New users: the panel, 484 points wide with its 32-point shadow margin, on the onboarding.
+mapas=()
+fotogramas=()
+for i in 1 2 3 4 5; do
+  mkdir -p "$trabajo/nuevo-$i"
+  read -r mapa fotograma < <(arrancar "$trabajo/nuevo-$i" 200 32)
+  mapas+=("$mapa")
+  fotogramas+=("$fotograma")
+done
+informar arranque_primero
+
+# Warm starts of a user past the setup: the orb's window, 76 points. The first start fills the
+# caches; the five after it are counted.
+mapas=()
+fotogramas=()
+for i in 0 1 2 3 4 5; do
+  read -r mapa fotograma < <(arrancar "$(hogar "$trabajo/hogar-$i")" 50 0)
+  [ "$i" -gt 0 ] && mapas+=("$mapa") && fotogramas+=("$fotograma")
+done
+informar arranque
 
 # ventana_de PID MIN MAX: the program's visible window whose width lies between MIN and MAX
 # points; the tray item's small window, the orb and the panel all share its title.
@@ -78,7 +100,8 @@ plegar() {
 
 ticks=$(getconf CLK_TCK)
 h=$(hogar "$trabajo/hogar-reposo")
-con_hogar "$h" "$programa" 2>"$trabajo/reposo.log" &
+QT_LOGGING_RULES="tertulio.arranque.info=true;tertulio.cuadros.info=true" \
+  con_hogar "$h" "$programa" 2>"$trabajo/reposo.log" &
 pid=$!
 # At rest means started: from its first frame on, whatever a slow build or machine takes.
 for _ in $(seq 600); do grep -q "primer fotograma" "$trabajo/reposo.log" && break; sleep 0.1; done
@@ -92,9 +115,18 @@ rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
 # libraries and fonts brought in stays mapped, its views go.
 orbe=$(ventana_de "$pid" 50 200)
 visto=
+cuadros() { { grep -a -o 'cuadros flotante [0-9]*' "$trabajo/reposo.log" || echo '- - 0'; } | tail -1 | awk '{print $3}'; }
 if [ -n "$orbe" ]; then
   xdotool mousemove --window "$orbe" 38 38 click 1
+  # Open and left alone (the pointer off it): the frames it draws once it has grown.
   sleep 3
+  xdotool mousemove 0 0
+  sleep 1
+  cuadros_antes=$(cuadros)
+  sleep 10
+  cuadros_despues=$(cuadros)
+  awk -v a="$cuadros_antes" -v d="$cuadros_despues" \
+    'BEGIN {printf "panel_abierto_cuadros_por_segundo: %.1f   (the open panel left alone; aim: 20)\n", (d - a) / 10}'
   plegar "$pid"
   sleep 20
   visto=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")

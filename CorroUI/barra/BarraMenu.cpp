@@ -34,6 +34,8 @@ BarraMenu::BarraMenu(AppModel& app, PanelController* panel, QObject* parent)
     connect(&reloj_, &QTimer::timeout, this, &BarraMenu::pintar);
     connect(&app_, &AppModel::derivadoChanged, this, &BarraMenu::ajustarReloj);
     connect(&app_, &AppModel::enCursoChanged, this, &BarraMenu::ajustarReloj);
+    // A tray that comes or goes shows or hides the fallback orb at once.
+    connect(&bandeja_, &plataforma::PresenciaBandeja::cambiado, this, &BarraMenu::pintar);
     icono_.show();
     ajustarReloj();
 }
@@ -45,7 +47,7 @@ void BarraMenu::ajustarReloj() {
     pintar();
 }
 
-bool BarraMenu::bichoVisible() const { return QSystemTrayIcon::isSystemTrayAvailable() && icono_.isVisible(); }
+bool BarraMenu::bichoVisible() const { return bandeja_.hay() && icono_.isVisible(); }
 
 std::optional<Rect> BarraMenu::ancla() const {
     const QRect g = icono_.geometry();
@@ -57,8 +59,9 @@ std::optional<Rect> BarraMenu::ancla() const {
 
 void BarraMenu::pintar() {
     const barra::EstadoBarra estado = barra::EstadoBarra::de(app_, QDateTime::currentDateTimeUtc());
-    // Without a tray the orb is the only way back in, whatever the user chose.
-    if (panel_) panel_->setOrbeDeRespaldo(!bichoVisible());
+    // Without a tray the orb is the only way back in, whatever the user chose; while recording, an
+    // item that cannot be seen needs the orb too.
+    if (panel_) panel_->setOrbeDeRespaldo(!bandeja_.hay() || (app_.grabando() && !bichoVisible()));
     const QString ayuda = barra::ayuda(estado);
     if (icono_.toolTip() != ayuda) icono_.setToolTip(ayuda);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorroUI/barra/MenuBarra.h"
+#include "Plataforma/Escritorio/PresenciaBandeja.h"
 
 #include <QMenu>
 #include <QObject>
@@ -28,7 +29,7 @@ public:
 
     // The item's rectangle (y-up) under which the panel hangs; none when it is not known.
     std::optional<Rect> ancla() const;
-    // The desktop shows the item.
+    // The desktop shows the item; known without asking the tray, which may hang.
     bool bichoVisible() const;
     QSystemTrayIcon& icono() { return icono_; }
     QMenu& menu() { return menu_; }
@@ -46,6 +47,7 @@ private:
 
     AppModel& app_;
     QPointer<PanelController> panel_;
+    plataforma::PresenciaBandeja bandeja_;
     QSystemTrayIcon icono_;
     QMenu menu_;
     QTimer reloj_;

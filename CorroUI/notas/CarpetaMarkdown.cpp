@@ -27,7 +27,8 @@ void CarpetaMarkdown::elegir() {
     dialogo.setOption(QFileDialog::ShowDirsOnly);
     dialogo.setWindowTitle(loc("Elige dónde guardar cada acta en Markdown."));
     dialogo.setLabelText(QFileDialog::Accept, loc("Guardar aquí"));
-    if (!carpeta_.isEmpty()) dialogo.setDirectory(carpeta_);
+    // The current choice, else the home folder: never the folder the program was started from.
+    dialogo.setDirectory(carpeta_.isEmpty() ? plataforma::CarpetasXdg::inicio() : carpeta_);
     dialogo.setWindowModality(Qt::ApplicationModal);
     dialogo.show();
     // The dialog comes to the front, and the front goes back where it was once it is answered.

@@ -1,6 +1,8 @@
 #include "CorroUI/panel/VentanaFlotante.h"
 
 #include "CorroUI/panel/AdaptadoresQt.h"
+#include "CorroUI/panel/CapaFlotante.h"
+#include "CorroUI/panel/EntradaFlotante.h"
 #include "CorroUI/tema/FondoVentana.h"
 #include "CorroUI/tema/RitmoCuadros.h"
 #include "CorroUI/tema/TablaTema.h"
@@ -24,6 +26,8 @@ std::unique_ptr<QQuickWindow> crearVentanaFlotante() {
     ventana->setTitle(QStringLiteral("Tertulio"));
     new FondoVivo(*ventana, fondoFlotante, formaFlotante);
     new RitmoCuadros(*ventana, QStringLiteral("flotante"));
+    new EntradaFlotante(*ventana);
+    new CapaFlotante(*ventana);
     ventana->create();
     plataforma::fueraDeLaBarraDeTareas(*ventana);
     plataforma::enTodosLosEscritorios(*ventana);

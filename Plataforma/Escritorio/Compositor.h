@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
-#include <QObject>
+#include "Plataforma/Escritorio/VigiaSeleccion.h"
 
 namespace plataforma {
 
@@ -10,28 +9,16 @@ namespace plataforma {
 // so translucent windows are drawn opaque instead. False off X11.
 bool hayCompositor();
 
-// Tells when a compositing manager starts or stops on the display: the X server reports every
-// change of the _NET_WM_CM_Sn selection's owner (XFixes), so nothing is polled. One per process,
-// on the main thread; silent off X11 or without XFixes.
-class VigiaCompositor : public QObject, public QAbstractNativeEventFilter {
+// Tells when a compositing manager starts or stops on the display. One per process, on the main
+// thread.
+class VigiaCompositor : public VigiaSeleccion {
     Q_OBJECT
 
 public:
     static VigiaCompositor& delProceso();
-    bool hay() const { return hay_; }
-
-    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
-
-Q_SIGNALS:
-    void cambiado(bool hay);
 
 private:
     VigiaCompositor();
-
-    quint32 seleccion_ = 0;
-    quint8 primerEvento_ = 0;
-    bool vigilando_ = false;
-    bool hay_ = false;
 };
 
 }  // namespace plataforma

@@ -55,12 +55,25 @@ void pedirAlGestor(QWindow& ventana, const char* tipo, std::array<quint32, 5> da
     xcb_flush(c);
 }
 
-void pedirEstados(QWindow& ventana, std::initializer_list<const char*> estados) {
+namespace {
+
+void cambiarEstados(QWindow& ventana, std::initializer_list<const char*> estados, quint32 accion) {
     xcb_connection_t* c = conexion();
     if (!c) return;
-    constexpr quint32 anadir = 1;  // _NET_WM_STATE_ADD
     constexpr quint32 deUnPrograma = 1;  // source indication: a normal application
-    for (const char* estado : estados) pedirAlGestor(ventana, "_NET_WM_STATE", {anadir, atomo(c, estado), 0, deUnPrograma, 0});
+    for (const char* estado : estados) pedirAlGestor(ventana, "_NET_WM_STATE", {accion, atomo(c, estado), 0, deUnPrograma, 0});
+}
+
+}  // namespace
+
+void pedirEstados(QWindow& ventana, std::initializer_list<const char*> estados) {
+    constexpr quint32 anadir = 1;  // _NET_WM_STATE_ADD
+    cambiarEstados(ventana, estados, anadir);
+}
+
+void quitarEstados(QWindow& ventana, std::initializer_list<const char*> estados) {
+    constexpr quint32 quitar = 0;  // _NET_WM_STATE_REMOVE
+    cambiarEstados(ventana, estados, quitar);
 }
 
 }  // namespace plataforma

@@ -21,5 +21,7 @@ void pedirAlGestor(QWindow& ventana, const char* tipo, std::array<quint32, 5> da
 // Asks the window manager to add these _NET_WM_STATE states (names such as
 // "_NET_WM_STATE_SKIP_TASKBAR") to a window it already shows.
 void pedirEstados(QWindow& ventana, std::initializer_list<const char*> estados);
+// Asks it to take them off again.
+void quitarEstados(QWindow& ventana, std::initializer_list<const char*> estados);
 
 }  // namespace plataforma

@@ -7,6 +7,7 @@
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ProgramaReal.h"
 #include "tests/fixtures/SonidoPrueba.h"
+#include "tests/fixtures/ventanas/EscritorioPropio.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +19,7 @@
 #include <QMap>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -566,6 +568,96 @@ TEST_F(SinServidor, UnCerebroSinEntidadesLoDiceUnaVezYLaTarjetaLoSigueDiciendo) 
         EXPECT_TRUE(enLaTarjeta(p, *panel));
         EXPECT_TRUE(p.terminar());
     }
+}
+
+// The folder chooser of the onboarding's "Conecta tu IA" step, on a desktop with a window
+// manager: it comes above the open panel, and its own button takes the click; it starts in the
+// home folder (not the folder the program was started from), which its "Guardar aquí" then keeps.
+// The panel is still open where it was once it has closed.
+TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
+    pruebas::EscritorioPropio escritorio;
+    ASSERT_TRUE(escritorio.listo());
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    ASSERT_TRUE(p.arrancar());
+    const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel, 60s);
+    ASSERT_TRUE(panel);
+    const QString preferencias = plataforma::CarpetasXdg::preferencias();
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            ProgramaReal::clic(*panel, kPrincipal);
+            ProgramaReal::clic(*panel, kSeguirAqui);
+            return pruebas::esperarQue([&] { return leer(preferencias).contains("corro.provisional.correo"); }, 3s);
+        },
+        60s));
+    // On through the steps, by whichever button moves on, up to the one with the folder chooser.
+    const QString elegir = QStringLiteral("Elegir carpeta…");
+    QStringList textos;
+    const bool llegado = pruebas::esperarQue(
+        [&] {
+            textos = pruebas::textosAccesibles(p.pid(), 40);
+            if (textos.contains(elegir)) return true;
+            for (const char* boton : {"Saltar la prueba", "Lo hago luego", "Continuar"}) {
+                if (!textos.contains(QString::fromUtf8(boton))) continue;
+                if (const std::optional<QRect> lugar = pruebas::lugarAccesible(p.pid(), QString::fromUtf8(boton), 40)) {
+                    ProgramaReal::clic(VentanaX{}, lugar->center());
+                    pruebas::esperarQue([] { return false; }, 1500ms);
+                }
+                break;
+            }
+            return false;
+        },
+        120s);
+    ASSERT_TRUE(llegado) << textos.join(u'|').toStdString();
+    // Below the AI rows: the wheel brings it into the panel, between its header and its footer.
+    // Clicked where it shows until the chooser comes: the step's entry may still move it.
+    const QRect entreHeaderYPie = panel->geometria.adjusted(32, 32 + 58, -32, -32 - 74);
+    const QList<VentanaX> antes = p.ventanas();
+    std::optional<VentanaX> dialogo;
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            const std::optional<QRect> boton = pruebas::lugarAccesible(p.pid(), elegir, 40);
+            if (boton && entreHeaderYPie.contains(boton->center())) {
+                ProgramaReal::clic(VentanaX{}, boton->center());
+            } else {
+                ProgramaReal::rueda(*panel, {242, 400}, 5);
+            }
+            return pruebas::esperarQue(
+                [&] {
+                    for (const VentanaX& v : p.ventanas()) {
+                        if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) dialogo = v;
+                    }
+                    return dialogo.has_value();
+                },
+                5s);
+        },
+        60s))
+        << pruebas::lugarAccesible(p.pid(), elegir, 40).value_or(QRect()).y() << " "
+        << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
+    const auto pila = [] {
+        return QString::fromUtf8(pruebas::salidaDe(QStringLiteral("xprop"),
+                                                   {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+    };
+    // Bottom first.
+    const auto encimaDelPanel = [&] {
+        QList<quint32> orden;
+        for (const QString& v : pila().section(u'#', 1).split(u',', Qt::SkipEmptyParts)) orden << v.trimmed().toUInt(nullptr, 0);
+        return orden.indexOf(dialogo->id) > orden.indexOf(panel->id) && orden.indexOf(panel->id) >= 0;
+    };
+    EXPECT_TRUE(pruebas::esperarQue(encimaDelPanel)) << pila().toStdString();
+    std::optional<QRect> guardar;
+    ASSERT_TRUE(pruebas::esperarQue([&] { return (guardar = pruebas::lugarAccesible(p.pid(), QStringLiteral("Guardar aquí"), 40)).has_value(); }))
+        << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
+    ASSERT_TRUE(ProgramaReal::clic(VentanaX{}, guardar->center()));
+    const QString inicio = plataforma::CarpetasXdg::inicio();
+    EXPECT_TRUE(pruebas::esperarQue([&] {
+        return QJsonDocument::fromJson(leer(preferencias).toUtf8())[QStringLiteral("corro.markdown.carpeta")].toString() == inicio;
+    }))
+        << leer(preferencias).toStdString();
+    const std::optional<VentanaX> despues = p.esperarVentana(kTitulo, kPanel, 5s);
+    ASSERT_TRUE(despues);
+    EXPECT_EQ(despues->geometria, panel->geometria);
+    EXPECT_TRUE(p.terminar());
 }
 
 }  // namespace

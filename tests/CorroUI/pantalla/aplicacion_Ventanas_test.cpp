@@ -11,7 +11,9 @@
 #include "tests/CorroUI/DoblesModelo.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/Latidos.h"
 #include "tests/fixtures/ProgramaReal.h"
+#include "tests/fixtures/ServicioParado.h"
 #include "tests/fixtures/ventanas/VentanaDePrueba.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
@@ -173,6 +175,54 @@ TEST_F(ConAplicacion, ElMenuDeLaBandeja) {
         << barra.icono().toolTip().toStdString();
     // While a meeting is under way the setup cannot be repeated.
     EXPECT_TRUE(app->modelo()->enCurso().has_value());
+}
+
+// A tray of StatusNotifierItems whose host stops answering (stopped with SIGSTOP) holds nothing
+// up, at rest and while recording: the interface thread keeps its 20-ms beat through the tray
+// item's repaints (run at once here, and every second while recording), and a click on the orb
+// still opens the panel. The beat is read before the click and with the orb folded away (the
+// panel's views being built and the recording orb's frames, slow under the sanitizers, are the
+// window's own work, not a wait on the tray).
+TEST_F(ConAplicacion, UnaBandejaParadaNoDetieneLaInterfaz) {
+    QProcess vigilante;
+    vigilante.start(QStringLiteral(TERTULIO_VIGILANTE_SNI), QStringList{});
+    ASSERT_TRUE(vigilante.waitForReadyRead(10'000));
+    ASSERT_EQ(vigilante.readAllStandardOutput().trimmed(), "listo");
+    arrancar();
+    BarraMenu& barra = *app->barra();
+    for (const bool grabando : {false, true}) {
+        SCOPED_TRACE(grabando ? "grabando" : "en reposo");
+        if (grabando) {
+            // From the tray's menu, which opens the panel under the item; folded again.
+            Q_EMIT barra.menu().aboutToShow();
+            barra.menu().actions().first()->trigger();
+            ASSERT_TRUE(pruebas::esperarQue([&] { return app->modelo()->grabando(); }));
+            ASSERT_TRUE(esperarModo(Mode::expanded));
+            panel().collapse();
+        }
+        ASSERT_TRUE(esperarModo(Mode::collapsed));
+        ASSERT_TRUE(pruebas::esperarQue([&] { return ventana().size() == QSize(76, 76); }));
+        panel().setConOrbe(false);
+        // The window's last frames are over: the beat measures the tray alone.
+        QTest::qWait(2000);
+        pruebas::ServicioParado parado(vigilante.processId());
+        ASSERT_TRUE(parado.parado());
+        {
+            pruebas::Latidos latidos;
+            barra.pintar();
+            // At rest the next tick is 15 s away; while recording, three of the clock's ticks.
+            QTest::qWait(grabando ? 3000 : 1000);
+            latidos.informar(grabando ? "bandeja parada, grabando" : "bandeja parada, en reposo");
+            EXPECT_LE(latidos.peorRetraso(), std::chrono::milliseconds(100));
+        }
+        panel().setConOrbe(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana()));
+        QTest::mouseClick(&ventana(), Qt::LeftButton, {}, QPoint(38, 38));
+        EXPECT_TRUE(esperarModo(Mode::expanded));
+        panel().collapse();
+    }
+    vigilante.terminate();
+    vigilante.waitForFinished();
 }
 
 TEST_F(ConAplicacion, TerminarGuardaLaGrabacionComoNoCortada) {

@@ -86,6 +86,19 @@ bool alFrenteYSigue(quint32 ventana) {
     return true;
 }
 
+// The window manager stacks `arriba` above `abajo` (its _NET_CLIENT_LIST_STACKING, bottom first).
+QString pila() {
+    return QString::fromUtf8(
+        pruebas::salidaDe(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+}
+
+bool encimaDe(quint32 arriba, quint32 abajo) {
+    QList<quint32> orden;
+    for (const QString& v : pila().section(u'#', 1).split(u',', Qt::SkipEmptyParts)) orden << v.trimmed().toUInt(nullptr, 0);
+    const auto sitioArriba = orden.indexOf(arriba), sitioAbajo = orden.indexOf(abajo);
+    return sitioArriba >= 0 && sitioAbajo >= 0 && sitioArriba > sitioAbajo;
+}
+
 std::string enHex(quint32 ventana) { return QStringLiteral("0x%1").arg(ventana, 0, 16).toStdString(); }
 
 class FrenteDeLasNotas : public ::testing::Test {
@@ -226,6 +239,27 @@ TEST_F(FrenteDeLasNotas, ElDialogoDeDescargaDevuelveElFrenteALasNotas) {
     ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
     cerrada(dialogo->id);
     alFrente(notas->id, "las notas");
+    EXPECT_TRUE(programa.terminar());
+}
+
+// The notes opened from the open panel come above it, whole; once they close the panel is open
+// where it was, above the other program again.
+TEST_F(FrenteDeLasNotas, LasNotasQuedanEncimaDelPanelQueLasAbre) {
+    ASSERT_NO_FATAL_FAILURE(arrancar());
+    const std::optional<VentanaX> notas = notasDesdeElPanel();
+    ASSERT_TRUE(notas);
+    const std::optional<VentanaX> panel = programa.esperarVentana(pruebas::kTitulo, pruebas::kPanel, 5s);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(notas->geometria.intersects(panel->geometria));
+    EXPECT_TRUE(pruebas::esperarQue([&] { return encimaDe(notas->id, panel->id); }))
+        << pila().toStdString();
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("alt+F4")));
+    cerrada(notas->id);
+    const std::optional<VentanaX> despues = programa.esperarVentana(pruebas::kTitulo, pruebas::kPanel, 5s);
+    ASSERT_TRUE(despues);
+    EXPECT_EQ(despues->geometria, panel->geometria);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return encimaDe(panel->id, otro->id()); }))
+        << pila().toStdString();
     EXPECT_TRUE(programa.terminar());
 }
 

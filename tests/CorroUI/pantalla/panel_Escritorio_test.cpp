@@ -323,4 +323,49 @@ TEST_F(PanelEnEscritorio, ElPanelDeLaBandejaNoTapaElIcono) {
     }
 }
 
+// With the panel hanging from the tray, the tray icon under the clear margin of the panel's
+// window still answers: a left click on it folds the panel, a second opens it again, and a right
+// click opens the tray's menu; at the top and at the bottom. Only the drawn panel takes clicks.
+TEST_F(PanelEnEscritorio, ConElPanelAbiertoElIconoDeLaBandejaResponde) {
+    for (const auto bandeja : {EscritorioPropio::Bandeja::arriba, EscritorioPropio::Bandeja::abajo}) {
+        SCOPED_TRACE(bandeja == EscritorioPropio::Bandeja::arriba ? "arriba" : "abajo");
+        EscritorioPropio escritorio(bandeja);
+        ASSERT_TRUE(escritorio.listo());
+        configurado();
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        ASSERT_TRUE(p.arrancar());
+        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
+        const std::optional<VentanaX> icono = p.esperarIconoDeBandeja();
+        ASSERT_TRUE(icono);
+        const QPoint enElIcono = icono->geometria.center() - icono->geometria.topLeft();
+        const auto abierto = [&] { return p.esperarVentana(kTitulo, kPanel, std::chrono::seconds(1)).has_value(); };
+
+        ASSERT_TRUE(ProgramaReal::clic(*icono, enElIcono));
+        const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
+        ASSERT_TRUE(panel);
+        // The window's margin lies over the icon: without the input shape it would take the click.
+        ASSERT_TRUE(panel->geometria.intersects(icono->geometria));
+        // Grown to its size.
+        QThread::msleep(1000);
+        ASSERT_TRUE(ProgramaReal::clic(*icono, enElIcono));
+        EXPECT_TRUE(pruebas::esperarQue([&] { return !abierto(); }, std::chrono::seconds(20)));
+
+        ASSERT_TRUE(ProgramaReal::clic(*icono, enElIcono));
+        ASSERT_TRUE(p.esperarVentana(kTitulo, kPanel));
+        QThread::msleep(1000);
+        const QList<VentanaX> antes = p.ventanas();
+        ASSERT_TRUE(ProgramaReal::clic(*icono, enElIcono, 3));
+        // The menu: a window of the program that was not there.
+        std::optional<VentanaX> menu;
+        EXPECT_TRUE(pruebas::esperarQue([&] {
+            for (const VentanaX& v : p.ventanas()) {
+                if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) menu = v;
+            }
+            return menu.has_value();
+        }));
+        ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+        EXPECT_TRUE(p.terminar());
+    }
+}
+
 }  // namespace

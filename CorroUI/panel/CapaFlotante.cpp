@@ -1,0 +1,41 @@
+#include "CorroUI/panel/CapaFlotante.h"
+
+#include "Plataforma/Escritorio/EstadoVentana.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace corro {
+
+namespace {
+
+// A window of the program the user works in: not a menu, a tooltip or the floating window itself.
+bool ordinaria(const QWindow& ventana) {
+    const Qt::WindowType tipo = ventana.type();
+    return tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Sheet;
+}
+
+}  // namespace
+
+CapaFlotante::CapaFlotante(QWindow& flotante) : QObject(&flotante), flotante_(flotante) {
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &CapaFlotante::decidir);
+    // Shown again, the window is above all as its flags say; a dialog of ours in front keeps it below.
+    connect(&flotante_, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible) return;
+        encima_ = true;
+        decidir(QGuiApplication::focusWindow());
+    });
+}
+
+void CapaFlotante::decidir(QWindow* conTeclado) {
+    const bool encima = !conTeclado || conTeclado == &flotante_ || !ordinaria(*conTeclado);
+    if (encima == encima_) return;
+    encima_ = encima;
+    if (encima) {
+        plataforma::pedirEstados(flotante_, {"_NET_WM_STATE_ABOVE"});
+    } else {
+        plataforma::quitarEstados(flotante_, {"_NET_WM_STATE_ABOVE"});
+    }
+}
+
+}  // namespace corro
