@@ -3,6 +3,7 @@
 #include "CorroUI/notas/DestinoMarkdown.h"
 #include "CorroUI/textos/RutaCorta.h"
 #include "CorroUI/textos/Textos.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
 #include <QDesktopServices>
