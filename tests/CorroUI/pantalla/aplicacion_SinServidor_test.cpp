@@ -62,6 +62,14 @@ bool esperarTexto(qint64 pid, const QString& texto, std::chrono::milliseconds li
         limite);
 }
 
+// A screen a click leads to, as a screen reader reads it, however long a busy machine takes; then a
+// moment for its entry to end, so that the next click lands on it.
+bool leidoTrasElClic(qint64 pid, const QString& texto) {
+    const bool visto = esperarTexto(pid, texto);
+    pruebas::esperarQue([] { return false; }, 1s);
+    return visto;
+}
+
 QString leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -256,13 +264,7 @@ TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
     ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
     const std::optional<VentanaX> panel = abrirPanel(p);
     ASSERT_TRUE(panel);
-    // Each click waits for the screen it leads to, as a screen reader reads it, however long a
-    // busy machine takes; then a moment for its entry to end, so the next click lands on it.
-    const auto muestra = [&](const QString& texto) {
-        const bool visto = esperarTexto(p.pid(), texto);
-        pruebas::esperarQue([] { return false; }, 1s);
-        return visto;
-    };
+    const auto muestra = [&](const QString& texto) { return leidoTrasElClic(p.pid(), texto); };
     ASSERT_TRUE(pruebas::esperarQue(
         [&] {
             ProgramaReal::clic(*panel, kZonaNeutra);
@@ -469,11 +471,7 @@ TEST_F(SinServidor, ConectaTuIAEmpiezaPlegadaEnCadaVisita) {
     ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
     const std::optional<VentanaX> panel = abrirPanel(p);
     ASSERT_TRUE(panel);
-    const auto muestra = [&](const QString& texto) {
-        const bool visto = esperarTexto(p.pid(), texto);
-        pruebas::esperarQue([] { return false; }, 1s);
-        return visto;
-    };
+    const auto muestra = [&](const QString& texto) { return leidoTrasElClic(p.pid(), texto); };
     // The settings, then their AI-connection screen with every row folded.
     const auto alaPantallaDeIA = [&] {
         const bool ajustes = pruebas::esperarQue(
