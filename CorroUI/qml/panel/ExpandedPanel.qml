@@ -62,18 +62,25 @@ Item {
             anchors.fill: parent
             radius: Theme.panelCorner
             color: Theme.paleta.canvas
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: marco.width
-                    height: marco.height
-                    radius: marco.radius
-                }
-            }
 
-            PanelSurface {
+            // Only the still background is cut to the rounded corners: a mask over the whole panel
+            // would be drawn again with every frame of the orb, and each time it asks for one more
+            // frame of its own, so the idle panel would draw well over the orb's rate.
+            Item {
                 anchors.fill: parent
-                juntas: true
+                layer.enabled: true
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle {
+                        width: marco.width
+                        height: marco.height
+                        radius: marco.radius
+                    }
+                }
+
+                PanelSurface {
+                    anchors.fill: parent
+                    juntas: true
+                }
             }
 
             Column {

@@ -7,6 +7,7 @@
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
@@ -211,6 +212,59 @@ TEST_F(PanelEnEscritorio, ElOrbeSigueEnOtroEscritorio) {
     EXPECT_TRUE(pruebas::esperarQue([&] {
         return ProgramaReal::propiedad(orbe->id, QStringLiteral("_NET_WM_STATE")).contains(u"_NET_WM_STATE_SKIP_TASKBAR");
     }));
+    EXPECT_TRUE(p.terminar());
+}
+
+// The open panel left alone draws no more frames than its idle orb asks for: 20 a second. The
+// program logs the frames its floating window has drawn once a second; two counts ten seconds
+// apart give the rate.
+TEST_F(PanelEnEscritorio, ElPanelAbiertoEnReposoDibujaAlRitmoDelOrbe) {
+    constexpr int porSegundo = 20;
+    EscritorioPropio escritorio;
+    ASSERT_TRUE(escritorio.listo());
+    configurado();
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    p.proceso().setProcessChannelMode(QProcess::SeparateChannels);
+    p.ponerVariable(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tertulio.cuadros.info=true"));
+    ASSERT_TRUE(p.arrancar());
+    const std::optional<VentanaX> orbe = p.esperarVentana(kTitulo, kOrbe);
+    ASSERT_TRUE(orbe);
+    ASSERT_TRUE(ProgramaReal::clic(*orbe, {38, 38}));
+    ASSERT_TRUE(p.esperarVentana(kTitulo, kPanel));
+    // The pointer off the panel, and the opening over.
+    ASSERT_FALSE(pruebas::salidaDe(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"),
+                                                               QStringLiteral("0"), QStringLiteral("getmouselocation")})
+                     .isEmpty());
+    QByteArray registro;
+    // The count of the latest log line that arrived, once one arrived after this call.
+    const auto siguienteCuenta = [&]() -> std::optional<qint64> {
+        registro.clear();
+        std::optional<qint64> cuenta;
+        pruebas::esperarQue(
+            [&] {
+                registro += p.proceso().readAllStandardError();
+                for (const QByteArray& linea : registro.split('\n'))
+                    if (const qsizetype i = linea.indexOf("cuadros flotante "); i >= 0)
+                        cuenta = linea.mid(i + 17).trimmed().toLongLong();
+                return cuenta.has_value();
+            },
+            std::chrono::seconds(5));
+        return cuenta;
+    };
+    QThread::sleep(3);
+    p.proceso().readAllStandardError();
+    const std::optional<qint64> antes = siguienteCuenta();
+    ASSERT_TRUE(antes);
+    QElapsedTimer reloj;
+    reloj.start();
+    QThread::sleep(10);
+    p.proceso().readAllStandardError();
+    const std::optional<qint64> despues = siguienteCuenta();
+    ASSERT_TRUE(despues);
+    const double segundos = double(reloj.elapsed()) / 1000;
+    const qint64 cuadros = *despues - *antes;
+    EXPECT_LE(cuadros, qint64(segundos * porSegundo) + 1) << cuadros << " frames in " << segundos << " s";
+    EXPECT_GT(cuadros, qint64(segundos)) << "the orb of the open panel moves";
     EXPECT_TRUE(p.terminar());
 }
 
