@@ -75,6 +75,20 @@ QString leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// From the onboarding's welcome through its account step, signed in on this computer only:
+// "Empezar", then "Seguir en este ordenador", clicked again until the preferences hold the
+// account, since a busy machine may take a while to show each step.
+bool entrarEnEsteOrdenador(const VentanaX& panel) {
+    const QString preferencias = plataforma::CarpetasXdg::preferencias();
+    return pruebas::esperarQue(
+        [&] {
+            ProgramaReal::clic(panel, kPrincipal);
+            ProgramaReal::clic(panel, kSeguirAqui);
+            return pruebas::esperarQue([&] { return leer(preferencias).contains(kClaveCorreo); }, 3s);
+        },
+        60s);
+}
+
 // Near the light look's caution colour (#854C00). The coloured edges of dark text drawn with
 // subpixel smoothing come close at times, so a line of caution text is told by how many there are.
 bool esAviso(QRgb c) { return std::abs(qRed(c) - 0x85) < 30 && std::abs(qGreen(c) - 0x4C) < 30 && qBlue(c) < 40; }
@@ -123,15 +137,8 @@ TEST_F(SinServidor, ElPasoDeLaCuentaSigueEnEsteOrdenador) {
     const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel, 60s);
     ASSERT_TRUE(panel);
     const QString preferencias = plataforma::CarpetasXdg::preferencias();
-    // "Empezar" on the welcome; on the account step the main button stays off until signed in.
-    const bool dentro = pruebas::esperarQue(
-        [&] {
-            ProgramaReal::clic(*panel, kPrincipal);
-            ProgramaReal::clic(*panel, kSeguirAqui);
-            return pruebas::esperarQue([&] { return leer(preferencias).contains(kClaveCorreo); }, 3s);
-        },
-        60s);
-    ASSERT_TRUE(dentro) << leer(preferencias).toStdString();
+    // On the account step the main button stays off until signed in.
+    ASSERT_TRUE(entrarEnEsteOrdenador(*panel)) << leer(preferencias).toStdString();
     // No address, and no words kept in its place: those are the interface's when shown.
     EXPECT_EQ(plataforma::Preferencias::leer(preferencias, kClaveCorreo), QJsonValue(QString())) << leer(preferencias).toStdString();
     EXPECT_TRUE(p.terminar());
@@ -154,14 +161,7 @@ TEST_F(SinServidor, LaCuentaSinCorreoSeLeeEnElIdiomaDeLaInterfaz) {
         ASSERT_TRUE(p.arrancar());
         const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel, 60s);
         ASSERT_TRUE(panel);
-        const bool dentro = pruebas::esperarQue(
-            [&] {
-                ProgramaReal::clic(*panel, kPrincipal);
-                ProgramaReal::clic(*panel, kSeguirAqui);
-                return pruebas::esperarQue([&] { return leer(preferencias).contains(kClaveCorreo); }, 3s);
-            },
-            60s);
-        ASSERT_TRUE(dentro) << leer(preferencias).toStdString();
+        ASSERT_TRUE(entrarEnEsteOrdenador(*panel)) << leer(preferencias).toStdString();
         EXPECT_TRUE(p.terminar());
     }
     const QJsonValue escrita = plataforma::Preferencias::leer(preferencias, kClaveCorreo);
@@ -581,13 +581,7 @@ TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
     const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel, 60s);
     ASSERT_TRUE(panel);
     const QString preferencias = plataforma::CarpetasXdg::preferencias();
-    ASSERT_TRUE(pruebas::esperarQue(
-        [&] {
-            ProgramaReal::clic(*panel, kPrincipal);
-            ProgramaReal::clic(*panel, kSeguirAqui);
-            return pruebas::esperarQue([&] { return leer(preferencias).contains("corro.provisional.correo"); }, 3s);
-        },
-        60s));
+    ASSERT_TRUE(entrarEnEsteOrdenador(*panel));
     // On through the steps, by whichever button moves on, up to the one with the folder chooser.
     const QString elegir = QStringLiteral("Elegir carpeta…");
     QStringList textos;

@@ -140,9 +140,9 @@ protected:
     QString marca = hogar.ruta() + QStringLiteral("/arrancada");
 };
 
-// Where a desktop finds the icon `nombre` of the hicolor theme, as the icon theme specification
-// looks it up: ~/.icons, then icons/ under $XDG_DATA_HOME and each of $XDG_DATA_DIRS, in the
-// folders the theme's index.theme lists. Empty when none holds it.
+// Where a desktop finds the icon `nombre` of the hicolor theme: ~/.icons, then icons/ under
+// $XDG_DATA_HOME and each of $XDG_DATA_DIRS, in the folders the theme's index.theme lists.
+// Empty when none holds it.
 QString iconoDelEscritorio(const QString& nombre) {
     QStringList bases{plataforma::CarpetasXdg::inicio() + QStringLiteral("/.icons"),
                       QFileInfo(plataforma::CarpetasXdg::datos()).path() + QStringLiteral("/icons")};
