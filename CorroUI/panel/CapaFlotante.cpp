@@ -22,6 +22,7 @@ CapaFlotante::CapaFlotante(QWindow& flotante) : QObject(&flotante), flotante_(fl
     // Shown again, the window is above all as its flags say; a dialog of ours in front keeps it below.
     connect(&flotante_, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible) return;
+        plataforma::sinDueno(flotante_);
         encima_ = true;
         decidir(QGuiApplication::focusWindow());
     });
@@ -35,6 +36,9 @@ void CapaFlotante::decidir(QWindow* conTeclado) {
         plataforma::pedirEstados(flotante_, {"_NET_WM_STATE_ABOVE"});
     } else {
         plataforma::quitarEstados(flotante_, {"_NET_WM_STATE_ABOVE"});
+        // A window manager may put a window leaving the top layer at the top of the ordinary one,
+        // over the dialog that just took the keyboard: the dialog is raised after it.
+        conTeclado->raise();
     }
 }
 

@@ -40,6 +40,13 @@ void fueraDeLaBarraDeTareas(QWindow& ventana) {
     xcb_flush(c);
 }
 
+void sinDueno(QWindow& ventana) {
+    xcb_connection_t* c = conexion();
+    if (!c) return;
+    xcb_delete_property(c, xcb_window_t(ventana.winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(c);
+}
+
 void pedirAlGestor(QWindow& ventana, const char* tipo, std::array<quint32, 5> datos) {
     xcb_connection_t* c = conexion();
     if (!c) return;

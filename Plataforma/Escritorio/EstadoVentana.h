@@ -13,6 +13,11 @@ namespace plataforma {
 // Call it after the window is created and before it is first shown; nothing happens off X11.
 void fueraDeLaBarraDeTareas(QWindow& ventana);
 
+// Takes away the owner Qt gives a tool window without a parent (WM_TRANSIENT_FOR naming the
+// program's leader): a window manager keeps such a window above every window of its program,
+// which would put it over the program's own dialogs. Qt sets the owner again at each show.
+void sinDueno(QWindow& ventana);
+
 // Sends the window manager a request (`tipo`, an EWMH client message such as "_NET_WM_DESKTOP")
 // about `ventana`, with its five data words. A manager takes changes of a window it shows only
 // as such requests.

@@ -252,7 +252,7 @@ TEST_F(FrenteDeLasNotas, LasNotasQuedanEncimaDelPanelQueLasAbre) {
     ASSERT_TRUE(panel);
     ASSERT_TRUE(notas->geometria.intersects(panel->geometria));
     EXPECT_TRUE(pruebas::esperarQue([&] { return encimaDe(notas->id, panel->id); }))
-        << pila().toStdString();
+        << "notas " << enHex(notas->id) << ", panel " << enHex(panel->id) << ", " << pila().toStdString();
     ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("alt+F4")));
     cerrada(notas->id);
     const std::optional<VentanaX> despues = programa.esperarVentana(pruebas::kTitulo, pruebas::kPanel, 5s);
