@@ -8,7 +8,8 @@ namespace corro {
 // Places the buffers of one source on a timeline shared by both tracks of a recording: frame 0
 // lies at `origen` on the host clock. A buffer that comes later than the timeline has reached is
 // preceded by silence, one that overlaps frames already placed is trimmed; drift within the
-// tolerance is left alone, so it can never accumulate beyond it.
+// tolerance is left alone, so it can never accumulate beyond it. While nothing is placed, a
+// buffer goes exactly where it belongs: both tracks then start from the same origin.
 class Alineador {
 public:
     struct Nada {

@@ -95,6 +95,7 @@ void CapturaPulso::montar(AlBloque alBloque) {
     if (!flujo_) throw ErrorPulso(QStringLiteral("crear la grabación"), pa_context_errno(conexion_->contexto()));
     alBloque_ = std::move(alBloque);
     sello_.reiniciar();
+    retencion_.vaciar();
     pa_stream_set_state_callback(flujo_, &CapturaPulso::alEstadoFlujo, this);
     pa_stream_set_read_callback(flujo_, &CapturaPulso::alLeer, this);
 
@@ -133,8 +134,17 @@ void CapturaPulso::desmontar() {
     cerrarFlujo();
 }
 
+void CapturaPulso::soltarRetenidos() {
+    retencion_.soltar([this](const float* muestras, std::size_t frames, std::uint64_t primerFrame) {
+        alBloque_(muestras, frames, sello_.hora(primerFrame));
+    });
+}
+
 void CapturaPulso::cerrarFlujo() {
-    // With the loop's lock held, so no callback runs meanwhile and none runs afterwards.
+    // With the loop's lock held, so no callback runs meanwhile and none runs afterwards. A
+    // stream closed while it was starting still hands on what it recorded.
+    if (alBloque_) soltarRetenidos();
+    retencion_.vaciar();
     pa_stream_set_state_callback(flujo_, nullptr, nullptr);
     pa_stream_set_read_callback(flujo_, nullptr, nullptr);
     if (pa_stream_get_state(flujo_) != PA_STREAM_UNCONNECTED) pa_stream_disconnect(flujo_);
@@ -176,7 +186,13 @@ void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
             std::optional<std::int64_t> edad;
             if (pa_stream_get_latency(flujo, &latencia, &negativa) == 0)
                 edad = (negativa ? -1 : 1) * static_cast<std::int64_t>(latencia) * 1000;
-            self->alBloque_(static_cast<const float*>(muestras), frames, self->sello_.sellar(llegada, edad, frames));
+            const auto* bloque = static_cast<const float*>(muestras);
+            const std::uint64_t primerFrame = self->sello_.contados();
+            self->sello_.sellar(llegada, edad, frames);
+            if (self->sello_.asentado(llegada) || !self->retencion_.guardar(bloque, frames, primerFrame)) {
+                self->soltarRetenidos();
+                self->alBloque_(bloque, frames, self->sello_.hora(primerFrame));
+            }
             self->bloques_.fetch_add(1, std::memory_order_relaxed);
             self->frames_.fetch_add(frames, std::memory_order_relaxed);
         } else {

@@ -2,6 +2,7 @@
 
 #include "Plataforma/Audio/DispositivosPulso.h"
 #include "Plataforma/Audio/HiloAvisos.h"
+#include "Plataforma/Audio/RetencionDeArranque.h"
 #include "Plataforma/Audio/SelloDeBloques.h"
 
 #include <QString>
@@ -46,7 +47,8 @@ public:
 
     // On the loop's real-time path: the samples of one buffer (`canales` interleaved), its
     // frame count, and the CLOCK_MONOTONIC time of its first frame (relojAudioNs), estimated
-    // along the stream's frames (SelloDeBloques). It must not allocate, lock or log.
+    // along the stream's frames (SelloDeBloques). A starting stream's first half second comes
+    // at once when the timeline knows where it lies. It must not allocate, lock or log.
     using AlBloque = std::function<void(const float* muestras, std::size_t frames, std::int64_t horaNs)>;
 
     enum class Cambio {
@@ -56,10 +58,12 @@ public:
     // On a thread of the capture's own with no lock held; it must not destroy the capture.
     using AlCambio = std::function<void(Cambio)>;
 
-    // Longer than the recorder's 10-second start limit: a server that accepts the connection
-    // and never answers must end as the recorder's time-out (a missing permission), not as a
-    // failure of ours that would let the recording go on without the system audio.
-    static constexpr std::chrono::milliseconds limitePorDefecto = std::chrono::seconds(15);
+    // As long as the stall watchdog lets a silent stream be: a server that answers again within
+    // it gets its recording, and one that does not ends the start with its own failure (a
+    // time-out of the sound server), well within the recorder's 10-second start limit, which
+    // would otherwise end it as a missing permission. Both sources talk to the same server, so
+    // the recording does not go on without it.
+    static constexpr std::chrono::milliseconds limitePorDefecto = std::chrono::seconds(5);
 
     // `limite` bounds every wait on the server (connecting, each question, opening the stream).
     CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite = limitePorDefecto);
@@ -90,6 +94,8 @@ private:
     // The source to record from now (see DispositivosPulso::fuente); throws ErrorPulso.
     QString fuenteActual();
     void cerrarFlujo();
+    // Hands the kept buffers of a starting stream on, stamped as the timeline now places them.
+    void soltarRetenidos();
     static void alLeer(pa_stream* flujo, std::size_t bytes, void* datos);
     static void alEstadoFlujo(pa_stream* flujo, void* datos);
 
@@ -99,7 +105,8 @@ private:
     std::unique_ptr<ConexionPulso> conexion_;
     pa_stream* flujo_ = nullptr;
     AlBloque alBloque_;
-    SelloDeBloques sello_{frecuencia};  // touched only on the loop's thread, or with its lock
+    SelloDeBloques sello_{frecuencia};  // these two touched only on the loop's thread, or with its lock
+    RetencionDeArranque retencion_{2 * frecuencia, canales};
     std::optional<QString> dispositivo_;
     std::atomic<bool> viva_{false};
     std::atomic<std::uint64_t> bloques_{0};

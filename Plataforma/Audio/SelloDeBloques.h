@@ -15,41 +15,41 @@ namespace plataforma {
 // So the time comes from two estimates kept apart:
 //  - the arrival line: a buffer's last frame cannot have been captured after the buffer
 //    arrived, so arrival minus the frames counted so far bounds the time of frame 0 from
-//    above. Late arrivals (scheduling jitter, a backlog delivered at once) only raise the
-//    bound, so the line follows its lowest values: at once downwards, by a slow creep upwards
-//    while arrivals are near it (a device clock slower than ours), and by a step only when every
-//    arrival for a whole `persistenciaNs` came later than the line by more than any held-back
-//    delivery (frames that never existed: a stall). A delivery that is late by the same amount,
-//    or by more and more in steps of the server's periods (a busy server skipping periods of its
-//    graph, which every stream of the recording skips alike), however long, is only late: the
-//    frames still count on from where they were, and no silence goes into the track;
-//  - the stream's delay behind that bound, from the latency reports: their lower envelope,
-//    which falls within the stream's first seconds and otherwise moves over a minute. A swing
-//    of the reports (such as PipeWire's) moves the times by a fraction of it; a lasting change
-//    is followed slowly, as the delay cannot change at once without the arrivals showing it.
-// The time of a buffer is the line at its first frame minus the delay. A starting stream that
-// hands over its first buffer late (its first report says so, and the next arrivals confirm it)
-// keeps the place that first buffer took: the line falls, the times do not.
+//    above. Late arrivals (scheduling jitter, a backlog delivered at once, a server that holds
+//    its deliveries back for seconds on a busy machine) only raise the bound, so the line
+//    follows its lowest values: at once downwards, and upwards only by a slow creep while
+//    arrivals are near it (a device clock slower than ours);
+//  - the stream's delay behind that bound, from the latency reports of buffers that arrive
+//    on time: their lower envelope, which falls within the stream's first seconds and
+//    otherwise moves over a minute. A swing of the reports (such as PipeWire's) moves the
+//    times by a fraction of it; a backlog's reports say how long it was held, not how far the
+//    device is behind the line, and are left out.
+// The time of frame k is the line plus k frames minus the delay.
+//
+// Lateness is never silence by itself: on a busy machine pipewire-pulse holds one stream's
+// deliveries back by hundreds of milliseconds, and under heavy load by more than a second, for
+// many seconds, and every frame still comes. Frames count as missing only on evidence a busy
+// machine cannot fake: a hole the server reports (`saltar`), or a stall the watchdog ends with
+// a new stream (`reiniciar`), whose frames the old one never delivered.
+//
+// A starting stream may hand over its first buffers late, with the next ones right behind
+// them: the line falls to the truth only once that backlog is in. The owner therefore keeps
+// a starting stream's buffers until `asentado` and stamps them then with `hora`.
 //
 // Real-time safe: no allocation, no lock, no system call; the caller reads the clock.
 class SelloDeBloques {
 public:
-    // Arrivals later than the line by more than this, for `persistenciaNs` on end, may be a
-    // gap. pipewire-pulse holds its delivery back by whole periods of its graph (tens of ms)
-    // for a second or two at a time, on a busy machine for many seconds, and a busy server skips
-    // periods of its graph for every stream at once; no frame of one track goes missing against
-    // the other, and a step taken then puts silence into one track only. So such a run is a gap
-    // only when its lateness never fell below `huecoNs`, and only by what the server's latency
-    // reports do not account for, as data the server holds back shows in them and frames that
-    // never existed do not.
+    // Arrivals later than the line by more than this are late, not jitter: the line does not
+    // creep up to them.
     static constexpr std::int64_t umbralNs = 20'000'000;
-    static constexpr std::int64_t persistenciaNs = 3'000'000'000;
-    static constexpr std::int64_t huecoNs = 250'000'000;
     // The longest pause between arrivals credited to the line's creep.
     static constexpr std::int64_t pausaMaximaNs = 1'000'000'000;
-    // How fast the line may rise without a gap: 2 ms per second, ten times a poor crystal's
-    // error, and little enough that jitter between the earliest arrivals adds under 2 ms.
+    // How fast the line may rise without a gap: 2 ms per second, twenty times a poor crystal's
+    // error (100 ppm), and little enough that jitter between the earliest arrivals adds under 2 ms.
     static constexpr std::int64_t subidaPorSegundoNs = 2'000'000;
+    // How long a starting stream's buffers are kept before they are stamped: a first delivery
+    // held back by a quarter of a second, and the backlog right behind it, are in by then.
+    static constexpr std::int64_t arranqueNs = 500'000'000;
     // The delay estimate falls fast only while a stream settles (its first reports run high);
     // later a dip of the reports would move every later time by it, and the writer would see a
     // gap that is not there.
@@ -60,24 +60,31 @@ public:
 
     explicit SelloDeBloques(int frecuencia) : frecuencia_(frecuencia) {}
 
-    // The time to stamp a buffer of `frames` with. `llegadaNs`: when it was read (host clock);
-    // `latenciaNs`: the stream's reported latency of its first frame at that moment, none when
-    // the server gave none (negative for a monitor that runs ahead of playback).
+    // Takes in a buffer of `frames` and returns its time (that of its first frame).
+    // `llegadaNs`: when it was read (host clock); `latenciaNs`: the stream's reported latency
+    // of its first frame at that moment, none when the server gave none (negative for a monitor
+    // that runs ahead of playback).
     std::int64_t sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs, std::size_t frames) noexcept;
     // Frames that went by without samples (a hole the server reported).
     void saltar(std::size_t frames) noexcept { contados_ += frames; }
     // A new stream: nothing of the old one holds.
     void reiniciar() noexcept;
 
+    // Whether the stream has run long enough, at an arrival at `llegadaNs`, for its start to be known.
+    bool asentado(std::int64_t llegadaNs) const noexcept {
+        return anclado_ && llegadaNs - primeraLlegada_ >= arranqueNs;
+    }
+    // The time of frame `frame` of the stream, as now estimated.
+    std::int64_t hora(std::uint64_t frame) const noexcept { return linea_ + duracionNs(frame) - retraso_; }
+    // Frames taken in so far, holes included: the number of the next buffer's first frame.
+    std::uint64_t contados() const noexcept { return contados_; }
+
     // The current delay estimate, for diagnostics and tests.
     std::int64_t retrasoNs() const noexcept { return retraso_; }
 
 private:
     std::int64_t duracionNs(std::uint64_t frames) const noexcept;
-    // Follows a run of arrivals later than the line by more than `umbralNs`, and steps the line
-    // when the run is a gap.
-    // `informe`: the buffer's reported delay beyond its own length.
-    void seguirTardanza(std::int64_t llegadaNs, std::int64_t cota, std::int64_t informe) noexcept;
+    void seguirRetraso(std::int64_t llegadaNs, std::int64_t medido, std::int64_t duracion) noexcept;
 
     int frecuencia_;
     bool anclado_ = false;
@@ -86,16 +93,6 @@ private:
     std::uint64_t contados_ = 0;
     std::int64_t ultimaLlegada_ = 0;
     std::int64_t retraso_ = 0;
-    // The current run of arrivals later than the line by more than `umbralNs`.
-    std::int64_t tardeDesde_ = -1;  // the start of the stretch being judged; -1 when there is no run
-    // Lateness here is beyond the line and beyond the rise of the reported delay since the last
-    // arrival on time (`informeEnHora_`).
-    std::int64_t informeEnHora_ = 0;
-    std::int64_t tardeMinima_ = 0;  // its smallest lateness since `tardeDesde_`
-    // The lateness of the first buffer that its report claimed, and the line's fall while the
-    // stream settles: the times stay after the line by as much of the fall as the claim covers.
-    std::int64_t porConfirmar_ = 0;
-    std::int64_t caidaInicial_ = 0;
 };
 
 }  // namespace plataforma

@@ -31,6 +31,10 @@ TEST(Alineador, PlacesBuffersOnTheSharedTimeline) {
     };
     const Caso casos[] = {
         {"late first buffer", 48000, 0, 0.8, 480, Alineador::Relleno{38400}, 38400 + 480},
+        {"first buffer late within the tolerance", 48000, 0, 0.03, 480, Alineador::Relleno{1440}, 1440 + 480},
+        {"first buffer early within the tolerance", 48000, 0, -0.02, 4800, Alineador::Recorte{960}, 4800 - 960},
+        {"first buffer wholly before the origin", 48000, 0, -0.02, 480, Alineador::Recorte{480}, 0},
+        {"first buffer on the origin", 48000, 0, 0, 480, Alineador::Nada{}, 480},
         {"on time", 48000, 48000, 1.0, 480, Alineador::Nada{}, 48480},
         {"tolerance early", 48000, 50400, 1.0, 512, Alineador::Nada{}, 50912},
         {"tolerance late", 48000, 45600, 1.0, 512, Alineador::Nada{}, 46112},

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 using corro::Pista;
 using corro::Trozo;
@@ -18,8 +17,6 @@ using corro::Trozo;
 namespace {
 
 using pruebas::Desfase;
-using pruebas::Empalmes;
-using pruebas::empalmes;
 using pruebas::esperarSegundos;
 using pruebas::kToleranciaMs;
 using pruebas::MicrofonoQueOye;
@@ -60,13 +57,15 @@ double segundosDe(const QList<Trozo>& trozos, Pista pista) {
 
 }  // namespace
 
-// A minute of clicks that both the speakers' monitor and the microphone hear: neither track has
-// audio inserted or dropped anywhere but where the server did, both are as long as the
-// recording took, and the clicks of one lie at a fixed distance from the other's, within the
-// two tracks' tolerances, between any such places.
+// A minute of clicks that both the speakers' monitor and the microphone hear, recorded beside
+// plain recordings of both sources: neither track has audio inserted or dropped that its
+// source's recording lacks, both are as long as the recording took, and the clicks of one lie
+// within the aligner's tolerance of the other's, less what the microphone's source moved.
 TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
     pruebas::SinSonidoAlTerminar sinSonido;
     MicrofonoQueOye microfono(QStringLiteral("altavoz"));
+    pruebas::Referencia deAltavoz(QStringLiteral("altavoz.monitor"));
+    pruebas::Referencia delMicrofono(QLatin1String(MicrofonoQueOye::fuente));
     pruebas::Banco banco(120.0);  // one chunk per track: no joins to blur the clicks
     QElapsedTimer pared;
     pared.start();
@@ -80,6 +79,8 @@ TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
         ASSERT_EQ(senales.vacios(), 0);
     }
     const double segundos = static_cast<double>(pared.elapsed()) / 1000;
+    const std::vector<float> altavoz = deAltavoz.parar();
+    const std::vector<float> delMic = delMicrofono.parar();
     const auto mic = pistaEntera(trozos, Pista::mic);
     const auto sistema = pistaEntera(trozos, Pista::sistema);
     // Each track as long as the wall-clock recording, up to the start and the audio in flight.
@@ -88,35 +89,31 @@ TEST(Alineacion, UnMinutoSinEmpalmesYConLasPistasAlineadas) {
         EXPECT_GT(segundosDe(trozos, pista), segundos - 0.7) << corro::texto(pista).toStdString();
     }
 
-    const auto clicsMic = pruebas::clics(mic, kHz);
-    const auto clicsSistema = pruebas::clics(sistema, kHz);
-    EXPECT_GE(clicsMic.size(), 55u);
-    EXPECT_GE(clicsSistema.size(), 55u);
-    const Empalmes enMic = empalmes(clicsMic);
-    const Empalmes enSistema = empalmes(clicsSistema);
-    EXPECT_EQ(enMic.cuantos, 0);
-    EXPECT_EQ(enSistema.cuantos, 0);
     // From the first second on: a stream that starts later than the other has its first frames
     // filled with silence, so a click there may be heard by one track only.
-    const std::vector<pruebas::Corte> cortes = pruebas::cortesDelServidor(enMic, enSistema);
-    const Desfase desalineacion =
-        pruebas::desfasePorPiezas(clicsSistema, clicsMic, {kHz, std::numeric_limits<std::int64_t>::max()}, cortes);
-    EXPECT_LE(desalineacion.maximoMs, 2 * kToleranciaMs);
-    EXPECT_LE(desalineacion.dispersionMs, 5);
-    std::printf("[ cifras   ] %.1f s: empalmes mic %d sistema %d, del servidor %zu; desvío máximo entre clics %.1f / %.1f ms; "
+    const auto final = static_cast<std::int64_t>(std::min(mic.size(), sistema.size())) - kHz / 2;
+    const pruebas::FrenteAReferencia enMic = pruebas::juzgarPista("mic", mic, delMic, {kHz, final});
+    const pruebas::FrenteAReferencia enSistema = pruebas::juzgarPista("sistema", sistema, altavoz, {kHz, final});
+    const pruebas::FrenteAReferencia fuenteMic =
+        pruebas::frenteAReferencia(delMic, altavoz, kHz, static_cast<std::int64_t>(delMic.size()) - kHz / 2);
+    const Desfase desalineacion = pruebas::juzgarDistancia(pruebas::clics(sistema, kHz), pruebas::clics(mic, kHz),
+                                                           pruebas::cortesDeLaFuente(fuenteMic, enMic), {kHz, final + kHz});
+    std::printf("[ cifras   ] %.1f s (referencias de %.1f / %.1f s): empalmes mic %d sistema %d, de la fuente del micrófono %zu; "
                 "desalineación máxima %.1f ms, variación %.1f ms\n",
-                segundos, enMic.cuantos, enSistema.cuantos, cortes.size(), enMic.desvioMaximoMs, enSistema.desvioMaximoMs,
-                desalineacion.maximoMs, desalineacion.dispersionMs);
+                segundos, static_cast<double>(altavoz.size()) / kHz, static_cast<double>(delMic.size()) / kHz, enMic.empalmes,
+                enSistema.empalmes, fuenteMic.movidos.size(), desalineacion.maximoMs, desalineacion.dispersionMs);
 }
 
 // The default output moves to the headphones mid-recording: the system track hears them within
-// a second, and from then on lies at a fixed distance from the microphone (which hears the
-// headphones), within the two tracks' tolerances, between any places where the server moved
-// audio.
+// a second, and from then on neither track has audio inserted or dropped that its source's
+// plain recording lacks, and the two lie within the aligner's tolerance of each other, less
+// what the microphone's source moved.
 TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
     pruebas::SinSonidoAlTerminar sinSonido;
     const pruebas::Auriculares conAuriculares;
     MicrofonoQueOye microfono(QStringLiteral("auriculares"));
+    pruebas::Referencia deAuriculares(QStringLiteral("auriculares.monitor"));
+    pruebas::Referencia delMicrofono(QLatin1String(MicrofonoQueOye::fuente));
     pruebas::Banco banco(120.0);
     QElapsedTimer pared;
     pared.start();
@@ -131,6 +128,8 @@ TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
         esperarSegundos(12);
         trozos = pruebas::esperar(banco.grabadora.parar());
     }
+    const std::vector<float> auriculares = deAuriculares.parar();
+    const std::vector<float> delMic = delMicrofono.parar();
     const auto mic = pistaEntera(trozos, Pista::mic);
     const auto sistema = pistaEntera(trozos, Pista::sistema);
     const auto clicsMic = pruebas::clics(mic, kHz);
@@ -148,15 +147,13 @@ TEST(Alineacion, TrasCambiarLaSalidaSigueAlineada) {
     EXPECT_LT(hueco, 1.0);
     // Both tracks cover the whole recording: the switch's gap is filled with silence.
     EXPECT_NEAR(segundosDe(trozos, Pista::mic), segundosDe(trozos, Pista::sistema), 2 * kToleranciaMs / 1000);
-    const Empalmes enSistema = empalmes(clicsSistema, cambio + 2 * kHz);
-    EXPECT_EQ(enSistema.cuantos, 0);
-    const Empalmes enMic = empalmes(clicsMic, cambio + 2 * kHz);
-    EXPECT_EQ(enMic.cuantos, 0);
-    const Desfase despues = pruebas::desfasePorPiezas(clicsSistema, clicsMic,
-                                                      {cambio + 2 * kHz, std::numeric_limits<std::int64_t>::max()},
-                                                      pruebas::cortesDelServidor(enMic, enSistema));
-    EXPECT_LE(despues.maximoMs, 2 * kToleranciaMs);
-    EXPECT_LE(despues.dispersionMs, 5);
+    const auto final = static_cast<std::int64_t>(std::min(mic.size(), sistema.size())) - kHz / 2;
+    const pruebas::FrenteAReferencia enMic = pruebas::juzgarPista("mic", mic, delMic, {kHz, final});
+    pruebas::juzgarPista("sistema tras el cambio", sistema, auriculares, {cambio + 2 * kHz, final});
+    const pruebas::FrenteAReferencia fuenteMic =
+        pruebas::frenteAReferencia(delMic, auriculares, kHz, static_cast<std::int64_t>(delMic.size()) - kHz / 2);
+    const Desfase despues = pruebas::juzgarDistancia(clicsSistema, clicsMic, pruebas::cortesDeLaFuente(fuenteMic, enMic),
+                                                     {cambio + 2 * kHz, final + kHz});
     EXPECT_GE(std::count_if(clicsSistema.begin(), clicsSistema.end(), [&](std::int64_t c) { return c > cambio + 2 * kHz; }), 8);
     std::printf("[ cifras   ] cambio de salida: hueco %.2f s; desalineación después %.1f ms (a los %.1f s), variación %.1f ms; "
                 "pistas de %.2f / %.2f s\n", hueco, despues.maximoMs, despues.enSegundo, despues.dispersionMs,

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,68 +32,17 @@ inline constexpr int kHzPistas = 16000;
 // The aligner's tolerance on each track, in milliseconds.
 inline constexpr double kToleranciaMs = 50;
 
-// PipeWire runs the test streams' graph in periods of 1024 frames at its 48-kHz clock (the
-// largest power of two within the 40-ms buffers asked for). On a busy machine it now and then
-// drops or repeats a whole period or two of one stream's audio, or of a sink's: plain recordings
-// of a source (parec) show the same. The recorder's own moves are of other sizes: silence beyond
-// its tolerance, or a trim of its 40-ms buffers.
-inline constexpr double kPeriodoServidorMs = 1024.0 * 1000 / 48000;
-
-// Whether a click that moved by `ms` moved by whole periods of the server's graph, within the
-// blur encoding gives a click's onset.
-inline bool enPeriodosDelServidor(double ms) {
-    for (int k = 1; k <= 2; ++k)
-        if (std::abs(std::abs(ms) - k * kPeriodoServidorMs) <= 2) return true;
-    return false;
-}
-
-// Clicks one second apart in the signal: any other spacing within a track is audio inserted or
-// dropped there, by the recorder or, by whole periods of its graph, by the server.
-// `desde`, `hasta`: the stretch of the track (in frames) to judge.
-struct Empalmes {
-    int cuantos = 0;            // the recorder's
-    double desvioMaximoMs = 0;  // of the spacing between clicks from one second, the server's left out
-    struct Movido {
-        std::int64_t clic;
-        double ms;  // later in the track when positive
-    };
-    std::vector<Movido> delServidor;  // the clicks the server moved
-};
-inline Empalmes empalmes(const std::vector<std::int64_t>& clics, std::int64_t desde = 0,
-                         std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
-    Empalmes e;
-    for (std::size_t i = 1; i < clics.size(); ++i) {
-        if (clics[i - 1] < desde || clics[i] > hasta) continue;
-        const double ms = static_cast<double>(clics[i] - clics[i - 1] - kHzPistas) * 1000 / kHzPistas;
-        // Encoding blurs a click's onset by a millisecond or two; a splice moves it by tens.
-        if (std::abs(ms) <= 5) {
-            e.desvioMaximoMs = std::max(e.desvioMaximoMs, std::abs(ms));
-            continue;
-        }
-        const bool delServidor = enPeriodosDelServidor(ms);
-        std::printf("[ empalme  ] en %.2f s: %+.1f ms%s\n", static_cast<double>(clics[i]) / kHzPistas, ms,
-                    delServidor ? ", periodos del servidor" : "");
-        if (delServidor) {
-            e.delServidor.push_back({clics[i], ms});
-        } else {
-            ++e.cuantos;
-            e.desvioMaximoMs = std::max(e.desvioMaximoMs, std::abs(ms));
-        }
-    }
-    return e;
-}
-
-// Where the system track's clicks lie against the microphone's, within the stretch given. Each
-// track is placed within the aligner's tolerance of the shared timeline, where a stream's first
-// buffer or a short gap can leave it anywhere inside that band: two tracks of the same sound can
-// thus lie up to twice the tolerance apart, but by a fixed amount while the audio flows.
+// Where the system track's clicks lie against the microphone's, within the stretch given. Both
+// hear every click at the same instant, and each track keeps within the aligner's tolerance of
+// when its audio was captured, first buffer included: the two lie within that tolerance of each
+// other, by a fixed amount while the audio flows.
 struct Desfase {
     double maximoMs = 0;      // the largest distance from a system click to the nearest mic click
     double enSegundo = 0;     // where that click lies in the system track
     double dispersionMs = 0;  // how far that signed distance moves over the stretch
 };
-// `corrimientoMs`: the distance the server itself put between the tracks before this stretch,
-// taken off each click's.
+// `corrimientoMs`: the distance the sources themselves put between the tracks before this
+// stretch (as their plain recordings show), taken off each click's.
 inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
                        std::int64_t desde = 0, std::int64_t hasta = std::numeric_limits<std::int64_t>::max(),
                        double corrimientoMs = 0) {
@@ -135,16 +86,22 @@ inline double silencioMayorMs(const std::vector<float>& muestras, std::int64_t d
     return static_cast<double>(mayor) * 1000 / kHzPistas;
 }
 
+// A click of a track that moved against where the reference has it.
+struct Movido {
+    std::int64_t clic;  // in the track
+    double ms;          // later in the track when positive
+};
+
 // A track judged against a plain recording of the same sound taken at the same time (parec): a
 // player or the server that skips or falls silent does so in both, so only what the recorder
-// itself inserted or dropped counts.
+// itself inserted or dropped counts. Nothing else excuses a move.
 struct FrenteAReferencia {
     int empalmes = 0;
     double desvioMaximoMs = 0;  // how far one click's distance to its reference click moved from the previous one's
     double silencioMs = 0;      // the most a silence in the track outlasts the reference's silence there
     int clics = 0;              // clicks of the track matched in the reference
     std::int64_t desfase = 0;   // frames from a moment in the reference to the same moment in the track
-    std::vector<std::int64_t> dondeEmpalmes;  // the track's clicks that moved against the reference
+    std::vector<Movido> movidos;  // the track's clicks that moved against the reference
 };
 inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, const std::vector<float>& referencia,
                                            std::int64_t desde, std::int64_t hasta) {
@@ -194,7 +151,7 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
             f.desvioMaximoMs = std::max(f.desvioMaximoMs, ms);
             if (ms > 1) {
                 ++f.empalmes;
-                f.dondeEmpalmes.push_back(propios[i]);
+                f.movidos.push_back({propios[i], static_cast<double>(delta - previo) * 1000 / kHzPistas});
                 std::printf("[ empalme  ] en %.2f s: %+.1f ms frente a la referencia\n", static_cast<double>(propios[i]) / kHzPistas,
                             static_cast<double>(delta - previo) * 1000 / kHzPistas);
             }
@@ -238,13 +195,13 @@ struct Tramo {
 };
 
 // A place (a frame of the tracks) where the distance between them may move, and by how much the
-// server moved it there, when that is known.
+// sources moved it there, as their plain recordings show.
 struct Corte {
     std::int64_t donde;
     double corrimientoMs = 0;
 };
 
-// The distance between the tracks over `tramo`, taken apart at `cortes`, less what the server
+// The distance between the tracks over `tramo`, taken apart at `cortes`, less what the sources
 // moved it by: the largest distance and the largest variation within one piece.
 inline Desfase desfasePorPiezas(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic,
                                 const Tramo& tramo, std::vector<Corte> cortes) {
@@ -266,15 +223,46 @@ inline Desfase desfasePorPiezas(const std::vector<std::int64_t>& sistema, const 
     return peor;
 }
 
-// Where the server moved either track's clicks, as places to take the distance apart at: a
-// moved click is the first after the hole, so the piece after it starts half a second before,
-// with that second's click of the other track. A system click moved later widens the distance,
-// a microphone click moved later narrows it.
-inline std::vector<Corte> cortesDelServidor(const Empalmes& mic, const Empalmes& sistema) {
+// Where the microphone's source moved its clicks against the sink it hears (`fuente`: its plain
+// recording judged against the sink's), as places to take the distance apart at, in the frames
+// of the microphone's track (`mic`: the track judged against that plain recording). A moved
+// click is the first after the hole, so the piece after it starts half a second before, with
+// that second's system click; a microphone click moved later narrows the distance.
+inline std::vector<Corte> cortesDeLaFuente(const FrenteAReferencia& fuente, const FrenteAReferencia& mic) {
     std::vector<Corte> cortes;
-    for (const Empalmes::Movido& m : mic.delServidor) cortes.push_back({m.clic - kHzPistas / 2, -m.ms});
-    for (const Empalmes::Movido& m : sistema.delServidor) cortes.push_back({m.clic - kHzPistas / 2, m.ms});
+    for (const Movido& m : fuente.movidos) cortes.push_back({m.clic + mic.desfase - kHzPistas / 2, -m.ms});
     return cortes;
+}
+
+// Silence written into a track that its source's plain recording lacks, this long or longer,
+// fails: the recorder inserts silence only past its tolerance, the encoder blurs a click by a
+// millisecond or two.
+inline constexpr double kSilencioPropioMs = 2.0;
+
+// One track over `tramo` against the plain recording of its source: no click moved, no silence
+// of its own, and the clicks all there.
+inline FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras, const std::vector<float>& referencia,
+                                     const Tramo& tramo) {
+    SCOPED_TRACE(nombre);
+    const FrenteAReferencia f = frenteAReferencia(muestras, referencia, tramo.desde, tramo.hasta);
+    EXPECT_EQ(f.empalmes, 0);
+    EXPECT_LE(f.desvioMaximoMs, 1.0);
+    EXPECT_LT(f.silencioMs, kSilencioPropioMs);
+    EXPECT_GE(f.clics, (tramo.hasta - tramo.desde) / kHzPistas - 2);
+    std::printf("[ cifras   ] %s %.1f–%.1f s: %d clics, silencio propio máximo %.1f ms, desvío máximo entre clics %.2f ms\n",
+                nombre, static_cast<double>(tramo.desde) / kHzPistas, static_cast<double>(tramo.hasta) / kHzPistas, f.clics,
+                f.silencioMs, f.desvioMaximoMs);
+    return f;
+}
+
+// The distance between the tracks over `tramo`, less what the microphone's source moved it by:
+// within the aligner's tolerance, and steady.
+inline Desfase juzgarDistancia(const std::vector<std::int64_t>& clicsSistema, const std::vector<std::int64_t>& clicsMic,
+                               const std::vector<Corte>& cortes, const Tramo& tramo) {
+    const Desfase d = desfasePorPiezas(clicsSistema, clicsMic, tramo, cortes);
+    EXPECT_LE(d.maximoMs, kToleranciaMs) << "a los " << d.enSegundo << " s";
+    EXPECT_LE(d.dispersionMs, 5);
+    return d;
 }
 
 // A plain recording of a source by parec, from construction until `parar`, asked of the server

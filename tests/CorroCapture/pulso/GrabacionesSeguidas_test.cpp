@@ -3,6 +3,7 @@
 #include "tests/CorroCapture/pulso/HerramientaGrabacion.h"
 
 #include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/NucleosOcupados.h"
 #include "tests/fixtures/SenalesSincronas.h"
 #include "tests/fixtures/SonidoPrueba.h"
 
@@ -13,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -45,39 +46,26 @@ Pistas pistasDe(const pruebas::SalidaGrabacion& salida) {
     return pistas;
 }
 
-// How one track fared over a stretch: silence written into it, and clicks out of step.
+// One track over a stretch against its source's plain recording; counts the recording as
+// spliced when it is.
 pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras,
                                        const std::vector<float>& referencia, const pruebas::Tramo& tramo, int& empalmesVistos) {
-    SCOPED_TRACE(nombre);
-    const pruebas::FrenteAReferencia f = pruebas::frenteAReferencia(muestras, referencia, tramo.desde, tramo.hasta);
-    EXPECT_EQ(f.empalmes, 0);
-    EXPECT_LE(f.desvioMaximoMs, 1.0);
-    EXPECT_LT(f.silencioMs, 2.0);
-    EXPECT_GE(f.clics, (tramo.hasta - tramo.desde) / kHzPistas - 2);
-    if (f.empalmes > 0 || f.silencioMs >= 2.0) ++empalmesVistos;
-    std::printf("[ cifras   ] %s %.1f–%.1f s: %d clics, silencio propio máximo %.1f ms, desvío máximo entre clics %.2f ms\n",
-                nombre, static_cast<double>(tramo.desde) / kHzPistas, static_cast<double>(tramo.hasta) / kHzPistas, f.clics,
-                f.silencioMs, f.desvioMaximoMs);
+    const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, muestras, referencia, tramo);
+    if (f.empalmes > 0 || f.silencioMs >= pruebas::kSilencioPropioMs) ++empalmesVistos;
     return f;
 }
 
-class GrabacionesSeguidas : public testing::TestWithParam<int> {
+// Records through the tool and judges what it wrote against plain recordings of its sources.
+class Grabaciones : public testing::Test {
 protected:
-    // Seven minutes of recording on each server: run when asked, as the long check of the
-    // capture (TERTULIO_GRABACIONES_LARGAS=1), not in every test run.
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("TERTULIO_GRABACIONES_LARGAS"))
-            GTEST_SKIP() << "grabaciones largas: TERTULIO_GRABACIONES_LARGAS=1 para hacerlas";
-    }
-
-    // Records kALaVez minutes at once through the tool (switching the output halfway when
+    // Records `aLaVez` recordings of `segundos` at once through the tool (switching the output halfway when
     // `cambiar`), and judges every track against a plain recording of the source it records (a
     // sink's monitor, or the microphone): no silence written into it, its clicks as far apart as
     // the server delivered them, and the system track's clicks at a fixed distance from the
-    // microphone's, within both tracks' tolerances, while the microphone's source itself keeps
-    // its pace. With a switch, the stretch around it is left out (the system track hears
+    // microphone's, within the aligner's tolerance, less what the microphone's source itself
+    // moved. With a switch, the stretch around it is left out (the system track hears
     // another sink from there) and the distance is judged after it.
-    void grabarYJuzgar(bool cambiar) {
+    void grabarYJuzgar(bool cambiar, int aLaVez = kALaVez, int segundos = kSegundos) {
         pruebas::HogarTemporal hogar;
         // What the server itself delivered from each source the tracks record, beside the
         // recorder: the sinks' monitors and the microphone, which is a source of its own (its
@@ -86,13 +74,14 @@ protected:
         std::optional<pruebas::Referencia> deAuriculares;
         if (cambiar) deAuriculares.emplace(QStringLiteral("auriculares.monitor"));
         pruebas::Referencia delMicrofono(QLatin1String(pruebas::MicrofonoQueOye::fuente));
-        std::array<std::unique_ptr<QProcess>, kALaVez> procesos;
+        std::vector<std::unique_ptr<QProcess>> procesos(static_cast<std::size_t>(aLaVez));
         QElapsedTimer pared;
         pared.start();
-        for (int i = 0; i < kALaVez; ++i) {
-            procesos[i] = std::make_unique<QProcess>();
-            pruebas::arrancarGrabacion(*procesos[i], hogar.datos() + QStringLiteral("/%1").arg(i),
-                                       QString::number(kSegundos), QString::number(2 * kSegundos));
+        for (int i = 0; i < aLaVez; ++i) {
+            auto& proceso = procesos[static_cast<std::size_t>(i)];
+            proceso = std::make_unique<QProcess>();
+            pruebas::arrancarGrabacion(*proceso, hogar.datos() + QStringLiteral("/%1").arg(i), QString::number(segundos),
+                                       QString::number(2 * segundos));
         }
         double cambio = 0;
         if (cambiar) {
@@ -100,7 +89,7 @@ protected:
             cambio = static_cast<double>(pared.elapsed()) / 1000;
             pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("auriculares")});
         }
-        for (auto& proceso : procesos) ASSERT_TRUE(proceso->waitForFinished((kSegundos + 120) * 1000));
+        for (auto& proceso : procesos) ASSERT_TRUE(proceso->waitForFinished((segundos + 120) * 1000));
         const std::vector<float> altavoz = deAltavoz.parar();
         const std::vector<float> auriculares = cambiar ? deAuriculares->parar() : std::vector<float>{};
         const std::vector<float> microfono = delMicrofono.parar();
@@ -118,9 +107,9 @@ protected:
         std::printf("[ cifras   ] el micrófono de prueba frente al sumidero que oye: %d empalmes en %d clics\n", propio.empalmes,
                     propio.clics);
         int empalmesVistos = 0;
-        for (int i = 0; i < kALaVez; ++i) {
+        for (int i = 0; i < aLaVez; ++i) {
             SCOPED_TRACE(i);
-            QProcess& proceso = *procesos[i];
+            QProcess& proceso = *procesos[static_cast<std::size_t>(i)];
             ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
             const pruebas::SalidaGrabacion salida = pruebas::leerSalidaGrabacion(proceso.readAllStandardOutput());
             EXPECT_EQ(salida.perdidos, 0);
@@ -130,7 +119,7 @@ protected:
             // The first second holds the streams' start, the last the audio in flight at the end.
             const std::int64_t principio = kHzPistas;
             const auto final = static_cast<std::int64_t>(std::min(pistas.mic.size(), pistas.sistema.size())) - kHzPistas / 2;
-            ASSERT_GT(final, (kSegundos - 5) * kHzPistas);
+            ASSERT_GT(final, (segundos - 5) * kHzPistas);
             const pruebas::FrenteAReferencia mic = juzgarPista("mic", pistas.mic, microfono, {principio, final}, empalmesVistos);
             // The distance between the tracks from the second second on: a stream that starts
             // late (a second at times on a busy machine) begins with silence.
@@ -144,18 +133,28 @@ protected:
             }
             juzgarPista(cambiar ? "sistema tras el cambio" : "sistema", pistas.sistema, oidoPorMic, {alinearDesde, final},
                         empalmesVistos);
-            // A click that moved in the microphone's source is the first after its hole: the
-            // piece after it starts half a second before, with that second's system click.
-            std::vector<pruebas::Corte> cortes;
-            for (const std::int64_t p : propio.dondeEmpalmes) cortes.push_back({p + mic.desfase - kHzPistas / 2});
-            const pruebas::Desfase d = pruebas::desfasePorPiezas(clicsSistema, clicsMic, {alinearDesde, final + kHzPistas}, cortes);
-            EXPECT_LE(d.maximoMs, 2 * pruebas::kToleranciaMs);
-            EXPECT_LE(d.dispersionMs, 5);
+            const pruebas::Desfase d = pruebas::juzgarDistancia(clicsSistema, clicsMic, pruebas::cortesDeLaFuente(propio, mic),
+                                                                {alinearDesde, final + kHzPistas});
             std::printf("[ cifras   ] grabación %d: desalineación %.1f ms, variación %.1f ms en %zu tramos; CPU %.2f s por minuto\n",
-                        i, d.maximoMs, d.dispersionMs, cortes.size() + 1, salida.cpu.value_or(-1));
+                        i, d.maximoMs, d.dispersionMs, propio.movidos.size() + 1, salida.cpu.value_or(-1));
         }
-        std::printf("[ cifras   ] empalmes en %d grabaciones: %d\n", kALaVez, empalmesVistos);
+        std::printf("[ cifras   ] empalmes en %d grabaciones: %d\n", aLaVez, empalmesVistos);
     }
+};
+
+// The long check of the capture: seven minutes of recording on each server, run when asked
+// (TERTULIO_GRABACIONES_LARGAS=1), not in every test run; with TERTULIO_NUCLEOS_OCUPADOS=1 every
+// core is kept busy meanwhile.
+class GrabacionesSeguidas : public Grabaciones, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("TERTULIO_GRABACIONES_LARGAS"))
+            GTEST_SKIP() << "grabaciones largas: TERTULIO_GRABACIONES_LARGAS=1 para hacerlas";
+        if (qEnvironmentVariableIsSet("TERTULIO_NUCLEOS_OCUPADOS")) ocupados_.emplace();
+    }
+
+private:
+    std::optional<pruebas::NucleosOcupados> ocupados_;
 };
 
 // Twenty minutes in all: no silence written into any track, clicks steady, tracks aligned.
@@ -178,5 +177,16 @@ TEST_P(GrabacionesConCambio, SinEmpalmesYAlineadasTrasCambiarLaSalida) {
     grabarYJuzgar(true);
 }
 INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesConCambio, testing::Range(0, 2));
+
+// The long check's judge in every test run, shorter, with every core busy: two recordings of
+// twenty seconds at once.
+class GrabacionCargada : public Grabaciones {};
+TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
+    pruebas::SinSonidoAlTerminar sinSonido;
+    pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
+    pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
+    const pruebas::NucleosOcupados ocupados;
+    grabarYJuzgar(false, 2, 20);
+}
 
 }  // namespace

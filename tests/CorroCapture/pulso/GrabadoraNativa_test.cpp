@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 
 using corro::EstadoGrabadora;
 using corro::FalloCaptura;
@@ -343,27 +342,3 @@ TEST(GrabadoraNativa, DestruidaMientrasParaNadieLaLlama) {
     EXPECT_TRUE(pruebas::esperarQue([] { return pruebas::grabacionesAbiertas() == 0; }));
 }
 
-// A sound server that accepts the connection and never answers (a stopped process): the start
-// ends at the recorder's own limit with the missing permission of the system audio, as a tap
-// that never answers would, and nothing records.
-TEST(GrabadoraNativa, ServidorQueNoContestaEsFaltaDePermiso) {
-    pruebas::ServidorPulsoPropio servidor;
-    const pid_t pid = pruebas::pidDe(servidor);
-    ASSERT_NE(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-    pruebas::Banco banco;
-    const QUuid reunion = QUuid::createUuid();
-    QElapsedTimer reloj;
-    reloj.start();
-    const FalloCaptura esperado = FalloCaptura::SinPermiso{corro::Permiso::audioSistema};
-    try {
-        pruebas::esperar(banco.grabadora.empezar(reunion));
-        ADD_FAILURE() << "empezó";
-    } catch (const FalloCaptura& fallo) {
-        EXPECT_TRUE(fallo == esperado) << fallo.what();
-    }
-    EXPECT_GE(reloj.elapsed(), static_cast<qint64>(corro::GrabadoraNativa::esperaArranqueInicial * 1000) - 100);
-    EXPECT_TRUE(banco.grabadora.estado() == EstadoGrabadora(EstadoGrabadora::Fallo{esperado}));
-    EXPECT_FALSE(QDir(NombreTrozo::carpeta(reunion, banco.grabadora.carpeta())).exists());
-    ::kill(pid, SIGCONT);
-}
