@@ -26,19 +26,21 @@ std::int64_t Alineador::esperado(double hora) const { return redondear((hora - o
 Alineador::Ajuste Alineador::colocar(double hora, std::int64_t frames) {
     const auto tol = static_cast<std::int64_t>(tolerancia_ * frecuencia_);
     const std::int64_t d = esperado(hora) - colocados_;
-    // Nothing placed yet: the tolerance would leave the track off by up to itself for good, and
-    // the other track, placed on the same origin, as far off the other way. Exactly where it
-    // belongs costs nothing here.
-    const bool nadaColocado = colocados_ == 0;
-    if (d > tol || (nadaColocado && d > 0)) {
+    // A stream's first buffer: the tolerance would leave the track off by up to itself for good,
+    // and the other track as far off the other way. Exactly where it belongs costs nothing here.
+    const bool exacto = exacto_;
+    exacto_ = false;
+    if (d > tol || (exacto && d > 0)) {
         rellenoTotal_ += d;
         colocados_ += d + frames;
         return Relleno{d};
     }
-    if (d < -tol || (nadaColocado && d < 0)) {
+    if (d < -tol || (exacto && d < 0)) {
         const std::int64_t n = std::min(frames, -d);
         recorteTotal_ += n;
         colocados_ += frames - n;
+        // Wholly before its place: the stream's next buffer is the first one placed.
+        exacto_ = exacto && n == frames;
         return Recorte{n};
     }
     colocados_ += frames;

@@ -37,6 +37,9 @@ public:
     // Producer side (one real-time thread). `horaNs`: CLOCK_MONOTONIC nanoseconds of the first frame.
     void recibirEntrelazado(const float* entrelazado, int numeroCanales, std::int64_t frames, std::int64_t horaNs);
     void recibirCanales(const float* const* canales, int numeroCanales, std::int64_t frames, std::int64_t horaNs);
+    // Producer side, before the first buffer of a new stream of the same source (a remount):
+    // that buffer goes exactly where its time puts it.
+    void nuevoFlujo() { alineador_.nuevoFlujo(); }
 
     const AudioRingBuffer& anillo() const { return anillo_; }
     Mezcla mezcla() const { return mezcla_; }

@@ -2,6 +2,8 @@
 
 #include "Plataforma/Audio/ErrorPulso.h"
 
+#include <utility>
+
 namespace corro {
 
 using plataforma::CapturaPulso;
@@ -55,7 +57,8 @@ void FuentePulso::montar() {
     }
     Entrada* entrada = entrada_.get();
     try {
-        captura_->montar([entrada](const float* muestras, std::size_t frames, std::int64_t horaNs) {
+        captura_->montar([entrada, primero = true](const float* muestras, std::size_t frames, std::int64_t horaNs) mutable {
+            if (std::exchange(primero, false)) entrada->nuevoFlujo();
             entrada->recibirEntrelazado(muestras, CapturaPulso::canales, static_cast<std::int64_t>(frames), horaNs);
         });
     } catch (const ErrorPulso& error) {

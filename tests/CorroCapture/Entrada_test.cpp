@@ -24,28 +24,33 @@ TEST(Alineador, PlacesBuffersOnTheSharedTimeline) {
         const char* nombre;
         double frecuencia;
         std::int64_t colocadosAntes;
+        bool nuevoFlujo;  // the buffer opens a new stream (a remount)
         double hora;  // seconds after the origin
         std::int64_t frames;
         Alineador::Ajuste ajuste;
         std::int64_t colocadosDespues;
     };
     const Caso casos[] = {
-        {"late first buffer", 48000, 0, 0.8, 480, Alineador::Relleno{38400}, 38400 + 480},
-        {"first buffer late within the tolerance", 48000, 0, 0.03, 480, Alineador::Relleno{1440}, 1440 + 480},
-        {"first buffer early within the tolerance", 48000, 0, -0.02, 4800, Alineador::Recorte{960}, 4800 - 960},
-        {"first buffer wholly before the origin", 48000, 0, -0.02, 480, Alineador::Recorte{480}, 0},
-        {"first buffer on the origin", 48000, 0, 0, 480, Alineador::Nada{}, 480},
-        {"on time", 48000, 48000, 1.0, 480, Alineador::Nada{}, 48480},
-        {"tolerance early", 48000, 50400, 1.0, 512, Alineador::Nada{}, 50912},
-        {"tolerance late", 48000, 45600, 1.0, 512, Alineador::Nada{}, 46112},
-        {"one frame too early", 48000, 50401, 1.0, 512, Alineador::Recorte{512}, 50401},
-        {"partly repeated", 48000, 50500, 1.0, 3000, Alineador::Recorte{2500}, 51000},
-        {"tolerance at 44.1 kHz", 44100, 44100 - 2206, 1.0, 10, Alineador::Relleno{2206}, 44110},
+        {"late first buffer", 48000, 0, false, 0.8, 480, Alineador::Relleno{38400}, 38400 + 480},
+        {"first buffer late within the tolerance", 48000, 0, false, 0.03, 480, Alineador::Relleno{1440}, 1440 + 480},
+        {"first buffer early within the tolerance", 48000, 0, false, -0.02, 4800, Alineador::Recorte{960}, 4800 - 960},
+        {"first buffer wholly before the origin", 48000, 0, false, -0.02, 480, Alineador::Recorte{480}, 0},
+        {"first buffer on the origin", 48000, 0, false, 0, 480, Alineador::Nada{}, 480},
+        {"on time", 48000, 48000, false, 1.0, 480, Alineador::Nada{}, 48480},
+        {"tolerance early", 48000, 50400, false, 1.0, 512, Alineador::Nada{}, 50912},
+        {"tolerance late", 48000, 45600, false, 1.0, 512, Alineador::Nada{}, 46112},
+        {"one frame too early", 48000, 50401, false, 1.0, 512, Alineador::Recorte{512}, 50401},
+        {"partly repeated", 48000, 50500, false, 1.0, 3000, Alineador::Recorte{2500}, 51000},
+        {"tolerance at 44.1 kHz", 44100, 44100 - 2206, false, 1.0, 10, Alineador::Relleno{2206}, 44110},
+        {"new stream late within the tolerance", 48000, 45600, true, 1.0, 512, Alineador::Relleno{2400}, 48512},
+        {"new stream early within the tolerance", 48000, 50400, true, 1.0, 4800, Alineador::Recorte{2400}, 52800},
+        {"new stream on time", 48000, 48000, true, 1.0, 512, Alineador::Nada{}, 48512},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         Alineador alineador(100.0, caso.frecuencia, 0.05);
         if (caso.colocadosAntes > 0) alineador.colocar(100.0, caso.colocadosAntes);
+        if (caso.nuevoFlujo) alineador.nuevoFlujo();
         EXPECT_EQ(alineador.colocar(100.0 + caso.hora, caso.frames), caso.ajuste);
         EXPECT_EQ(alineador.colocados(), caso.colocadosDespues);
     }
