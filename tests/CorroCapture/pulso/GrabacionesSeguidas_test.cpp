@@ -179,9 +179,15 @@ TEST_P(GrabacionesConCambio, SinEmpalmesYAlineadasTrasCambiarLaSalida) {
 INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesConCambio, testing::Range(0, 2));
 
 // The long check's judge in every test run, shorter, with every core busy: two recordings of
-// twenty seconds at once.
+// twenty seconds at once. Not on PipeWire: there pipewire-pulse drops or zero-fills single graph
+// periods of each record stream on its own when every core is busy, the plain recordings beside
+// the recorder included (the track then moves against its reference by a period either way), so
+// no recording of the same source can judge the recorder.
 class GrabacionCargada : public Grabaciones {};
 TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
+    if (pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire")))
+        GTEST_SKIP() << "PipeWire pierde periodos sueltos de cada grabación con todos los núcleos ocupados, "
+                        "también los de las grabaciones de referencia";
     pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
     pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
