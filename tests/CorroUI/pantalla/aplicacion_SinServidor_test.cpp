@@ -126,6 +126,14 @@ protected:
         return p.esperarVentana(kTitulo, kPanel, 60s);
     }
 
+    // Starts the program with `argumentos`, read as a screen reader reads it, and opens its panel
+    // once its orb is up; nothing when a step fails.
+    static std::optional<VentanaX> arrancarYAbrir(ProgramaReal& p, const QStringList& argumentos = {}) {
+        p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        if (!p.arrancar(argumentos) || !p.esperarVentana(kTitulo, kOrbe, 60s)) return std::nullopt;
+        return abrirPanel(p);
+    }
+
     pruebas::HogarTemporal hogar;
 };
 
@@ -176,10 +184,7 @@ TEST_F(SinServidor, LaCuentaSinCorreoSeLeeEnElIdiomaDeLaInterfaz) {
             ASSERT_TRUE(p.sincronizar());
         }
         ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-        p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        ASSERT_TRUE(p.arrancar());
-        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
-        const std::optional<VentanaX> panel = abrirPanel(p);
+        const std::optional<VentanaX> panel = arrancarYAbrir(p);
         ASSERT_TRUE(panel);
         QStringList textos;
         const bool enAjustes = pruebas::esperarQue(
@@ -210,10 +215,7 @@ TEST_F(SinServidor, SinCarpetaDelCerebroLaTarjetaLoDiceHastaQueAparece) {
                           QStringLiteral("), así que no se prepara ninguna acta para él. En cuanto exista, se archiva "
                                          "sin volver a abrir Tertulio.");
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    ASSERT_TRUE(p.arrancar());
-    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
-    const std::optional<VentanaX> panel = abrirPanel(p);
+    const std::optional<VentanaX> panel = arrancarYAbrir(p);
     ASSERT_TRUE(panel);
     QStringList textos;
     const auto dice = [&](const QString& texto) { return esperarTexto(p.pid(), texto, 60s, &textos); };
@@ -259,10 +261,7 @@ TEST_F(SinServidor, LaDemostracionNoEscribeEnLosFicherosDelUsuario) {
         ASSERT_TRUE(p.sincronizar());
     }
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    ASSERT_TRUE(p.arrancar({QStringLiteral("--demo")}));
-    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
-    const std::optional<VentanaX> panel = abrirPanel(p);
+    const std::optional<VentanaX> panel = arrancarYAbrir(p, {QStringLiteral("--demo")});
     ASSERT_TRUE(panel);
     const auto muestra = [&](const QString& texto) { return leidoTrasElClic(p.pid(), texto); };
     ASSERT_TRUE(pruebas::esperarQue(
@@ -323,10 +322,7 @@ TEST_F(SinServidor, LaDemostracionNoDejaNadaEnLaCarpetaDeDatos) {
     pruebas::Tono otros(QStringLiteral("altavoz"), 440, 0.5);
     pruebas::Tono yo(QStringLiteral("microfuente"), 1000, 0.3);
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    ASSERT_TRUE(p.arrancar({QStringLiteral("--demo")}));
-    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
-    const std::optional<VentanaX> panel = abrirPanel(p);
+    const std::optional<VentanaX> panel = arrancarYAbrir(p, {QStringLiteral("--demo")});
     ASSERT_TRUE(panel);
     ASSERT_TRUE(ProgramaReal::clic(*panel, kZonaNeutra));
     ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("ctrl+r")));
@@ -465,11 +461,8 @@ TEST_F(SinServidor, LaReunionDeAyerSeAbreYSuAccionSeMarcaEnElMarkdown) {
 TEST_F(SinServidor, ConectaTuIAEmpiezaPlegadaEnCadaVisita) {
     configurado();
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-    p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     // "--demo": "Añadir a Cursor" answers with a notice and writes nothing.
-    ASSERT_TRUE(p.arrancar({QStringLiteral("--demo")}));
-    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe, 60s));
-    const std::optional<VentanaX> panel = abrirPanel(p);
+    const std::optional<VentanaX> panel = arrancarYAbrir(p, {QStringLiteral("--demo")});
     ASSERT_TRUE(panel);
     const auto muestra = [&](const QString& texto) { return leidoTrasElClic(p.pid(), texto); };
     // The settings, then their AI-connection screen with every row folded.

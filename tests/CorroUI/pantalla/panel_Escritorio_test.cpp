@@ -37,6 +37,13 @@ protected:
         ASSERT_TRUE(p.sincronizar());
     }
 
+    // Starts the program on a desktop with a tray and finds its icon there once its orb is up;
+    // nothing when a step fails.
+    static std::optional<VentanaX> iconoTrasArrancar(ProgramaReal& p) {
+        if (!p.arrancar() || !p.esperarVentana(kTitulo, kOrbe)) return std::nullopt;
+        return p.esperarIconoDeBandeja();
+    }
+
     pruebas::HogarTemporal hogar;
 };
 
@@ -129,9 +136,7 @@ TEST_F(PanelEnEscritorio, UnClicFueraPliegaElPanelDeLaBandeja) {
     ASSERT_TRUE(escritorio.listo());
     configurado();
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-    ASSERT_TRUE(p.arrancar());
-    ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
-    const std::optional<VentanaX> icono = p.esperarIconoDeBandeja();
+    const std::optional<VentanaX> icono = iconoTrasArrancar(p);
     ASSERT_TRUE(icono);
     ASSERT_TRUE(ProgramaReal::clic(*icono, icono->geometria.center() - icono->geometria.topLeft()));
     const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
@@ -354,9 +359,7 @@ TEST_F(PanelEnEscritorio, ElPanelDeLaBandejaNoTapaElIcono) {
         ASSERT_TRUE(escritorio.listo());
         configurado();
         ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-        ASSERT_TRUE(p.arrancar());
-        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
-        const std::optional<VentanaX> icono = p.esperarIconoDeBandeja();
+        const std::optional<VentanaX> icono = iconoTrasArrancar(p);
         ASSERT_TRUE(icono);
         ASSERT_EQ(icono->geometria.center().y() < 400, arriba) << icono->geometria.y();
 
@@ -387,9 +390,7 @@ TEST_F(PanelEnEscritorio, ConElPanelAbiertoElIconoDeLaBandejaResponde) {
         ASSERT_TRUE(escritorio.listo());
         configurado();
         ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
-        ASSERT_TRUE(p.arrancar());
-        ASSERT_TRUE(p.esperarVentana(kTitulo, kOrbe));
-        const std::optional<VentanaX> icono = p.esperarIconoDeBandeja();
+        const std::optional<VentanaX> icono = iconoTrasArrancar(p);
         ASSERT_TRUE(icono);
         const QPoint enElIcono = icono->geometria.center() - icono->geometria.topLeft();
         const auto abierto = [&] { return p.esperarVentana(kTitulo, kPanel, std::chrono::seconds(1)).has_value(); };
