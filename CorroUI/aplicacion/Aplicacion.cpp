@@ -153,16 +153,21 @@ void Aplicacion::arrancar() {
     connect(modelo_.get(), &AppModel::ajustesChanged, this, soltarVistas);
     connect(vista_.get(), &VistaPanel::soltarPanel, this,
             [this] { devolverMemoria([this] { return vista_ && !vista_->expandido(); }); });
-    // 16-18. Show, recover, and open when there is something to see. The moment the first frame
+    // 16-18. Recover, and show: open when there is something to see. The moment the first frame
     // reaches the screen is what a start-up is measured by (wall clock, in milliseconds).
     if (lcArranque().isInfoEnabled()) ventana_->installEventFilter(new PrimeraExposicion(ventana_.get()));
     connect(
         ventana_.get(), &QQuickWindow::frameSwapped, this,
         [] { qCInfo(lcArranque) << "primer fotograma" << QDateTime::currentMSecsSinceEpoch(); },
         static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
-    panel_->show();
+    // A panel open from the start opens before the window first shows, so that it is laid out at
+    // its own size: grown out of the orb's window once shown, its first frame had the orb's size.
     modelo_->alAbrir();
-    if (modelo_->arranque() || modelo_->enCurso()) panel_->expand();
+    if (modelo_->arranque() || modelo_->enCurso()) {
+        efectosTrasElPrimerFotograma();
+        panel_->expand();
+    }
+    panel_->show();
     // 19-20. The self-updater, then the version gate.
     if (const auto& actualizador = modelo_->dependencias().actualizador) {
         if (opciones_.conectarActualizador) ventanaActualizacion_ = opciones_.conectarActualizador(*modelo_, *motor_);
@@ -182,6 +187,13 @@ void Aplicacion::devolverMemoria(std::function<bool()> siguenCerradas) {
         ventana_->releaseResources();
         ::malloc_trim(0);
     });
+}
+
+void Aplicacion::efectosTrasElPrimerFotograma() {
+    Theme::delProceso().ponerEfectosPanel(false);
+    connect(
+        ventana_.get(), &QQuickWindow::frameSwapped, this, [] { Theme::delProceso().ponerEfectosPanel(true); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void Aplicacion::reabrir() {

@@ -4,6 +4,8 @@
 #include "Plataforma/Escritorio/TodosLosEscritorios.h"
 
 #include <QCursor>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegion>
 #include <QGuiApplication>
 #include <QScreen>
@@ -53,6 +55,10 @@ void VentanaQt::setMarco(const Rect& marco) {
     if (!ventana_) return;
     const QRect g = abajo(marco);
     ventana_->setGeometry(g);
+    // A hidden window's views take the new size at once: the display server confirms it only
+    // once the window shows, and the first frame would be drawn at the old size.
+    if (auto* vista = qobject_cast<QQuickWindow*>(ventana_.data()); vista && !vista->isVisible())
+        vista->contentItem()->setSize(g.size());
     if (ventana_->format().hasAlpha()) return;
     // Without a compositor the window is opaque: its shape keeps to what is drawn, the orb's
     // circle or the panel inside its shadow margin.

@@ -67,9 +67,12 @@ bool cargarEn(QQuickWindow& ventana, QQmlEngine& motor, const QUrl& qml, const Q
     }
     item->setParent(ventana.contentItem());
     item->setParentItem(ventana.contentItem());
-    const auto ajustar = [item, &ventana] { item->setSize(ventana.size()); };
-    QObject::connect(&ventana, &QWindow::widthChanged, item, ajustar);
-    QObject::connect(&ventana, &QWindow::heightChanged, item, ajustar);
+    // The view follows the window's content item: it has the window's size, and a hidden window's
+    // new size before the display server confirms it (see `VentanaQt::setMarco`).
+    QQuickItem* contenido = ventana.contentItem();
+    const auto ajustar = [item, contenido] { item->setSize(contenido->size()); };
+    QObject::connect(contenido, &QQuickItem::widthChanged, item, ajustar);
+    QObject::connect(contenido, &QQuickItem::heightChanged, item, ajustar);
     ajustar();
     return true;
 }

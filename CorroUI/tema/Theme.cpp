@@ -87,6 +87,12 @@ void Theme::ponerEfectos(bool efectos) {
     Q_EMIT efectosChanged();
 }
 
+void Theme::ponerEfectosPanel(bool efectos) {
+    if (efectos == efectosPanel_) return;
+    efectosPanel_ = efectos;
+    Q_EMIT efectosPanelChanged();
+}
+
 EstiloProminente Theme::prominente(bool habilitado, bool destructivo, bool circular, bool grande, bool pulsado) const {
     return EstiloProminente::de(paleta(), habilitado, destructivo, circular, grande, pulsado);
 }

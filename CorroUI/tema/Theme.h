@@ -49,6 +49,11 @@ class Theme : public QObject {
     // Whether the shader effects draw. A software renderer takes most of a second to compile the
     // orb's shaders, so the program's first frame goes out without them and they follow.
     Q_PROPERTY(bool efectos READ efectos NOTIFY efectosChanged)
+    // Whether the panel's shadows, glows and blurs draw and the panel grows into place. A panel
+    // open from the start (a first launch on its onboarding, a recording resumed) shows its content
+    // at once, and these follow once it is on the screen: a software renderer compiles their
+    // shaders for seconds, and the window would stay blank meanwhile.
+    Q_PROPERTY(bool efectosPanel READ efectosPanel NOTIFY efectosPanelChanged)
 
     Q_PROPERTY(QColor verde MEMBER verde_ CONSTANT)
     Q_PROPERTY(QColor verdeClaro MEMBER verdeClaro_ CONSTANT)
@@ -109,6 +114,8 @@ public:
     AnimacionCorro resorte() const { return AnimacionCorro::resorte(); }
     bool efectos() const { return efectos_; }
     void ponerEfectos(bool efectos);
+    bool efectosPanel() const { return efectosPanel_; }
+    void ponerEfectosPanel(bool efectos);
 
     Q_INVOKABLE corro::EstiloProminente prominente(bool habilitado, bool destructivo, bool circular, bool grande,
                                                    bool pulsado) const;
@@ -125,6 +132,7 @@ Q_SIGNALS:
     void paletaChanged();
     void reducirMovimientoChanged();
     void efectosChanged();
+    void efectosPanelChanged();
 
 private:
     Theme();
@@ -132,6 +140,7 @@ private:
     bool oscuro_ = false;
     bool reducirMovimiento_ = false;
     bool efectos_ = true;
+    bool efectosPanel_ = true;
     Paleta clara_, oscura_;
     QColor verde_, verdeClaro_, verdeHondo_, rojo_, dangerFill_, onAccent_;
     QColor screen_, screenText_, screenSecondary_, screenCaution_, screenDanger_;

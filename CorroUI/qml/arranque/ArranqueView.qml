@@ -64,10 +64,11 @@ Item {
                 }
                 onLoaded: {
                     desplazable.contentY = 0
-                    entrada.restart()
+                    if (Theme.efectosPanel)
+                        entrada.restart()
                 }
                 // A new step comes in from the trailing edge while it fades in; with less motion
-                // it only fades.
+                // it only fades. The step the program starts on is simply there.
                 ParallelAnimation {
                     id: entrada
                     NumberAnimation {

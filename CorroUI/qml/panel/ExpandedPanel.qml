@@ -5,7 +5,8 @@ import Tertulio.Interfaz
 
 // The expanded panel: the header above the screen that fits the moment, on the panel surface
 // with its rounded border and shadow inside the window's 32-point margin; it grows out of its
-// anchor when it opens and shrinks back into it when it closes.
+// anchor when it opens and shrinks back into it when it closes. Open from the program's start, it
+// is simply there: its content shows with the first frames and its shadow and surface follow.
 Item {
     id: expandido
     required property VistaPanel panel
@@ -20,6 +21,7 @@ Item {
         xScale: expandido.panel?.abierto || Theme.reducirMovimiento ? 1 : 0.08
         yScale: xScale
         Behavior on xScale {
+            enabled: Theme.efectosPanel
             NumberAnimation {
                 duration: Theme.animacion.duracion
                 easing: Theme.animacion.easing
@@ -28,6 +30,7 @@ Item {
     }
     opacity: panel?.abierto ? 1 : 0
     Behavior on opacity {
+        enabled: Theme.efectosPanel
         NumberAnimation {
             duration: Theme.animacion.duracion
             easing: Theme.animacion.easing
@@ -45,6 +48,7 @@ Item {
             anchors.fill: parent
             radius: Theme.panelCorner
             color: Theme.paleta.canvas
+            visible: Theme.efectosPanel
             layer.enabled: true
             layer.effect: DropShadow {
                 color: Qt.rgba(0, 0, 0, 0.35)
@@ -68,6 +72,7 @@ Item {
             // frame of its own, so the idle panel would draw well over the orb's rate.
             Item {
                 anchors.fill: parent
+                visible: Theme.efectosPanel
                 layer.enabled: true
                 layer.effect: OpacityMask {
                     maskSource: Rectangle {
@@ -96,20 +101,22 @@ Item {
                     height: parent.height - cabecera.height
                     readonly property string muestra: expandido.panel?.muestra ?? "pantalla"
 
-                    // Each screen comes with the model it draws; made when it is due.
+                    // Each screen comes with the model it draws; made when it is due, and made
+                    // again only for another model, so that what the model says next does not
+                    // throw away the step or the settings on the screen.
                     function cargar() {
-                        if (muestra === "arranque")
+                        if (muestra !== "arranque")
+                            arranque.source = "";
+                        else if (arranque.item?.modelo !== expandido.panel.arranque)
                             arranque.setSource("../arranque/ArranqueView.qml", {
                                 "modelo": expandido.panel.arranque
                             });
-                        else
-                            arranque.source = "";
-                        if (muestra === "ajustes")
+                        if (muestra !== "ajustes")
+                            ajustes.source = "";
+                        else if (ajustes.item?.ajustes !== expandido.panel.ajustes)
                             ajustes.setSource("../ajustes/AjustesScreen.qml", {
                                 "ajustes": expandido.panel.ajustes
                             });
-                        else
-                            ajustes.source = "";
                         // A screen is made again only when another one is due, so it keeps its state.
                         if (muestra !== "pantalla" || !expandido.panel)
                             pantalla.source = "";

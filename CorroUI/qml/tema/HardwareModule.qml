@@ -24,7 +24,7 @@ Item {
     DropShadow {
         anchors.fill: cara
         source: cara
-        visible: !modulo.recessed
+        visible: !modulo.recessed && Theme.efectosPanel
         color: Qt.alpha("black", modulo.paleta.sombraModuloOpacity)
         radius: modulo.paleta.sombraModuloRadio
         samples: 2 * modulo.paleta.sombraModuloRadio + 1

@@ -20,7 +20,7 @@ Item {
     Item {
         id: exterior
         anchors.fill: parent
-        layer.enabled: brillo.intensity > 0
+        layer.enabled: brillo.intensity > 0 && Theme.efectosPanel
         layer.effect: Glow {
             radius: brillo.sombras.radioExterior
             samples: 2 * Math.ceil(brillo.sombras.radioExterior) + 1
@@ -32,7 +32,7 @@ Item {
         Item {
             id: interior
             anchors.fill: parent
-            layer.enabled: brillo.intensity > 0
+            layer.enabled: brillo.intensity > 0 && Theme.efectosPanel
             layer.effect: Glow {
                 radius: brillo.sombras.radioInterior
                 samples: 2 * Math.ceil(brillo.sombras.radioInterior) + 1

@@ -7,6 +7,7 @@
 #include "CorroUI/barra/BarraMenu.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/panel/PanelController.h"
+#include "CorroUI/tema/Theme.h"
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/DoblesModelo.h"
 #include "tests/fixtures/Esperar.h"
@@ -81,7 +82,15 @@ TEST_F(ConAplicacion, PrimerArranqueAbreElPanel) {
     EXPECT_TRUE(buscar("marcoPanel")->isVisible());
     auto* arranque = qobject_cast<QQuickItem*>(buscar("arranquePanel"));
     ASSERT_NE(arranque, nullptr);
-    EXPECT_NE(arranque->property("item").value<QQuickItem*>(), nullptr);
+    auto* paso = arranque->property("item").value<QQuickItem*>();
+    ASSERT_NE(paso, nullptr);
+    // Laid out at the panel's size from the start (its margins off), its effects after its first frame.
+    EXPECT_EQ(paso->width(), 484 - 2 * 32);
+    EXPECT_TRUE(pruebas::esperarQue([] { return Theme::delProceso().efectosPanel(); }));
+    // What the model says next leaves the onboarding on the screen as it is.
+    Q_EMIT app->modelo()->derivadoChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arranque->property("item").value<QQuickItem*>(), paso);
     const QString carpeta = qEnvironmentVariable("TERTULIO_CAPTURAS");
     for (const bool oscuro : {false, true}) {
         prueba::TemaDePrueba tema(oscuro);

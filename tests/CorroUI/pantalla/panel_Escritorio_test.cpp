@@ -8,6 +8,7 @@
 #include "Plataforma/Preferencias/Preferencias.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 #include <optional>
 
@@ -421,6 +423,56 @@ TEST_F(PanelEnEscritorio, ConElPanelAbiertoElIconoDeLaBandejaResponde) {
         ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
         EXPECT_TRUE(p.terminar());
     }
+}
+
+// Whether a picture of the panel shows anything of it: more than a hundredth of it unlike the
+// colour most of it has (a window mapped black, or only cleared to its background, does not).
+bool muestraAlgo(const QImage& f) {
+    if (f.isNull()) return false;
+    QHash<QRgb, qint64> cuantos;
+    for (int y = 0; y < f.height(); ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(f.constScanLine(y));
+        for (int x = 0; x < f.width(); ++x) ++cuantos[fila[x] & 0xFFFFFF];
+    }
+    const qint64 comun = *std::max_element(cuantos.cbegin(), cuantos.cend());
+    return double(f.width() * f.height() - comun) > 0.01 * f.width() * f.height();
+}
+
+// Where the onboarding's first step has its light text: the box round the near-white pixels below
+// its orb (the header and the orb's glow stay out), down to the foot.
+QRect textoDelPaso(const QImage& f) {
+    QRect caja;
+    for (int y = 300; y < 600 && y < f.height(); ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(f.constScanLine(y));
+        for (int x = 32; x < f.width() - 32; ++x) {
+            if (qRed(fila[x]) >= 220 && qGreen(fila[x]) >= 220 && qBlue(fila[x]) >= 220) caja |= QRect(x, y, 1, 1);
+        }
+    }
+    return caja;
+}
+
+// A first launch shows its onboarding laid out from its first frame on: the first picture of the
+// panel that shows anything has the first step's text where it stays once the shadows, glows
+// and surface have come (or after 20 s, when they came with that first frame).
+TEST_F(PanelEnEscritorio, ElPrimerArranqueSeVeEnSuSitioDesdeElPrimerFotograma) {
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    ASSERT_TRUE(p.arrancar());
+    const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
+    ASSERT_TRUE(panel);
+    QImage primera;
+    ASSERT_TRUE(pruebas::esperarQue([&] { return muestraAlgo(primera = foto(*panel)); }, std::chrono::seconds(60)));
+    QImage despues;
+    pruebas::esperarQue([&] { return diferencia(primera, despues = foto(*panel)) > 0.05; }, std::chrono::seconds(20));
+    QThread::msleep(500);
+    despues = foto(*panel);
+    const QRect antes = textoDelPaso(primera);
+    const QRect luego = textoDelPaso(despues);
+    ASSERT_FALSE(luego.isEmpty());
+    EXPECT_FALSE(antes.isEmpty()) << "the first frame has no text under its orb";
+    for (const auto& [a, b] : {std::pair{antes.left(), luego.left()}, {antes.top(), luego.top()},
+                               {antes.right(), luego.right()}, {antes.bottom(), luego.bottom()}})
+        EXPECT_NEAR(a, b, 2);
+    EXPECT_TRUE(p.terminar());
 }
 
 }  // namespace
