@@ -121,10 +121,15 @@ void Aplicacion::arrancar() {
                                                preferencias_);
     vista_ = std::make_unique<VistaPanel>(*modelo_, *panel_);
     ventana_->installEventFilter(vista_.get());
-    // The first frame goes out at once without the shader effects, which follow it.
+    // The first frame goes out at once without the shader effects, which follow it: the orb's
+    // always, the panel's when it is open from the start.
     Theme::delProceso().ponerEfectos(false);
     connect(
-        ventana_.get(), &QQuickWindow::frameSwapped, this, [] { Theme::delProceso().ponerEfectos(true); },
+        ventana_.get(), &QQuickWindow::frameSwapped, this,
+        [] {
+            Theme::delProceso().ponerEfectos(true);
+            Theme::delProceso().ponerEfectosPanel(true);
+        },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     cargarEn(*ventana_, *motor_, QUrl(QStringLiteral("qrc:/Tertulio/Interfaz/qml/panel/RootView.qml")),
              {{QStringLiteral("panel"), QVariant::fromValue(vista_.get())}});
@@ -164,7 +169,7 @@ void Aplicacion::arrancar() {
     // its own size: grown out of the orb's window once shown, its first frame had the orb's size.
     modelo_->alAbrir();
     if (modelo_->arranque() || modelo_->enCurso()) {
-        efectosTrasElPrimerFotograma();
+        Theme::delProceso().ponerEfectosPanel(false);
         panel_->expand();
     }
     panel_->show();
@@ -187,13 +192,6 @@ void Aplicacion::devolverMemoria(std::function<bool()> siguenCerradas) {
         ventana_->releaseResources();
         ::malloc_trim(0);
     });
-}
-
-void Aplicacion::efectosTrasElPrimerFotograma() {
-    Theme::delProceso().ponerEfectosPanel(false);
-    connect(
-        ventana_.get(), &QQuickWindow::frameSwapped, this, [] { Theme::delProceso().ponerEfectosPanel(true); },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void Aplicacion::reabrir() {

@@ -67,8 +67,6 @@ private:
     // What the engine and the window hold for views that went gives back to the system, once
     // `siguenCerradas` still holds a moment later.
     void devolverMemoria(std::function<bool()> siguenCerradas);
-    // A panel open from the start shows its first frame without its effects, which follow it.
-    void efectosTrasElPrimerFotograma();
 
     std::function<Dependencias()> crear_;
     std::shared_ptr<plataforma::Preferencias> preferencias_;

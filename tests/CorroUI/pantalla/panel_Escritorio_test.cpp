@@ -16,9 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -223,8 +224,11 @@ TEST_F(PanelEnEscritorio, ElOrbeSigueEnOtroEscritorio) {
 }
 
 // The open panel left alone draws no more frames than its idle orb asks for: 20 a second. The
-// program logs the frames its floating window has drawn once a second; two counts ten seconds
-// apart give the rate.
+// program logs the frames its floating window has drawn once a second, each line stamped with its
+// own clock, so the rate comes from the program's times and not from when the lines were read. The
+// program may still be busy with the panel's first frames when its window maps (software rendering
+// and sanitizers make that seconds, and a busy interface logs nothing): the count starts three
+// seconds, by its clock, after the first line and after the last pause between lines, and runs ten.
 TEST_F(PanelEnEscritorio, ElPanelAbiertoEnReposoDibujaAlRitmoDelOrbe) {
     constexpr int porSegundo = 20;
     EscritorioPropio escritorio;
@@ -233,44 +237,54 @@ TEST_F(PanelEnEscritorio, ElPanelAbiertoEnReposoDibujaAlRitmoDelOrbe) {
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
     p.proceso().setProcessChannelMode(QProcess::SeparateChannels);
     p.ponerVariable(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tertulio.cuadros.info=true"));
+    p.ponerVariable(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time process} %{message}"));
     ASSERT_TRUE(p.arrancar());
     const std::optional<VentanaX> orbe = p.esperarVentana(kTitulo, kOrbe);
     ASSERT_TRUE(orbe);
     ASSERT_TRUE(ProgramaReal::clic(*orbe, {38, 38}));
     ASSERT_TRUE(p.esperarVentana(kTitulo, kPanel));
-    // The pointer off the panel, and the opening over.
+    // What it logged before the panel mapped says nothing of the panel.
+    p.proceso().readAllStandardError();
+    // The pointer off the panel.
     ASSERT_FALSE(pruebas::salidaDe(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"),
                                                                QStringLiteral("0"), QStringLiteral("getmouselocation")})
                      .isEmpty());
-    QByteArray registro;
-    // The count of the latest log line that arrived, once one arrived after this call.
-    const auto siguienteCuenta = [&]() -> std::optional<qint64> {
-        registro.clear();
-        std::optional<qint64> cuenta;
-        pruebas::esperarQue(
-            [&] {
-                registro += p.proceso().readAllStandardError();
-                for (const QByteArray& linea : registro.split('\n'))
-                    if (const qsizetype i = linea.indexOf("cuadros flotante "); i >= 0)
-                        cuenta = linea.mid(i + 17).trimmed().toLongLong();
-                return cuenta.has_value();
-            },
-            std::chrono::seconds(5));
-        return cuenta;
+    struct Cuenta {
+        double segundo;
+        qint64 cuadros;
     };
-    QThread::sleep(3);
-    p.proceso().readAllStandardError();
-    const std::optional<qint64> antes = siguienteCuenta();
-    ASSERT_TRUE(antes);
-    QElapsedTimer reloj;
-    reloj.start();
-    QThread::sleep(10);
-    p.proceso().readAllStandardError();
-    const std::optional<qint64> despues = siguienteCuenta();
-    ASSERT_TRUE(despues);
-    const double segundos = double(reloj.elapsed()) / 1000;
-    const qint64 cuadros = *despues - *antes;
-    EXPECT_LE(cuadros, qint64(segundos * porSegundo) + 1) << cuadros << " frames in " << segundos << " s";
+    std::vector<Cuenta> cuentas;
+    QByteArray resto;
+    // The first count three seconds past the first line and the last pause, and the newest once ten
+    // seconds past that.
+    const auto tramo = [&]() -> std::optional<std::pair<Cuenta, Cuenta>> {
+        if (cuentas.empty()) return std::nullopt;
+        double calma = cuentas.front().segundo;
+        for (std::size_t i = 1; i < cuentas.size(); ++i)
+            if (cuentas[i].segundo - cuentas[i - 1].segundo > 1.5) calma = cuentas[i].segundo;
+        const auto primera = std::find_if(cuentas.begin(), cuentas.end(),
+                                          [&](const Cuenta& c) { return c.segundo >= calma + 3; });
+        if (primera == cuentas.end() || cuentas.back().segundo - primera->segundo < 10) return std::nullopt;
+        return std::pair{*primera, cuentas.back()};
+    };
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            resto += p.proceso().readAllStandardError();
+            const qsizetype fin = resto.lastIndexOf('\n');
+            for (const QByteArray& linea : resto.left(std::max<qsizetype>(fin, 0)).split('\n')) {
+                const qsizetype i = linea.indexOf(" cuadros flotante ");
+                if (i >= 0) cuentas.push_back({linea.left(i).toDouble(), linea.mid(i + 18).trimmed().toLongLong()});
+            }
+            resto.remove(0, fin + 1);
+            return tramo().has_value();
+        },
+        std::chrono::seconds(60)))
+        << cuentas.size() << " counts logged";
+    const auto [antes, despues] = *tramo();
+    const double segundos = despues.segundo - antes.segundo;
+    const qint64 cuadros = despues.cuadros - antes.cuadros;
+    // A count is read while the next frame may be on its way: one frame either end.
+    EXPECT_LE(cuadros, qint64(segundos * porSegundo) + 2) << cuadros << " frames in " << segundos << " s";
     EXPECT_GT(cuadros, qint64(segundos)) << "the orb of the open panel moves";
     EXPECT_TRUE(p.terminar());
 }
