@@ -180,7 +180,8 @@ TEST_F(ModeloCerebro, GuardarSigueElTrabajoDelArchivadorHastaElFinalYLoAvisa) {
 
         EXPECT_EQ(vistos.first(), EstadoCerebro(EstadoCerebro::EnCola{}));
         EXPECT_EQ(cacheado(*m, id), caso.final);
-        EXPECT_GE(rondas->esperas.size(), 1u);
+        // The worker runs beside the test: one that ends before the model's first look needs no
+        // wait (the rounds themselves are counted below, with the worker's part played in step).
         EXPECT_LT(rondas->esperas.size(), 60u);
         EXPECT_THAT(rondas->esperas, testing::Each(5000ms));
         ASSERT_EQ(notificador->enviados.size(), 1);
