@@ -28,7 +28,9 @@ servicios_arrancar() {
   # Tests replace the home folder under Mesa's feet; its shader cache is not needed.
   export MESA_SHADER_CACHE_DISABLE=true
 
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$SERVICIOS_DIR/display" >"$SERVICIOS_DIR/xvfb.log" 2>&1 &
+  # The display stays as it is between tests: without -noreset it starts again whenever its last
+  # client leaves, and a program connecting at that moment is turned away.
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$SERVICIOS_DIR/display" >"$SERVICIOS_DIR/xvfb.log" 2>&1 &
   SERVICIOS_PIDS+=($!)
   servicios_esperar test -s "$SERVICIOS_DIR/display" || return 1
   export DISPLAY=":$(cat "$SERVICIOS_DIR/display")"

@@ -71,6 +71,7 @@ Item {
                 // it only fades. The step the program starts on is simply there.
                 ParallelAnimation {
                     id: entrada
+                    objectName: "entradaPaso"
                     NumberAnimation {
                         target: cargador; property: "opacity"; from: 0; to: 1
                         duration: Theme.animacion.duracion; easing: Theme.animacion.easing

@@ -289,6 +289,19 @@ TEST_F(PanelEnEscritorio, ElPanelAbiertoEnReposoDibujaAlRitmoDelOrbe) {
     EXPECT_TRUE(p.terminar());
 }
 
+// Whether a picture of the panel shows anything of it: more than a hundredth of it unlike the
+// colour most of it has (a window mapped black, or only cleared to its background, does not).
+bool muestraAlgo(const QImage& f) {
+    if (f.isNull()) return false;
+    QHash<QRgb, qint64> cuantos;
+    for (int y = 0; y < f.height(); ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(f.constScanLine(y));
+        for (int x = 0; x < f.width(); ++x) ++cuantos[fila[x] & 0xFFFFFF];
+    }
+    const qint64 comun = *std::max_element(cuantos.cbegin(), cuantos.cend());
+    return double(f.width() * f.height() - comun) > 0.01 * f.width() * f.height();
+}
+
 // The share of the pixels of two pictures of a window that differ visibly; 1 when their sizes differ.
 double diferencia(const QImage& a, const QImage& b) {
     if (a.isNull() || a.size() != b.size()) return 1;
@@ -331,23 +344,23 @@ TEST_F(PanelEnEscritorio, LasTeclasDeLosAjustes) {
         }
         const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
         ASSERT_TRUE(panel);
-        // The panel's screen once it is drawn and has settled: two pictures in a row alike, both
-        // unlike the bare surface it starts from. On a busy machine the screen's content may
-        // follow its empty surface by many seconds.
-        const QImage vacia = foto(*panel);
+        // The panel's screen once it is drawn and has settled: two pictures in a row alike, with
+        // something on the panel inside its border (its bare surface alone has nothing). On a
+        // busy machine the screen's content may follow its empty surface by many seconds.
+        const QRect dentro = QRect(QPoint(0, 0), panel->geometria.size()).adjusted(48, 48, -48, -48);
         QImage inicio;
-        double desdeVacia = 0;
+        bool conContenido = false;
         double entreDos = 0;
         ASSERT_TRUE(pruebas::esperarQue(
             [&] {
                 const QImage antes = foto(*panel);
                 inicio = foto(*panel);
-                desdeVacia = diferencia(antes, vacia);
+                conContenido = muestraAlgo(antes.copy(dentro));
                 entreDos = diferencia(antes, inicio);
-                return desdeVacia > 0.02 && entreDos < 0.005;
+                return conContenido && entreDos < 0.005;
             },
             std::chrono::seconds(60)))
-            << "desde la primera " << desdeVacia << ", entre las dos últimas " << entreDos;
+            << "con contenido " << conContenido << ", entre las dos últimas " << entreDos;
         // The settings change about a tenth of the panel's pixels; the panel's own screen, back,
         // is as it was but for its living orb.
         double ultima = 0;
@@ -437,19 +450,6 @@ TEST_F(PanelEnEscritorio, ConElPanelAbiertoElIconoDeLaBandejaResponde) {
         ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
         EXPECT_TRUE(p.terminar());
     }
-}
-
-// Whether a picture of the panel shows anything of it: more than a hundredth of it unlike the
-// colour most of it has (a window mapped black, or only cleared to its background, does not).
-bool muestraAlgo(const QImage& f) {
-    if (f.isNull()) return false;
-    QHash<QRgb, qint64> cuantos;
-    for (int y = 0; y < f.height(); ++y) {
-        const auto* fila = reinterpret_cast<const QRgb*>(f.constScanLine(y));
-        for (int x = 0; x < f.width(); ++x) ++cuantos[fila[x] & 0xFFFFFF];
-    }
-    const qint64 comun = *std::max_element(cuantos.cbegin(), cuantos.cend());
-    return double(f.width() * f.height() - comun) > 0.01 * f.width() * f.height();
 }
 
 // Where the onboarding's first step has its light text: the box round the near-white pixels below
