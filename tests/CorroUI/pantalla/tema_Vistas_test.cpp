@@ -1,4 +1,5 @@
 #include "CorroUI/tema/FondoVentana.h"
+#include "CorroUI/tema/SimboloPintado.h"
 #include "CorroUI/tema/Theme.h"
 #include "Plataforma/Escritorio/Compositor.h"
 #include "tests/fixtures/ventanas/VentanaDePrueba.h"
@@ -233,6 +234,53 @@ Item { Logotipo { objectName: "logo"; x: 10; y: 10; alto: 30 } }
                                                                           : u"logotipo-claro.svg"_qs));
         EXPECT_GT(logo->implicitWidth(), 60);
     }
+}
+
+// A symbol is drawn in the colour it is given, whatever colours its file holds, and fitted to
+// its item: every pixel it covers on a white ground lies between white and that colour (give or
+// take the rounding of a faint edge stored premultiplied), and it
+// fills the item's height. A name that is no symbol draws nothing and says so.
+TEST_F(VistasDelTema, ElSimboloSePintaDeSuColor) {
+    for (const QColor color : {QColor(0xE0, 0x20, 0x20), QColor(0x20, 0x60, 0xF0)}) {
+        SCOPED_TRACE(color.name().toStdString());
+        VentanaDePrueba v(R"(
+import QtQuick
+import Tertulio.Interfaz
+Rectangle {
+    property color tinta
+    color: "white"
+    Simbolo { objectName: "simbolo"; x: 20; y: 20; nombre: "microfono"; tamano: 48; color: parent.tinta }
+}
+)",
+                          {{u"tinta"_qs, color}});
+        ASSERT_TRUE(v.cargada());
+        QQuickItem* simbolo = v.item(u"simbolo"_qs);
+        const QImage foto = v.foto();
+        const qreal escala = foto.devicePixelRatio();
+        const QRect caja = QRectF(simbolo->mapRectToScene(simbolo->boundingRect()).topLeft() * escala,
+                                  simbolo->size() * escala).toRect();
+        QRect pintado;
+        for (int y = caja.top(); y <= caja.bottom(); ++y) {
+            for (int x = caja.left(); x <= caja.right(); ++x) {
+                const QColor c = foto.pixelColor(x, y);
+                if (c == Qt::white) continue;
+                pintado |= QRect(x, y, 1, 1);
+                // How far from white towards the colour, read from the channel that moves most:
+                // green for the red, red for the blue.
+                const double a = color.red() > color.blue() ? (255.0 - c.green()) / (255.0 - color.green())
+                                                            : (255.0 - c.red()) / (255.0 - color.red());
+                for (const auto& [canal, objetivo] : {std::pair{c.red(), color.red()}, {c.green(), color.green()},
+                                                      {c.blue(), color.blue()}})
+                    ASSERT_NEAR(canal, 255.0 - a * (255.0 - objetivo), 6.0) << "at " << x << "," << y;
+            }
+        }
+        ASSERT_FALSE(pintado.isEmpty());
+        // The microphone is taller than it is wide: its height fills the item's, less its margins.
+        EXPECT_GT(pintado.height(), 0.7 * caja.height());
+        EXPECT_LT(pintado.width(), pintado.height());
+    }
+    EXPECT_TRUE(SimboloPintado::dibujar(u"ninguno"_qs, Qt::red, {32, 32}).isNull());
+    EXPECT_FALSE(SimboloPintado::dibujar(u"microfono"_qs, Qt::red, {32, 32}).isNull());
 }
 
 // A see-through window is see-through only when a compositor draws it; without one it is
