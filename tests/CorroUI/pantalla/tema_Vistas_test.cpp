@@ -12,6 +12,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 using namespace corro;
 using prueba::TemaDePrueba;
 using prueba::VentanaDePrueba;
@@ -238,8 +242,8 @@ Item { Logotipo { objectName: "logo"; x: 10; y: 10; alto: 30 } }
 
 // A symbol is drawn in the colour it is given, whatever colours its file holds, and fitted to
 // its item: every pixel it covers on a white ground lies between white and that colour (give or
-// take the rounding of a faint edge stored premultiplied), and it
-// fills the item's height. A name that is no symbol draws nothing and says so.
+// take the rounding of a faint edge stored premultiplied), and it fills the item's height. A
+// name that is no symbol draws nothing.
 TEST_F(VistasDelTema, ElSimboloSePintaDeSuColor) {
     for (const QColor color : {QColor(0xE0, 0x20, 0x20), QColor(0x20, 0x60, 0xF0)}) {
         SCOPED_TRACE(color.name().toStdString());
@@ -265,12 +269,13 @@ Rectangle {
                 const QColor c = foto.pixelColor(x, y);
                 if (c == Qt::white) continue;
                 pintado |= QRect(x, y, 1, 1);
-                // How far from white towards the colour, read from the channel that moves most:
-                // green for the red, red for the blue.
-                const double a = color.red() > color.blue() ? (255.0 - c.green()) / (255.0 - color.green())
-                                                            : (255.0 - c.red()) / (255.0 - color.red());
-                for (const auto& [canal, objetivo] : {std::pair{c.red(), color.red()}, {c.green(), color.green()},
-                                                      {c.blue(), color.blue()}})
+                const std::array<std::pair<int, int>, 3> canales{
+                    {{c.red(), color.red()}, {c.green(), color.green()}, {c.blue(), color.blue()}}};
+                // How far from white towards the colour, read from the channel that moves most.
+                const auto [visto, lejos] = *std::min_element(canales.begin(), canales.end(),
+                                                               [](auto p, auto q) { return p.second < q.second; });
+                const double a = (255.0 - visto) / (255.0 - lejos);
+                for (const auto& [canal, objetivo] : canales)
                     ASSERT_NEAR(canal, 255.0 - a * (255.0 - objetivo), 6.0) << "at " << x << "," << y;
             }
         }
