@@ -467,8 +467,11 @@ QRect textoDelPaso(const QImage& f) {
 
 // A first launch shows its onboarding laid out from its first frame on: the first picture of the
 // panel that shows anything has the first step's text where it stays once the shadows, glows
-// and surface have come (or after 20 s, when they came with that first frame).
+// and surface have come (or after 20 s, when they came with that first frame). The shared
+// display's notices are closed first: while no one types there they pile up at its top right,
+// over the panel, and a window read without a compositor shows whatever lies over it.
 TEST_F(PanelEnEscritorio, ElPrimerArranqueSeVeEnSuSitioDesdeElPrimerFotograma) {
+    pruebas::salidaDe(QStringLiteral("dunstctl"), {QStringLiteral("close-all")});
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
     ASSERT_TRUE(p.arrancar());
     const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
