@@ -50,6 +50,7 @@ void PanelController::setOrbeDeRespaldo(bool con) {
 }
 
 void PanelController::show() {
+    mostrado_ = true;
     if (conAlgunOrbe() || state_.mode() == Mode::expanded) ventana_->delante();
 }
 
@@ -239,7 +240,7 @@ void PanelController::orbeCambiado() {
         return;
     }
     ventana_->setMarco(marcoOrbe());
-    ventana_->delante();
+    if (mostrado_) ventana_->delante();
 }
 
 void PanelController::screensChanged() {

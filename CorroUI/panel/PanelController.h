@@ -53,6 +53,8 @@ public:
     bool orbeDeRespaldo() const { return orbeDeRespaldo_; }
     void setOrbeDeRespaldo(bool con);
 
+    // The program's first showing: until then the window stays unmapped whatever the orbs do,
+    // so that a panel open from the start is first seen as the panel, not as the orb it grows from.
     void show();
     void expand() override;
     void collapse() override;
@@ -90,6 +92,7 @@ private:
     PanelState state_;
     bool conOrbe_ = true;
     bool orbeDeRespaldo_ = false;
+    bool mostrado_ = false;
     OrbPlacement placement_;
     WindowSpring spring_;
     Punto dragOffset_;

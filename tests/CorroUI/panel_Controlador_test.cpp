@@ -25,6 +25,10 @@ TEST_F(PanelController_, ArrancaEnElSitioGuardado) {
 TEST_F(PanelController_, SinOrbeNoSeMuestra) {
     PanelController& c = crear();
     c.setConOrbe(false);
+    // Before the program's first showing, an orb that comes does not map the window yet.
+    c.setOrbeDeRespaldo(true);
+    EXPECT_FALSE(ventana->visible());
+    c.setOrbeDeRespaldo(false);
     c.show();
     EXPECT_FALSE(ventana->visible());
     c.setOrbeDeRespaldo(true);
