@@ -1,9 +1,11 @@
 #include "CorroUI/tema/FondoVentana.h"
 
 #include "Plataforma/Escritorio/Compositor.h"
+#include "Plataforma/Escritorio/FondoNativo.h"
 
 #include "CorroUI/tema/Theme.h"
 
+#include <QPlatformSurfaceEvent>
 #include <QQuickWindow>
 
 namespace corro {
@@ -47,8 +49,17 @@ FondoVivo::FondoVivo(QQuickWindow& ventana, std::function<QColor(QSize)> color, 
     connect(&ventana_, &QWindow::heightChanged, this, &FondoVivo::aplicar);
     connect(&Theme::delProceso(), &Theme::paletaChanged, this, &FondoVivo::aplicar);
     ventana_.setColor(alfa_ ? QColor(Qt::transparent) : opaco(opaco_(ventana_.size())));
+    // The X window takes the same colour as soon as it exists, before it is first shown.
+    ventana_.installEventFilter(this);
     // The outline once the window exists.
     QMetaObject::invokeMethod(this, &FondoVivo::aplicar, Qt::QueuedConnection);
+}
+
+bool FondoVivo::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(evento)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+        plataforma::pintarFondoNativo(ventana_, ventana_.color());
+    return QObject::eventFilter(objeto, evento);
 }
 
 void FondoVivo::aplicar() {
@@ -59,6 +70,7 @@ void FondoVivo::aplicar() {
         ventana_.setColor(opaco(opaco_(ventana_.size())));
         if (const QRegion forma = forma_(ventana_.size()); forma != ventana_.mask()) ventana_.setMask(forma);
     }
+    plataforma::pintarFondoNativo(ventana_, ventana_.color());
     ventana_.update();
 }
 

@@ -20,11 +20,15 @@ bool prepararFondo(QQuickWindow& ventana, const QColor& opaco);
 // and whole; without one it is drawn opaque in `opaco(size)` and cut to `forma(size)`, its own
 // outline, so the desktop shows around it instead of a black square. Only a window made while a
 // compositor runs can be clear (its alpha channel is chosen at creation): one made without stays
-// opaque and cut to its outline when a compositor comes later. Made before the window is
-// created; lives as the window's child.
+// opaque and cut to its outline when a compositor comes later. Its X window has the same colour
+// from its creation, so nothing else shows there before the first frame. Made before the window
+// is created; lives as the window's child.
 class FondoVivo : public QObject {
 public:
     FondoVivo(QQuickWindow& ventana, std::function<QColor(QSize)> opaco, std::function<QRegion(QSize)> forma);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void aplicar();
