@@ -253,6 +253,8 @@ TEST_F(FrenteDeLasNotas, LasNotasQuedanEncimaDelPanelQueLasAbre) {
     ASSERT_TRUE(notas->geometria.intersects(panel->geometria));
     EXPECT_TRUE(pruebas::esperarQue([&] { return encimaDe(notas->id, panel->id); }))
         << "notas " << enHex(notas->id) << ", panel " << enHex(panel->id) << ", " << pila().toStdString();
+    // The close key goes to the window in front: the notes, once they have it.
+    alFrente(notas->id, "las notas");
     ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("alt+F4")));
     cerrada(notas->id);
     const std::optional<VentanaX> despues = programa.esperarVentana(pruebas::kTitulo, pruebas::kPanel, 5s);

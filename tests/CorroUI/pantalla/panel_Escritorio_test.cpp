@@ -466,18 +466,31 @@ QRect textoDelPaso(const QImage& f) {
 }
 
 // A first launch shows its onboarding laid out from its first frame on: the first picture of the
-// panel that shows anything has the first step's text where it stays once the shadows, glows
-// and surface have come (or after 20 s, when they came with that first frame). The shared
-// display's notices are closed first: while no one types there they pile up at its top right,
-// over the panel, and a window read without a compositor shows whatever lies over it.
+// panel that shows anything inside its border has the first step's text where it stays once the shadows, glows
+// and surface have come (or after 20 s, when they came with that first frame). On a desktop of
+// its own: a window read without a compositor shows whatever lies over it, and on the shared
+// display other tests' notices and windows come and go over the panel's corner.
 TEST_F(PanelEnEscritorio, ElPrimerArranqueSeVeEnSuSitioDesdeElPrimerFotograma) {
-    pruebas::salidaDe(QStringLiteral("dunstctl"), {QStringLiteral("close-all")});
+    EscritorioPropio escritorio;
+    ASSERT_TRUE(escritorio.listo());
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
     ASSERT_TRUE(p.arrancar());
+    // The first window seen is the panel itself, not the orb it would grow from.
+    std::optional<VentanaX> primeraVentana;
+    ASSERT_TRUE(pruebas::esperarQue([&] {
+        const QList<VentanaX> vistas = p.ventanas();
+        if (!vistas.isEmpty()) primeraVentana = vistas.first();
+        return primeraVentana.has_value();
+    }));
+    EXPECT_EQ(primeraVentana->geometria.size(), kPanel);
     const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel);
     ASSERT_TRUE(panel);
+    // Before its first frame the X server fills the window with its plain background colour,
+    // which is nothing yet.
+    const QRect dentro = QRect(QPoint(0, 0), panel->geometria.size()).adjusted(48, 48, -48, -48);
     QImage primera;
-    ASSERT_TRUE(pruebas::esperarQue([&] { return muestraAlgo(primera = foto(*panel)); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return muestraAlgo((primera = foto(*panel)).copy(dentro)); },
+                                    std::chrono::seconds(60)));
     QImage despues;
     pruebas::esperarQue([&] { return diferencia(primera, despues = foto(*panel)) > 0.05; }, std::chrono::seconds(20));
     QThread::msleep(500);
