@@ -65,7 +65,10 @@ protected:
     // microphone's, within the aligner's tolerance, less what the microphone's source itself
     // moved. With a switch, the stretch around it is left out (the system track hears
     // another sink from there) and the distance is judged after it.
-    void grabarYJuzgar(bool cambiar, int aLaVez = kALaVez, int segundos = kSegundos) {
+    // When `sinJuicio` is given, a run whose test microphone lost its own way against the sink
+    // it hears (so that no reference can part the recorder's moves from the source's) is not
+    // judged: `*sinJuicio` says so, and the caller may record again.
+    void grabarYJuzgar(bool cambiar, int aLaVez = kALaVez, int segundos = kSegundos, bool* sinJuicio = nullptr) {
         pruebas::HogarTemporal hogar;
         // What the server itself delivered from each source the tracks record, beside the
         // recorder: the sinks' monitors and the microphone, which is a source of its own (its
@@ -103,9 +106,14 @@ protected:
             microfono, oidoPorMic, kHzPistas, static_cast<std::int64_t>(microfono.size()) - kHzPistas / 2);
         // Only places found with the two recordings paired at the right second may part the
         // distance: most of their clicks pair there (all those on one side of a hole at least).
-        EXPECT_GE(2 * propio.clics, static_cast<int>(microfono.size()) / kHzPistas);
         std::printf("[ cifras   ] el micrófono de prueba frente al sumidero que oye: %d empalmes en %d clics\n", propio.empalmes,
                     propio.clics);
+        const bool juzgable = 2 * propio.clics >= static_cast<int>(microfono.size()) / kHzPistas;
+        if (sinJuicio) {
+            *sinJuicio = !juzgable;
+            if (!juzgable) return;
+        }
+        EXPECT_TRUE(juzgable);
         int empalmesVistos = 0;
         for (int i = 0; i < aLaVez; ++i) {
             SCOPED_TRACE(i);
@@ -179,20 +187,22 @@ TEST_P(GrabacionesConCambio, SinEmpalmesYAlineadasTrasCambiarLaSalida) {
 INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesConCambio, testing::Range(0, 2));
 
 // The long check's judge in every test run, shorter, with every core busy: two recordings of
-// twenty seconds at once. Not on PipeWire: there pipewire-pulse drops or zero-fills single graph
-// periods of each record stream on its own when every core is busy, the plain recordings beside
-// the recorder included (the track then moves against its reference by a period either way), so
-// no recording of the same source can judge the recorder.
+// twenty seconds at once. On PipeWire the test's microphone, a remapped source of the sink, now
+// and then drops a period of the graph on its own when every core is busy; that run cannot
+// judge the recorder, so it records again, up to three times.
 class GrabacionCargada : public Grabaciones {};
 TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
-    if (pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire")))
-        GTEST_SKIP() << "PipeWire pierde periodos sueltos de cada grabación con todos los núcleos ocupados, "
-                        "también los de las grabaciones de referencia";
+    const bool pipewire = pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire"));
     pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
     pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
     const pruebas::NucleosOcupados ocupados;
-    grabarYJuzgar(false, 2, 20);
+    bool sinJuicio = false;
+    for (int vez = 0; vez < 3; ++vez) {
+        grabarYJuzgar(false, 2, 20, pipewire ? &sinJuicio : nullptr);
+        if (!sinJuicio || HasFailure()) return;
+    }
+    GTEST_SKIP() << "el micrófono de prueba perdió su propio sumidero en las tres grabaciones";
 }
 
 }  // namespace
