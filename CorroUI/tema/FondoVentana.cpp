@@ -6,6 +6,7 @@
 #include "CorroUI/tema/Theme.h"
 
 #include <QPlatformSurfaceEvent>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace corro {
@@ -24,6 +25,31 @@ QColor opaco(QColor c) {
     return c;
 }
 
+// Keeps the X window's own background in the window's colour, from its creation on: before the
+// first frame, and wherever it has just been uncovered, the X server shows that colour instead of
+// what lies behind (a window manager's white frame). Lives as the window's child.
+class FondoNativoSigue : public QObject {
+public:
+    explicit FondoNativoSigue(QQuickWindow& ventana) : QObject(&ventana), ventana_(ventana) {
+        ventana_.installEventFilter(this);
+        connect(&ventana_, &QQuickWindow::colorChanged, this, &FondoNativoSigue::pintar);
+        pintar();
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(evento)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+            pintar();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    void pintar() { plataforma::pintarFondoNativo(ventana_, ventana_.color()); }
+
+    QQuickWindow& ventana_;
+};
+
 }  // namespace
 
 bool prepararFondo(QQuickWindow& ventana, const QColor& color) {
@@ -34,6 +60,7 @@ bool prepararFondo(QQuickWindow& ventana, const QColor& color) {
     } else {
         ventana.setColor(opaco(color));
     }
+    new FondoNativoSigue(ventana);
     return transparente;
 }
 
@@ -45,32 +72,28 @@ FondoVivo::FondoVivo(QQuickWindow& ventana, std::function<QColor(QSize)> color, 
     if (alfa_) conAlfa(ventana_);
     connect(&plataforma::VigiaCompositor::delProceso(), &plataforma::VigiaCompositor::cambiado, this,
             &FondoVivo::aplicar);
-    connect(&ventana_, &QWindow::widthChanged, this, &FondoVivo::aplicar);
-    connect(&ventana_, &QWindow::heightChanged, this, &FondoVivo::aplicar);
+    // The view's size, not the window's: a hidden window's views take a new size at once, while
+    // the window has it only once the display server confirms it after showing, so its first
+    // frame and what shows before it would have the old size's colour and outline.
+    connect(ventana_.contentItem(), &QQuickItem::widthChanged, this, &FondoVivo::aplicar);
+    connect(ventana_.contentItem(), &QQuickItem::heightChanged, this, &FondoVivo::aplicar);
     connect(&Theme::delProceso(), &Theme::paletaChanged, this, &FondoVivo::aplicar);
-    ventana_.setColor(alfa_ ? QColor(Qt::transparent) : opaco(opaco_(ventana_.size())));
-    // The X window takes the same colour as soon as it exists, before it is first shown.
-    ventana_.installEventFilter(this);
+    ventana_.setColor(alfa_ ? QColor(Qt::transparent) : opaco(opaco_(tamano())));
+    new FondoNativoSigue(ventana_);
     // The outline once the window exists.
     QMetaObject::invokeMethod(this, &FondoVivo::aplicar, Qt::QueuedConnection);
 }
 
-bool FondoVivo::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::PlatformSurface &&
-        static_cast<QPlatformSurfaceEvent*>(evento)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
-        plataforma::pintarFondoNativo(ventana_, ventana_.color());
-    return QObject::eventFilter(objeto, evento);
-}
+QSize FondoVivo::tamano() const { return ventana_.contentItem()->size().toSize(); }
 
 void FondoVivo::aplicar() {
     if (alfa_ && plataforma::VigiaCompositor::delProceso().hay()) {
         ventana_.setColor(Qt::transparent);
         if (!ventana_.mask().isEmpty()) ventana_.setMask(QRegion());
     } else {
-        ventana_.setColor(opaco(opaco_(ventana_.size())));
-        if (const QRegion forma = forma_(ventana_.size()); forma != ventana_.mask()) ventana_.setMask(forma);
+        ventana_.setColor(opaco(opaco_(tamano())));
+        if (const QRegion forma = forma_(tamano()); forma != ventana_.mask()) ventana_.setMask(forma);
     }
-    plataforma::pintarFondoNativo(ventana_, ventana_.color());
     ventana_.update();
 }
 

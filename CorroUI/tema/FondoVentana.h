@@ -13,7 +13,8 @@ namespace corro {
 
 // Clears a window that wants to be see-through: transparent when a compositor runs, else the
 // opaque `opaco` (a window with alpha and no compositor shows black where it is clear). Call it
-// before the window is first shown. Answers whether the window is transparent.
+// before the window is first shown. Its X window has the same colour from its creation, so
+// nothing else shows there before the first frame. Answers whether the window is transparent.
 bool prepararFondo(QQuickWindow& ventana, const QColor& opaco);
 
 // Keeps a see-through window right while compositors come and go. With a compositor it is clear
@@ -27,11 +28,9 @@ class FondoVivo : public QObject {
 public:
     FondoVivo(QQuickWindow& ventana, std::function<QColor(QSize)> opaco, std::function<QRegion(QSize)> forma);
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     void aplicar();
+    QSize tamano() const;
 
     QQuickWindow& ventana_;
     std::function<QColor(QSize)> opaco_;
