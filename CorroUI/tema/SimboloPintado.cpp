@@ -3,10 +3,12 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
 
 namespace corro {
 
-SimboloPintado::SimboloPintado(QQuickItem* parent) : QQuickPaintedItem(parent) {
+SimboloPintado::SimboloPintado(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     setImplicitSize(tamano_, tamano_);
 }
 
@@ -30,6 +32,7 @@ void SimboloPintado::setTamano(qreal tamano) {
 }
 
 void SimboloPintado::cambiado() {
+    redibujar_ = true;
     update();
     Q_EMIT simboloChanged();
 }
@@ -50,17 +53,43 @@ QImage SimboloPintado::dibujar(const QString& nombre, const QColor& color, QSize
     return imagen;
 }
 
-void SimboloPintado::paint(QPainter* pintor) {
-    const qreal escala = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+void SimboloPintado::geometryChange(const QRectF& nueva, const QRectF& vieja) {
+    QQuickItem::geometryChange(nueva, vieja);
+    if (nueva.size() != vieja.size()) {
+        redibujar_ = true;
+        update();
+    }
+}
+
+void SimboloPintado::itemChange(ItemChange cambio, const ItemChangeData& dato) {
+    QQuickItem::itemChange(cambio, dato);
+    if (cambio == ItemDevicePixelRatioHasChanged || cambio == ItemSceneChange) {
+        redibujar_ = true;
+        update();
+    }
+}
+
+QSGNode* SimboloPintado::updatePaintNode(QSGNode* viejo, UpdatePaintNodeData*) {
+    auto* nodo = static_cast<QSGImageNode*>(viejo);
+    if (nodo && !redibujar_) return nodo;
+    redibujar_ = false;
+    const qreal escala = window()->effectiveDevicePixelRatio();
     const QRectF caja = boundingRect();
-    QImage imagen = dibujar(nombre_, color_, (caja.size() * escala).toSize());
+    const QImage imagen = dibujar(nombre_, color_, (caja.size() * escala).toSize());
     if (imagen.isNull()) {
         if (!nombre_.isEmpty()) qWarning("SimboloPintado: no symbol named %s", qPrintable(nombre_));
-        return;
+        delete nodo;
+        return nullptr;
     }
-    imagen.setDevicePixelRatio(escala);
-    const QSizeF medida = imagen.deviceIndependentSize();
-    pintor->drawImage(QPointF(caja.center().x() - medida.width() / 2, caja.center().y() - medida.height() / 2), imagen);
+    if (!nodo) {
+        nodo = window()->createImageNode();
+        nodo->setOwnsTexture(true);
+        nodo->setFiltering(QSGTexture::Linear);
+    }
+    nodo->setTexture(window()->createTextureFromImage(imagen, QQuickWindow::TextureCanUseAtlas));
+    const QSizeF medida = QSizeF(imagen.size()) / escala;
+    nodo->setRect(QRectF(caja.center() - QPointF(medida.width() / 2, medida.height() / 2), medida));
+    return nodo;
 }
 
 }  // namespace corro

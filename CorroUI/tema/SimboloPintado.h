@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,8 +11,10 @@ namespace corro {
 // One of the interface's symbols (imagenes/<nombre>.svg) in one colour, fitted to the item with
 // its aspect kept. It is drawn into a plain picture once per name, colour and size: a colour
 // overlay would be one more shader for a software renderer to compile before the first frame
-// that shows it, and one more pass with every frame after.
-class SimboloPintado : public QQuickPaintedItem {
+// that shows it, and one more pass with every frame after. The picture goes into the scene's
+// shared texture atlas, with the Images': a texture of its own is drawn by a shader variant of
+// its own, which a software renderer compiles before the first frame.
+class SimboloPintado : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString nombre READ nombre WRITE setNombre NOTIFY simboloChanged)
@@ -30,7 +32,6 @@ public:
     qreal tamano() const { return tamano_; }
     void setTamano(qreal tamano);
 
-    void paint(QPainter* pintor) override;
 
     // The symbol in `color`, as large as fits in `caja` pixels; null when there is no such symbol.
     static QImage dibujar(const QString& nombre, const QColor& color, QSize caja);
@@ -38,12 +39,20 @@ public:
 Q_SIGNALS:
     void simboloChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* viejo, UpdatePaintNodeData*) override;
+    void geometryChange(const QRectF& nueva, const QRectF& vieja) override;
+    void itemChange(ItemChange cambio, const ItemChangeData& dato) override;
+
 private:
     void cambiado();
 
     QString nombre_;
     QColor color_ = Qt::black;
     qreal tamano_ = 16;
+    // Whether the picture in the scene is out of date: set from the interface thread, read while
+    // the scene is synchronised, when that thread waits.
+    bool redibujar_ = true;
 };
 
 }  // namespace corro

@@ -32,7 +32,10 @@ Item {
             objectName: "contenidoPaso"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
+            // Clipped only when something can lie outside: a step taller than the view, or one
+            // coming in from the trailing edge, which needs the effects. Clipped drawing takes
+            // pipelines of its own, which a software renderer compiles before the first frame.
+            clip: Theme.efectosPanel || contentHeight > height
             contentWidth: width
             contentHeight: cargador.height + 18
             boundsBehavior: Flickable.StopAtBounds
