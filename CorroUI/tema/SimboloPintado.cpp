@@ -63,7 +63,7 @@ void SimboloPintado::geometryChange(const QRectF& nueva, const QRectF& vieja) {
 
 void SimboloPintado::itemChange(ItemChange cambio, const ItemChangeData& dato) {
     QQuickItem::itemChange(cambio, dato);
-    if (cambio == ItemDevicePixelRatioHasChanged || cambio == ItemSceneChange) {
+    if (cambio == ItemDevicePixelRatioHasChanged) {
         redibujar_ = true;
         update();
     }
