@@ -161,18 +161,29 @@ protected:
     }
 
     // The notes opened from the tray menu: a right click on the tray icon, and in the menu the
-    // meeting, just above "Ajustes…" and "Salir de Tertulio".
+    // meeting, just above "Ajustes…" and "Salir de Tertulio". The menu takes the keyboard a
+    // moment after it shows, later on a busy machine, and keys sent before that go to the window
+    // in front (here a plain window that ignores them); and a look at the screen can miss a
+    // window for a moment, which then seems new. A menu that leaves no notes is closed and the
+    // menu opened again, up to three times.
     std::optional<VentanaX> notasDesdeLaBandeja() const {
         const std::optional<VentanaX> icono = programa.esperarIconoDeBandeja();
         if (!icono) return std::nullopt;
-        const QList<VentanaX> antes = programa.ventanas();
-        if (!ProgramaReal::clic(*icono, icono->geometria.center() - icono->geometria.topLeft(), 3)) return std::nullopt;
-        const std::optional<VentanaX> menu = ventanaNueva(antes);
-        if (!menu) return std::nullopt;
-        for (const char* tecla : {"Up", "Up", "Up", "Return"}) {
-            if (!ProgramaReal::teclas(QString::fromLatin1(tecla))) return std::nullopt;
+        for (int intento = 0; intento < 3; ++intento) {
+            const QList<VentanaX> antes = programa.ventanas();
+            if (!ProgramaReal::clic(*icono, icono->geometria.center() - icono->geometria.topLeft(), 3)) return std::nullopt;
+            const std::optional<VentanaX> menu = ventanaNueva(antes);
+            if (!menu) continue;
+            for (const char* tecla : {"Up", "Up", "Up", "Return"}) {
+                if (!ProgramaReal::teclas(QString::fromLatin1(tecla))) return std::nullopt;
+            }
+            const std::optional<VentanaX> notas =
+                programa.esperarVentana(QRegularExpression::escape(kTituloReunion), {}, 20s);
+            if (notas) return notas;
+            ProgramaReal::teclas(QStringLiteral("Escape"));
+            seCierra(menu->id, 10s);
         }
-        return programa.esperarVentana(QRegularExpression::escape(kTituloReunion), {}, 60s);
+        return std::nullopt;
     }
 
     // The notes opened from the expanded panel: a click on the orb, then on the meeting's row
@@ -190,13 +201,18 @@ protected:
                                              << " " << enHex(ventana);
     }
 
-    // The window is no longer on the screen (closed, not just behind another).
-    void cerrada(quint32 ventana) const {
-        EXPECT_TRUE(pruebas::esperarQue([&] {
-            const QList<VentanaX> ventanas = programa.ventanas();
-            return std::none_of(ventanas.begin(), ventanas.end(), [&](const VentanaX& v) { return v.id == ventana; });
-        })) << enHex(ventana);
+    // Whether the window leaves the screen within `limite` (closed, not just behind another).
+    bool seCierra(quint32 ventana, std::chrono::milliseconds limite = 10s) const {
+        return pruebas::esperarQue(
+            [&] {
+                const QList<VentanaX> ventanas = programa.ventanas();
+                return std::none_of(ventanas.begin(), ventanas.end(), [&](const VentanaX& v) { return v.id == ventana; });
+            },
+            limite);
     }
+
+    // The window is no longer on the screen.
+    void cerrada(quint32 ventana) const { EXPECT_TRUE(seCierra(ventana)) << enHex(ventana); }
 
     pruebas::HogarTemporal hogar;
     EscritorioPropio escritorio{EscritorioPropio::Bandeja::arriba};
