@@ -32,9 +32,13 @@ void SimboloPintado::setTamano(qreal tamano) {
 }
 
 void SimboloPintado::cambiado() {
+    aRedibujar();
+    Q_EMIT simboloChanged();
+}
+
+void SimboloPintado::aRedibujar() {
     redibujar_ = true;
     update();
-    Q_EMIT simboloChanged();
 }
 
 QImage SimboloPintado::dibujar(const QString& nombre, const QColor& color, QSize caja) {
@@ -55,18 +59,12 @@ QImage SimboloPintado::dibujar(const QString& nombre, const QColor& color, QSize
 
 void SimboloPintado::geometryChange(const QRectF& nueva, const QRectF& vieja) {
     QQuickItem::geometryChange(nueva, vieja);
-    if (nueva.size() != vieja.size()) {
-        redibujar_ = true;
-        update();
-    }
+    if (nueva.size() != vieja.size()) aRedibujar();
 }
 
 void SimboloPintado::itemChange(ItemChange cambio, const ItemChangeData& dato) {
     QQuickItem::itemChange(cambio, dato);
-    if (cambio == ItemDevicePixelRatioHasChanged) {
-        redibujar_ = true;
-        update();
-    }
+    if (cambio == ItemDevicePixelRatioHasChanged) aRedibujar();
 }
 
 QSGNode* SimboloPintado::updatePaintNode(QSGNode* viejo, UpdatePaintNodeData*) {

@@ -32,7 +32,6 @@ public:
     qreal tamano() const { return tamano_; }
     void setTamano(qreal tamano);
 
-
     // The symbol in `color`, as large as fits in `caja` pixels; null when there is no such symbol.
     static QImage dibujar(const QString& nombre, const QColor& color, QSize caja);
 
@@ -46,6 +45,8 @@ protected:
 
 private:
     void cambiado();
+    // The picture is made again at the next synchronisation of the scene.
+    void aRedibujar();
 
     QString nombre_;
     QColor color_ = Qt::black;

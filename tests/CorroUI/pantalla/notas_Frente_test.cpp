@@ -181,7 +181,7 @@ protected:
                 programa.esperarVentana(QRegularExpression::escape(kTituloReunion), {}, 20s);
             if (notas) return notas;
             ProgramaReal::teclas(QStringLiteral("Escape"));
-            seCierra(menu->id, 10s);
+            seCierra(menu->id);
         }
         return std::nullopt;
     }
@@ -201,14 +201,12 @@ protected:
                                              << " " << enHex(ventana);
     }
 
-    // Whether the window leaves the screen within `limite` (closed, not just behind another).
-    bool seCierra(quint32 ventana, std::chrono::milliseconds limite = 10s) const {
-        return pruebas::esperarQue(
-            [&] {
-                const QList<VentanaX> ventanas = programa.ventanas();
-                return std::none_of(ventanas.begin(), ventanas.end(), [&](const VentanaX& v) { return v.id == ventana; });
-            },
-            limite);
+    // Whether the window leaves the screen (closed, not just behind another).
+    bool seCierra(quint32 ventana) const {
+        return pruebas::esperarQue([&] {
+            const QList<VentanaX> ventanas = programa.ventanas();
+            return std::none_of(ventanas.begin(), ventanas.end(), [&](const VentanaX& v) { return v.id == ventana; });
+        });
     }
 
     // The window is no longer on the screen.
