@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace corro {
@@ -45,13 +47,21 @@ void DosPistas::arrancar() {
                     [this] { vuelta(); });
 }
 
-std::vector<Trozo> DosPistas::terminar() {
+std::vector<Trozo> DosPistas::terminar(std::optional<std::int64_t> finNs) {
     cola_.pararPeriodico();
     std::vector<Trozo> trozos;
     cola_.sincronico([&] {
+        finNs_ = finNs;
         vuelta();
         // Silence still owed past one tick's share is written now, so both tracks end in step.
         while (!fallado_ && silencioDebido()) vuelta();
+        if (finNs_) {
+            // A track whose audio up to the end never came ends in silence there.
+            for (auto& [pista, lector] : lectores_) {
+                const std::vector<float> ceros(static_cast<std::size_t>(std::max<std::int64_t>(cabida(lector), 0)), 0.0F);
+                anotar(lector, ceros, lector.entrada->anillo().sampleRate());
+            }
+        }
         for (auto& [pista, lector] : lectores_) {  // map order: mic before sistema
             if (!lector.troceador) continue;
             try {
@@ -108,6 +118,8 @@ void DosPistas::vuelta() {
         if (lector.entrada == nueva) continue;
         // The old ring is drained one last time; level, peak and the open chunk carry on.
         vaciar(lector);
+        const double antes = lector.entrada->anillo().sampleRate();
+        lector.escritos = static_cast<std::int64_t>(std::llround(static_cast<double>(lector.escritos) * nueva->anillo().sampleRate() / antes));
         lector.entrada = nueva;
         lector.posicion = 0;
         lector.sinColocarVisto = 0;
@@ -132,13 +144,11 @@ void DosPistas::vaciar(Lector& lector) {
     const std::int64_t n = std::min(visto - lector.sinColocarVisto, static_cast<std::int64_t>(f * segundosSilencioPorVuelta));
     if (n >= 1) {
         lector.sinColocarVisto += n;
-        if (lector.troceador && !fallado_) {
-            const std::vector<float> segundo(static_cast<std::size_t>(std::max(static_cast<std::int64_t>(f), std::int64_t{1})), 0.0F);
-            for (std::int64_t hecho = 0; hecho < n && !fallado_;) {
-                const auto pieza = std::min(static_cast<std::int64_t>(segundo.size()), n - hecho);
-                escribir(lector, std::span<const float>(segundo.data(), static_cast<std::size_t>(pieza)), f);
-                hecho += pieza;
-            }
+        const std::vector<float> segundo(static_cast<std::size_t>(std::max(static_cast<std::int64_t>(f), std::int64_t{1})), 0.0F);
+        for (std::int64_t hecho = 0; hecho < n && !fallado_;) {
+            const auto pieza = std::min(static_cast<std::int64_t>(segundo.size()), n - hecho);
+            anotar(lector, std::span<const float>(segundo.data(), static_cast<std::size_t>(pieza)), f);
+            hecho += pieza;
         }
     }
 
@@ -149,8 +159,23 @@ void DosPistas::vaciar(Lector& lector) {
         // Frames lost because the reader fell a whole ring behind become silence in their place.
         muestras.insert(muestras.begin(), static_cast<std::size_t>(lectura.dropped), 0.0F);
     }
+    // Audio past the end of the recording is not the recording's.
+    muestras.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(cabida(lector), 0, static_cast<std::int64_t>(muestras.size()))));
     lector.medidor.medir(muestras);
-    if (lector.troceador && !fallado_) escribir(lector, muestras, f);
+    anotar(lector, muestras, f);
+}
+
+std::int64_t DosPistas::cabida(const Lector& lector) const {
+    if (!finNs_) return std::numeric_limits<std::int64_t>::max();
+    // The origin and rate of an aligner never change once built, so the writer may read them.
+    return lector.entrada->alineador().esperado(static_cast<double>(*finNs_) / 1e9) - lector.escritos;
+}
+
+// Frames of a track, cut to what it may still take, counted and handed to its encoder.
+void DosPistas::anotar(Lector& lector, std::span<const float> muestras, double frecuencia) {
+    muestras = muestras.first(static_cast<std::size_t>(std::clamp<std::int64_t>(cabida(lector), 0, static_cast<std::int64_t>(muestras.size()))));
+    lector.escritos += static_cast<std::int64_t>(muestras.size());
+    if (lector.troceador && !fallado_ && !muestras.empty()) escribir(lector, muestras, frecuencia);
 }
 
 void DosPistas::escribir(Lector& lector, std::span<const float> muestras, double frecuencia) {

@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -70,8 +72,11 @@ public:
 
     void arrancar();
     // Stops ticking, drains once more, closes both tracks' open chunks and returns every chunk of
-    // the recording: all of `mic`, then all of `sistema`, each in closing order.
-    std::vector<Trozo> terminar();
+    // the recording: all of `mic`, then all of `sistema`, each in closing order. With `finNs`
+    // (a stop's moment on the host clock), every track ends exactly there: what its source
+    // placed past it is left out, and a track that falls short is filled with silence (audio
+    // that never came), so the tracks end together. Call it once the sources are stopped.
+    std::vector<Trozo> terminar(std::optional<std::int64_t> finNs = std::nullopt);
     Picos picos();
     // Frames the writer lost because it fell a whole ring behind (written as silence instead).
     std::int64_t framesPerdidos() const { return perdidos_.load(std::memory_order_relaxed); }
@@ -83,10 +88,14 @@ private:
         Medidor medidor;
         std::unique_ptr<Troceador> troceador;
         std::int64_t sinColocarVisto = 0;
+        std::int64_t escritos = 0;  // frames of the track so far, silence included, at the entrada's rate
     };
 
     void vuelta();
     void vaciar(Lector& lector);
+    // Frames the track may still take before the end (no limit until terminar() sets one).
+    std::int64_t cabida(const Lector& lector) const;
+    void anotar(Lector& lector, std::span<const float> muestras, double frecuencia);
     void escribir(Lector& lector, std::span<const float> muestras, double frecuencia);
     void avisar(std::exception_ptr error);
     bool silencioDebido() const;
@@ -100,6 +109,7 @@ private:
     std::map<Pista, std::shared_ptr<Entrada>> pendientes_;
     std::map<Pista, Lector> lectores_;                 // only on the writer's thread
     bool fallado_ = false;                             // only on the writer's thread
+    std::optional<std::int64_t> finNs_;                // only on the writer's thread
     std::atomic<std::int64_t> perdidos_{0};
     ColaSerie cola_;                                   // last: its thread stops before the rest goes
 };

@@ -99,13 +99,14 @@ void FuentePulso::forzarRemonte() {
     if (enMarcha_) pedirRevision(true);
 }
 
-void FuentePulso::parar() {
+void FuentePulso::parar(std::optional<std::int64_t> hastaNs) {
     cancelado_ = true;
     if (remontador_) remontador_->parar();
     if (vigilante_) vigilante_->parar();
     std::lock_guard lock(lock_);
     if (!enMarcha_) return;
     enMarcha_ = false;
+    if (hastaNs) captura_->vaciarHasta(*hastaNs, esperaVaciado);
     captura_->desmontar();
 }
 

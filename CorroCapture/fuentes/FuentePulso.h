@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
 
     static constexpr double esperaRevision = 0.3;
     static constexpr double cadaVigilancia = 2.0;
+    // Long enough for a server that holds a stream's last half second back (PipeWire, busy),
+    // short enough that a stop never waits long on a source gone quiet.
+    static constexpr std::chrono::milliseconds esperaVaciado{1000};
 
     // `origenNs`: CLOCK_MONOTONIC of the recording's frame 0. `alEntrada` is called with the
     // source's lock held, on the thread that mounts; `alAviso` from the remount loop, without
@@ -52,8 +56,10 @@ public:
     void seguirIntentando();
     // Remount now, whatever the device (the other track is heard but this one is silent).
     void forzarRemonte();
-    // Stops for good; no start or remount happens afterwards.
-    void parar();
+    // Stops for good; no start or remount happens afterwards. With `hastaNs` (a stop's moment
+    // on the host clock), the audio the server still holds for that moment is handed on
+    // first, within `esperaVaciado`.
+    void parar(std::optional<std::int64_t> hastaNs = std::nullopt);
 
     plataforma::OrigenCaptura origen() const { return origen_; }
     // Frames the sound server dropped before we could read them, over every mount.

@@ -111,11 +111,14 @@ std::int64_t SesionCaptura::framesPerdidos() const {
 }
 
 std::vector<Trozo> SesionCaptura::cerrar() {
+    // Both tracks end at this moment: each source first hands on what the server still holds
+    // for it, and the writer cuts or pads each track to it.
+    const std::int64_t fin = relojAnfitrionNs();
     // Copied under the lock, called after it is released.
     for (const auto& fuente : {sistema(), microfono()}) {
-        if (fuente) fuente->parar();
+        if (fuente) fuente->parar(fin);
     }
-    return escritor_->terminar();
+    return escritor_->terminar(fin);
 }
 
 QCoro::Task<void> SesionCaptura::conEspera(double segundos, FalloCaptura siNoContesta, std::function<void()> operacion) {

@@ -56,8 +56,10 @@ public:
     // Frames lost on both tracks: dropped by the server before we read them, or by the writer
     // falling a whole ring behind.
     std::int64_t framesPerdidos() const;
-    // Blocking: stops the system source, then the microphone, then drains the writer and
-    // closes the open chunks; returns every chunk of the recording (mic first).
+    // Blocking: stops the system source, then the microphone, each once it has handed on its
+    // audio up to this moment (within a bounded wait), then drains the writer, ends both
+    // tracks at this moment and closes the open chunks; returns every chunk of the recording
+    // (mic first).
     std::vector<Trozo> cerrar();
 
     // Runs a blocking operation on a new thread: its answer, its failure, or `siNoContesta`

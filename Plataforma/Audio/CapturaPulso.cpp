@@ -134,6 +134,15 @@ void CapturaPulso::desmontar() {
     cerrarFlujo();
 }
 
+void CapturaPulso::vaciarHasta(std::int64_t horaNs, std::chrono::milliseconds espera) {
+    if (!flujo_ || !montada()) return;
+    ConexionPulso::Cerrojo cerrojo(*conexion_);
+    vaciando_.store(true, std::memory_order_release);
+    conexion_->esperarQue([this, horaNs] { return !montada() || sello_.hora(sello_.contados()) >= horaNs; }, espera);
+    vaciando_.store(false, std::memory_order_release);
+    if (alBloque_) soltarRetenidos();
+}
+
 void CapturaPulso::soltarRetenidos() {
     retencion_.soltar([this](const float* muestras, std::size_t frames, std::uint64_t primerFrame) {
         alBloque_(muestras, frames, sello_.hora(primerFrame));
@@ -186,10 +195,15 @@ void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
             std::optional<std::int64_t> edad;
             if (pa_stream_get_latency(flujo, &latencia, &negativa) == 0)
                 edad = (negativa ? -1 : 1) * static_cast<std::int64_t>(latencia) * 1000;
+            // The frames already received behind this buffer were captured after it: they
+            // bound its time too, and tell a backlog from a stream that lost frames.
+            const std::size_t enCola = pa_stream_readable_size(flujo);
+            const std::size_t cola =
+                enCola != static_cast<std::size_t>(-1) && enCola > bytes ? (enCola - bytes) / (sizeof(float) * canales) : 0;
             const auto* bloque = static_cast<const float*>(muestras);
             const std::uint64_t primerFrame = self->sello_.contados();
-            self->sello_.sellar(llegada, edad, frames);
-            if (self->sello_.asentado(llegada) || !self->retencion_.guardar(bloque, frames, primerFrame)) {
+            self->sello_.sellar(llegada, edad, frames, cola);
+            if (self->sello_.asentado() || !self->retencion_.guardar(bloque, frames, primerFrame)) {
                 self->soltarRetenidos();
                 self->alBloque_(bloque, frames, self->sello_.hora(primerFrame));
             }
@@ -201,6 +215,7 @@ void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
         }
         pa_stream_drop(flujo);
     }
+    if (self->vaciando_.load(std::memory_order_acquire)) self->conexion_->despertar();
 }
 
 }  // namespace plataforma

@@ -47,8 +47,9 @@ public:
 
     // On the loop's real-time path: the samples of one buffer (`canales` interleaved), its
     // frame count, and the CLOCK_MONOTONIC time of its first frame (relojAudioNs), estimated
-    // along the stream's frames (SelloDeBloques). A starting stream's first half second comes
-    // at once when the timeline knows where it lies. It must not allocate, lock or log.
+    // along the stream's frames (SelloDeBloques). Buffers whose place is still undecided (a
+    // starting stream's first ones, a lateness under judgement) come once it is decided. It
+    // must not allocate, lock or log.
     using AlBloque = std::function<void(const float* muestras, std::size_t frames, std::int64_t horaNs)>;
 
     enum class Cambio {
@@ -76,6 +77,10 @@ public:
     // desmontar; it is kept by the capture meanwhile.
     void montar(AlBloque alBloque);
     void desmontar();
+    // Waits, at most `espera`, until the open stream has handed on its frames up to the host
+    // time `horaNs` (what the server still holds for that moment), and hands on what it keeps
+    // undecided. For a stop: every track then holds its audio up to the stop.
+    void vaciarHasta(std::int64_t horaNs, std::chrono::milliseconds espera);
 
     // A stream is open and neither it nor the connection has died since.
     bool montada() const { return viva_.load(std::memory_order_acquire); }
@@ -106,9 +111,10 @@ private:
     pa_stream* flujo_ = nullptr;
     AlBloque alBloque_;
     SelloDeBloques sello_{frecuencia};  // these two touched only on the loop's thread, or with its lock
-    RetencionDeArranque retencion_{2 * frecuencia, canales};
+    RetencionDeArranque retencion_{static_cast<std::size_t>(SelloDeBloques::retencionMaximaNs / 1'000'000 * frecuencia / 1000), canales};
     std::optional<QString> dispositivo_;
     std::atomic<bool> viva_{false};
+    std::atomic<bool> vaciando_{false};  // vaciarHasta waits: each buffer wakes it
     std::atomic<std::uint64_t> bloques_{0};
     std::atomic<std::uint64_t> frames_{0};
     std::atomic<std::uint64_t> perdidos_{0};

@@ -118,9 +118,9 @@ int ConexionPulso::codigoDeFallo() const {
     return codigo == PA_OK ? PA_ERR_CONNECTIONTERMINATED : codigo;
 }
 
-bool ConexionPulso::esperarQue(const std::function<bool()>& listo) {
+bool ConexionPulso::esperarQue(const std::function<bool()>& listo, std::chrono::milliseconds limite) {
     Plazo plazo{bucle_};
-    const auto microsegundos = static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(limite_).count());
+    const auto microsegundos = static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(limite).count());
     pa_time_event* evento = pa_context_rttime_new(contexto_, pa_rtclock_now() + microsegundos, &alVencer, &plazo);
     while (!listo() && !plazo.vencido && PA_CONTEXT_IS_GOOD(pa_context_get_state(contexto_)))
         pa_threaded_mainloop_wait(bucle_);

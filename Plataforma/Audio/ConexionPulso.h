@@ -48,7 +48,8 @@ public:
     // The context's last error, or PA_ERR_TIMEOUT while it is still good (a wait ran out).
     int codigoDeFallo() const;
     // Waits until `listo()`, the time limit, or the context's death; answers `listo()`.
-    bool esperarQue(const std::function<bool()>& listo);
+    bool esperarQue(const std::function<bool()>& listo) { return esperarQue(listo, limite_); }
+    bool esperarQue(const std::function<bool()>& listo, std::chrono::milliseconds limite);
     // Waits for `op` to finish and releases it; throws ErrorPulso with `operacion` when it was
     // not started, ran out of time or the context died meanwhile.
     void completar(pa_operation* op, const char* operacion);

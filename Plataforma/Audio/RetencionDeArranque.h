@@ -1,19 +1,20 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace plataforma {
 
-// The buffers of a starting stream, kept until the stream's timeline knows where its start
-// lies (SelloDeBloques::asentado): a first delivery that came late is then stamped where its
-// audio belongs rather than where it arrived. All storage is taken at construction, so
-// keeping and handing on are real-time safe.
+// The buffers of a stream kept while its timeline has not decided where they lie
+// (SelloDeBloques::asentado): a start whose first deliveries came late, a lateness under
+// judgement. They are then stamped where their audio belongs rather than where they arrived.
+// All storage is taken at construction, so keeping and handing on are real-time safe.
 class RetencionDeArranque {
 public:
-    // Room for `frames` frames of `canales` interleaved samples.
+    // Room for `frames` frames of `canales` interleaved samples, in at least 256 buffers and
+    // enough for buffers of 128 frames on average (PipeWire hands over pieces as short as its
+    // graph's period).
     RetencionDeArranque(std::size_t frames, int canales);
 
     // Keeps a buffer whose first frame is frame `primerFrame` of the stream; false when it does
@@ -43,7 +44,7 @@ private:
     };
     int canales_;
     std::vector<float> muestras_;
-    std::array<Bloque, 256> bloques_{};
+    std::vector<Bloque> bloques_;
     std::size_t cuantos_ = 0;
     std::size_t usados_ = 0;  // samples, not frames
 };

@@ -10,44 +10,76 @@ std::int64_t SelloDeBloques::duracionNs(std::uint64_t frames) const noexcept {
 
 void SelloDeBloques::reiniciar() noexcept {
     anclado_ = false;
+    asentado_ = false;
+    juzgando_ = false;
     contados_ = 0;
-    retraso_ = 0;
+    base_.reset();
 }
 
-void SelloDeBloques::seguirRetraso(std::int64_t llegadaNs, std::int64_t medido, std::int64_t duracion) noexcept {
-    const std::int64_t peso = std::min<std::int64_t>(duracion, 1'000'000'000);
-    const bool asentando = llegadaNs - primeraLlegada_ < asentamientoNs;
-    retraso_ += (medido - retraso_) * peso / (medido < retraso_ && asentando ? bajadaRetrasoNs : subidaRetrasoNs);
+void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t pausa) noexcept {
+    // A stall, or a line that falls by more than jitter (a backlog coming in), says the start
+    // is not known yet: it is known after a calm stretch, however long the first buffers took.
+    if (pausa > paradaNs || linea_ - cota > umbralNs) calmaDesde_ = llegadaNs;
+    linea_ = std::min(linea_, cota);
+    if (llegadaNs - calmaDesde_ >= arranqueNs) asentado_ = true;
+}
+
+void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept {
+    if (!juzgando_) {
+        juzgando_ = true;
+        juzgandoDesde_ = llegadaNs;
+        inexplicadoMinimo_ = inexplicado;
+        return;
+    }
+    inexplicadoMinimo_ = std::min(inexplicadoMinimo_, inexplicado);
+    if (tarde <= umbralNs || inexplicadoMinimo_ <= umbralNs) {
+        // Caught up, or the reports now say it was held back: late, not lost.
+        juzgando_ = false;
+    } else if (llegadaNs - juzgandoDesde_ >= confirmacionNs) {
+        // Delivering at its pace, later than anything accounts for: those frames never came.
+        linea_ += inexplicadoMinimo_;
+        perdido_ += inexplicadoMinimo_;
+        juzgando_ = false;
+    }
 }
 
 std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs,
-                                    std::size_t frames) noexcept {
+                                    std::size_t frames, std::size_t cola) noexcept {
     const std::int64_t duracion = duracionNs(frames);
     // The latest time frame 0 can have been captured, as this buffer's arrival tells.
-    const std::int64_t cota = llegadaNs - duracionNs(contados_ + frames);
-    bool enHora = true;
+    const std::int64_t cota = llegadaNs - duracionNs(contados_ + frames + cola);
+    // How long after its last frame the buffer arrived, as the server reports it.
+    std::optional<std::int64_t> espera;
+    if (latenciaNs) espera = *latenciaNs - duracion;
+
     if (!anclado_) {
         anclado_ = true;
         linea_ = cota;
-        primeraLlegada_ = llegadaNs;
-    } else if (cota <= linea_) {
-        // Earlier than the line allows: the line was late (a first delivery held back, a
-        // device clock faster than ours), and the times follow.
-        linea_ = cota;
-    } else if (cota - linea_ > umbralNs) {
-        // Late: held back. The line stays put, and the frames count on from where they were.
-        enHora = false;
-    } else {
-        const std::int64_t pausa = std::clamp<std::int64_t>(llegadaNs - ultimaLlegada_, 0, pausaMaximaNs);
-        linea_ = std::min(cota, linea_ + pausa * subidaPorSegundoNs / 1'000'000'000);
+        ultimaLlegada_ = llegadaNs;
+        calmaDesde_ = llegadaNs;
+        base_ = espera;
     }
+    const std::int64_t pausa = llegadaNs - ultimaLlegada_;
     ultimaLlegada_ = llegadaNs;
+    // How much later than the line the buffer comes, and how much of that its report does not
+    // account for as having been held back.
+    const std::int64_t tarde = cota - linea_;
+    const std::int64_t retenido = espera && base_ ? std::max<std::int64_t>(*espera - *base_, 0) : 0;
+    const std::int64_t inexplicado = tarde - retenido;
+    if (espera) base_ = base_ ? std::min(*base_, *espera) : *espera;
 
-    // How long before the line the first frame was captured. A report below the buffer's own
-    // length (a monitor, which gets its frames as they are rendered, before they play;
-    // pipewire-pulse's reports at times) would put frames after their arrival: it says only
-    // that there is no delay beyond the line.
-    if (latenciaNs && enHora) seguirRetraso(llegadaNs, std::clamp<std::int64_t>(*latenciaNs - duracion, 0, retrasoMaximoNs), duracion);
+    if (!asentado_) {
+        arrancando(llegadaNs, cota, pausa);
+    } else if (tarde < 0) {
+        // Earlier than the line allows: the line was late (a device clock faster than ours).
+        linea_ = cota;
+        juzgando_ = false;
+    } else if (juzgando_ || inexplicado > umbralNs) {
+        juzgar(llegadaNs, tarde, inexplicado);
+    } else if (inexplicado > 0) {
+        // A device clock slower than ours, or a small loss: followed, never past the arrival.
+        linea_ += std::min(inexplicado, std::clamp<std::int64_t>(pausa, 0, pausaMaximaNs) * subidaPorSegundoNs / 1'000'000'000);
+    }
     const std::int64_t sello = hora(contados_);
     contados_ += frames;
     return sello;

@@ -1,98 +1,110 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 namespace plataforma {
 
-// The first-frame time of each buffer of one record stream, on the host clock, such that
-// consecutive buffers lie exactly as many frames apart as they hold while the audio flows
-// steadily: the writer's alignment then sees no gap and no overlap that is not there.
+// The first-frame time of each buffer of one record stream, on the host clock: frame k lies at
+// the arrival line plus k frames, and the line moves only on evidence of where the frames lie.
 //
-// The sound server stamps nothing, and its latency reports swing by tens of milliseconds
-// (PipeWire's by about 70 ms over its first seconds) while the frames flow at an even pace.
-// So the time comes from two estimates kept apart:
-//  - the arrival line: a buffer's last frame cannot have been captured after the buffer
-//    arrived, so arrival minus the frames counted so far bounds the time of frame 0 from
-//    above. Late arrivals (scheduling jitter, a backlog delivered at once, a server that holds
-//    its deliveries back for seconds on a busy machine) only raise the bound, so the line
-//    follows its lowest values: at once downwards, and upwards only by a slow creep while
-//    arrivals are near it (a device clock slower than ours);
-//  - the stream's delay behind that bound, from the latency reports of buffers that arrive
-//    on time: their lower envelope, which falls within the stream's first seconds and
-//    otherwise moves over a minute. A swing of the reports (such as PipeWire's) moves the
-//    times by a fraction of it; a backlog's reports say how long it was held, not how far the
-//    device is behind the line, and are left out.
-// The time of frame k is the line plus k frames minus the delay.
+// The sound server stamps nothing. What it does give:
+//  - arrivals: a buffer's last frame cannot have been captured after it arrived, nor after the
+//    frames already queued behind it, so arrival minus every frame counted so far bounds the
+//    time of frame 0 from above (the buffer's `cota`). The line is that bound's lower envelope;
+//  - latency reports: how old the buffer's first frame is. They swing by tens of milliseconds
+//    (PipeWire's by about 70 ms over its first seconds), run hundreds high while a PulseAudio
+//    monitor starts, and may jump for good while the frames flow evenly, so they never place a
+//    frame. They only say whether a buffer that comes late was held back: then its report rises
+//    with its lateness, over the lowest the stream has reported.
 //
-// Lateness is never silence by itself: on a busy machine pipewire-pulse holds one stream's
-// deliveries back by hundreds of milliseconds, and under heavy load by more than a second, for
-// many seconds, and every frame still comes. Frames count as missing only on evidence a busy
-// machine cannot fake: a hole the server reports (`saltar`), or a stall the watchdog ends with
-// a new stream (`reiniciar`), whose frames the old one never delivered.
+// A buffer later than the line is one of three things:
+//  - held back (scheduling, a busy server, a backlog delivered at once): its report accounts
+//    for the lateness, or the stream catches up. The line stays: late frames are not silence;
+//  - a device clock slower than ours: the unexplained lateness grows slowly, and the line
+//    creeps after it, faster than a clock 0.5 % off drifts;
+//  - frames that never came, reported (`saltar`) or not: a stream that delivers again at its
+//    normal pace at an offset that neither its reports nor a catch-up account for, for
+//    `confirmacionNs`. The line then rises by the least such offset seen, and the frames after
+//    the loss are stamped past it: the writer puts silence in their place.
+// A buffer earlier than the line lowers it at once (a device clock faster than ours, a start
+// that came late).
 //
-// A starting stream may hand over its first buffers late, with the next ones right behind
-// them: the line falls to the truth only once that backlog is in. The owner therefore keeps
-// a starting stream's buffers until `asentado` and stamps them then with `hora`.
+// The owner keeps the buffers while the times are undecided (`asentado` false: a starting
+// stream until its deliveries have run calmly for `arranqueNs`, however long its first buffers
+// were held; a lateness under judgement) and stamps them with `hora` once they are decided.
 //
 // Real-time safe: no allocation, no lock, no system call; the caller reads the clock.
 class SelloDeBloques {
 public:
-    // Arrivals later than the line by more than this are late, not jitter: the line does not
-    // creep up to them.
+    // Lateness beyond the line, not accounted for, that is judged as possibly missing frames;
+    // less is followed by the creep. Well within the writer's tolerance of 50 ms.
     static constexpr std::int64_t umbralNs = 20'000'000;
     // The longest pause between arrivals credited to the line's creep.
     static constexpr std::int64_t pausaMaximaNs = 1'000'000'000;
-    // How fast the line may rise without a gap: 2 ms per second, twenty times a poor crystal's
-    // error (100 ppm), and little enough that jitter between the earliest arrivals adds under 2 ms.
-    static constexpr std::int64_t subidaPorSegundoNs = 2'000'000;
-    // How long a starting stream's buffers are kept before they are stamped: a first delivery
-    // held back by a quarter of a second, and the backlog right behind it, are in by then.
+    // How fast the line may rise without a decision: 8 ms per second, above the 5 ms per
+    // second of a device clock 0.5 % slower than ours.
+    static constexpr std::int64_t subidaPorSegundoNs = 8'000'000;
+    // A starting stream is placed once its deliveries have run this long without a stall and
+    // without a backlog coming in: by then the line has fallen to its first frame.
     static constexpr std::int64_t arranqueNs = 500'000'000;
-    // The delay estimate falls fast only while a stream settles (its first reports run high);
-    // later a dip of the reports would move every later time by it, and the writer would see a
-    // gap that is not there.
-    static constexpr std::int64_t asentamientoNs = 5'000'000'000;
-    static constexpr std::int64_t bajadaRetrasoNs = 2'000'000'000;
-    static constexpr std::int64_t subidaRetrasoNs = 60'000'000'000;
-    static constexpr std::int64_t retrasoMaximoNs = 1'000'000'000;
+    // A pause between arrivals this long is a stall: whatever comes next may be a backlog.
+    static constexpr std::int64_t paradaNs = 200'000'000;
+    // How long an unexplained lateness must last, at the stream's normal pace, to be a loss:
+    // a backlog held back without a word in the reports has caught up by then.
+    static constexpr std::int64_t confirmacionNs = 1'000'000'000;
+    // The most the owner keeps undecided: a start held back longer than the stall watchdog
+    // lets a silent stream be, with a second to settle, and a second of judgement.
+    static constexpr std::int64_t retencionMaximaNs = 8'000'000'000;
 
     explicit SelloDeBloques(int frecuencia) : frecuencia_(frecuencia) {}
 
-    // Takes in a buffer of `frames` and returns its time (that of its first frame).
-    // `llegadaNs`: when it was read (host clock); `latenciaNs`: the stream's reported latency
-    // of its first frame at that moment, none when the server gave none (negative for a monitor
-    // that runs ahead of playback).
-    std::int64_t sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs, std::size_t frames) noexcept;
+    // Takes in a buffer of `frames` and returns its time as now estimated (that of its first
+    // frame). `llegadaNs`: when it was read (host clock); `latenciaNs`: the stream's reported
+    // latency of its first frame at that moment, none when the server gave none (negative for
+    // a monitor that runs ahead of playback); `cola`: frames already received behind it.
+    std::int64_t sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs, std::size_t frames,
+                        std::size_t cola = 0) noexcept;
     // Frames that went by without samples (a hole the server reported).
     void saltar(std::size_t frames) noexcept { contados_ += frames; }
     // A new stream: nothing of the old one holds.
     void reiniciar() noexcept;
 
-    // Whether the stream has run long enough, at an arrival at `llegadaNs`, for its start to be known.
-    bool asentado(std::int64_t llegadaNs) const noexcept {
-        return anclado_ && llegadaNs - primeraLlegada_ >= arranqueNs;
-    }
+    // Whether the times of the frames taken in so far are decided.
+    bool asentado() const noexcept { return asentado_ && !juzgando_; }
     // The time of frame `frame` of the stream, as now estimated.
-    std::int64_t hora(std::uint64_t frame) const noexcept { return linea_ + duracionNs(frame) - retraso_; }
+    std::int64_t hora(std::uint64_t frame) const noexcept { return linea_ + duracionNs(frame) - retraso(); }
     // Frames taken in so far, holes included: the number of the next buffer's first frame.
     std::uint64_t contados() const noexcept { return contados_; }
-
-    // The current delay estimate, for diagnostics and tests.
-    std::int64_t retrasoNs() const noexcept { return retraso_; }
+    // Time judged missing without a report, over the stream's life, for diagnostics and tests.
+    std::int64_t perdidoNs() const noexcept { return perdido_; }
 
 private:
+    // How long before its arrival line a frame was captured: the least the stream ever reported
+    // from a buffer's last frame to its arrival. Bounded by the jump a report that runs low
+    // for a while may bring about once it rises again, so that a report never moves a frame by
+    // more than that.
+    std::int64_t retraso() const noexcept { return std::clamp<std::int64_t>(base_.value_or(0), 0, umbralNs); }
     std::int64_t duracionNs(std::uint64_t frames) const noexcept;
-    void seguirRetraso(std::int64_t llegadaNs, std::int64_t medido, std::int64_t duracion) noexcept;
+    void arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t pausa) noexcept;
+    void juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept;
 
     int frecuencia_;
     bool anclado_ = false;
-    std::int64_t linea_ = 0;  // arrival line: the latest time frame 0 can have been captured
-    std::int64_t primeraLlegada_ = 0;
+    bool asentado_ = false;
+    std::int64_t linea_ = 0;  // the time of frame 0
     std::uint64_t contados_ = 0;
     std::int64_t ultimaLlegada_ = 0;
-    std::int64_t retraso_ = 0;
+    std::int64_t calmaDesde_ = 0;  // a starting stream: since when no stall and no backlog
+    // The lowest report of the time from a buffer's last frame to its arrival: what the stream
+    // reports when nothing holds it back.
+    std::optional<std::int64_t> base_;
+    bool juzgando_ = false;  // a lateness no report accounts for is under judgement
+    std::int64_t juzgandoDesde_ = 0;
+    std::int64_t inexplicadoMinimo_ = 0;
+    std::int64_t perdido_ = 0;
 };
 
 }  // namespace plataforma

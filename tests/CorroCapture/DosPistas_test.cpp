@@ -220,6 +220,32 @@ TEST_F(DosPistasTest, SilenceOwedBeyondOneTickIsCarriedNotDropped) {
     EXPECT_NEAR(*Rescate::duracion(trozos[1].archivo.toLocalFile()), trozos[1].segundos, 1024.0 / salida);
 }
 
+// A stop at 2.5 s: the track whose source already delivered past it ends there, the one whose
+// server still held its last 0.6 s (and never handed them on within the wait) is filled with
+// silence up to it. Both end at the stop, to the frame.
+TEST_F(DosPistasTest, AtAStopBothTracksEndAtItsMoment) {
+    DosPistas escritor(grabar(60.0));
+    Entrada mic(origenNs, 16000, Entrada::Mezcla::primero);
+    Entrada sistema(origenNs, 16000, Entrada::Mezcla::media);
+    escritor.entregar(Pista::mic, std::shared_ptr<Entrada>(&mic, [](Entrada*) {}));
+    escritor.entregar(Pista::sistema, std::shared_ptr<Entrada>(&sistema, [](Entrada*) {}));
+    Fuente{mic, 1, 440, 0, 1.9}.alimentar();
+    Fuente{sistema, 2, 1000, 0, 3.0}.alimentar();
+    const auto trozos = escritor.terminar(enNs(2.5));
+    ASSERT_THAT(trozos, SizeIs(2));
+    for (const Trozo& t : trozos) {
+        SCOPED_TRACE(t.id().toStdString());
+        EXPECT_DOUBLE_EQ(t.segundos, 2.5);
+        const auto audio = pruebas::decodificar(t.archivo.toLocalFile());
+        EXPECT_GE(audio.muestras.size(), cebado + 40000);
+        EXPECT_LT(audio.muestras.size(), 2 * cebado + 40000);
+        EXPECT_GT(rms(tramo(audio, 1.0, 1.8)), 0.05);
+        if (t.pista == Pista::mic) {
+            EXPECT_LT(rms(tramo(audio, 1.95, 2.45)), 0.001);
+        }
+    }
+}
+
 TEST_F(DosPistasTest, FramesLostByAStalledWriterBecomeSilenceInPlace) {
     DosPistas escritor(grabar(5.0));
     auto mic = std::make_shared<Entrada>(origenNs, 16000, Entrada::Mezcla::primero);

@@ -27,17 +27,21 @@ constexpr std::int64_t kTolerancia = 50 * kMs;
 // `frames`-frame buffers on a clock `ppm` off ours; each is ready `demora` after its last frame
 // plus a scheduling jitter of up to 9 ms, and arrives once ready, in order, and not before
 // `retenidoHasta` says the server lets it go. Its latency report is the true age of its first
-// frame, off by `errorInforme`. Times are ns after the start.
+// frame, off by up to 4 ms either way and by `errorInforme`. Times are ns after the start.
 struct Flujo {
     std::size_t frames = 640;
     double ppm = 0;  // -100: the device makes 100 ppm fewer frames per second than it says
     std::int64_t demora = 8 * kMs;
     std::function<std::int64_t(std::int64_t listo)> retenidoHasta = [](std::int64_t listo) { return listo; };
     std::function<std::int64_t(std::int64_t t)> errorInforme = [](std::int64_t) { return 0; };
-    // A hole the server reports: the frames from `huecoEn` for `huecoDe` never come, and the
-    // server says how many.
-    std::int64_t huecoEn = -1;
-    std::int64_t huecoDe = 0;
+    // Frames that never come: from `en` for `frames` frames; the server says how many when
+    // `informado`, and says nothing otherwise.
+    struct Hueco {
+        std::int64_t en;
+        std::size_t frames;
+        bool informado;
+    };
+    std::vector<Hueco> huecos;
     // From `atascoEn` nothing comes at all; the watchdog ends it with a new stream
     // `remontajeTras` later.
     std::int64_t atascoEn = -1;
@@ -52,24 +56,26 @@ struct Bloque {
     std::size_t frames;
 };
 
-// Feeds the stream to a timeline as the capture does: a starting stream's buffers are kept
-// until the timeline has settled, and stamped then.
-std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7) {
-    SelloDeBloques sello(kFrecuencia);
+// One delivery of the server, as the capture sees it, with the truth beside it.
+struct Entrega {
+    std::int64_t llegada;
+    std::int64_t latencia;
+    std::size_t frames;
+    std::int64_t verdad;
+    std::size_t informado = 0;  // a reported hole right before it
+    bool nuevoFlujo = false;    // the first of a new stream
+};
+
+std::vector<Entrega> entregas(const Flujo& flujo, unsigned semilla) {
     std::mt19937 azar(semilla);
-    std::vector<Bloque> bloques;
-    struct Pendiente {
-        std::uint64_t frame;
-        std::int64_t verdad;
-        std::size_t frames;
-    };
-    std::vector<Pendiente> pendientes;
+    std::vector<Entrega> lista;
     const double nsPorFrame = 1e9 / (kFrecuencia * (1 + flujo.ppm * 1e-6));
     std::int64_t inicio = 0;  // when the current stream's frame 0 was captured
     std::uint64_t k = 0;      // frames the device captured on the current stream
     std::int64_t anterior = 0;
-    bool huecoDado = false;
+    std::size_t hueco = 0;
     bool atascado = false;
+    bool nuevo = false;
     for (;;) {
         const auto momento = [&](std::uint64_t frame) {
             return inicio + static_cast<std::int64_t>(static_cast<double>(frame) * nsPorFrame);
@@ -78,32 +84,72 @@ std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7) {
         if (primera > flujo.duracion) break;
         if (flujo.atascoEn >= 0 && !atascado && primera >= flujo.atascoEn) {
             atascado = true;
-            sello.reiniciar();
-            pendientes.clear();
+            nuevo = true;
             inicio = flujo.atascoEn + flujo.remontajeTras;
             k = 0;
             continue;
         }
-        std::optional<std::size_t> hueco;
-        if (flujo.huecoEn >= 0 && !huecoDado && primera >= flujo.huecoEn) {
-            huecoDado = true;
-            hueco = static_cast<std::size_t>(flujo.huecoDe * kFrecuencia / kS);
-            k += *hueco;
+        std::size_t informado = 0;
+        while (hueco < flujo.huecos.size() && primera >= flujo.huecos[hueco].en) {
+            k += flujo.huecos[hueco].frames;
+            if (flujo.huecos[hueco].informado) informado += flujo.huecos[hueco].frames;
             primera = momento(k);
+            ++hueco;
         }
         const std::int64_t listo = momento(k + flujo.frames - 1) + flujo.demora + static_cast<std::int64_t>(azar() % 10) * kMs;
         const std::int64_t llegada = std::max({listo, flujo.retenidoHasta(listo), anterior});
         anterior = llegada;
-        if (hueco) sello.saltar(*hueco);
-        const std::uint64_t frame = sello.contados();
-        sello.sellar(kOrigen + llegada, llegada - primera + flujo.errorInforme(llegada), flujo.frames);
-        pendientes.push_back({frame, kOrigen + primera, flujo.frames});
-        if (sello.asentado(kOrigen + llegada)) {
-            for (const auto& p : pendientes) bloques.push_back({sello.hora(p.frame), p.verdad, p.frames});
-            pendientes.clear();
-        }
+        // The report is read a moment apart from the arrival, and interpolated: a few ms off.
+        const std::int64_t ruido = static_cast<std::int64_t>(azar() % 9) * kMs - 4 * kMs;
+        lista.push_back({kOrigen + llegada, llegada - primera + flujo.errorInforme(llegada) + ruido, flujo.frames, kOrigen + primera,
+                         informado, std::exchange(nuevo, false)});
         k += flujo.frames;
     }
+    return lista;
+}
+
+// Feeds the stream to a timeline as the capture does: buffers are kept while their times are
+// undecided (up to the capture's limit), and stamped once they are; the frames already in
+// behind a buffer (those that arrive at the same moment) are its queue.
+std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7) {
+    const std::vector<Entrega> lista = entregas(flujo, semilla);
+    SelloDeBloques sello(kFrecuencia);
+    std::vector<Bloque> bloques;
+    struct Pendiente {
+        std::uint64_t frame;
+        std::int64_t verdad;
+        std::size_t frames;
+    };
+    std::vector<Pendiente> pendientes;
+    std::size_t retenidos = 0;
+    const auto soltar = [&] {
+        for (const auto& p : pendientes) bloques.push_back({sello.hora(p.frame), p.verdad, p.frames});
+        pendientes.clear();
+        retenidos = 0;
+    };
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const Entrega& e = lista[i];
+        if (e.nuevoFlujo) {
+            // The old stream hands on what it kept as it closes.
+            soltar();
+            sello.reiniciar();
+        }
+        std::size_t cola = 0;
+        for (std::size_t j = i + 1; j < lista.size() && lista[j].llegada <= e.llegada && !lista[j].nuevoFlujo; ++j)
+            cola += lista[j].frames;
+        if (e.informado > 0) sello.saltar(e.informado);
+        const std::uint64_t frame = sello.contados();
+        sello.sellar(e.llegada, e.latencia, e.frames, cola);
+        const bool cabe = static_cast<std::int64_t>((retenidos + e.frames) * kS / kFrecuencia) <= SelloDeBloques::retencionMaximaNs;
+        if (!sello.asentado() && cabe) {
+            pendientes.push_back({frame, e.verdad, e.frames});
+            retenidos += e.frames;
+            continue;
+        }
+        soltar();
+        bloques.push_back({sello.hora(frame), e.verdad, e.frames});
+    }
+    soltar();
     return bloques;
 }
 
@@ -143,17 +189,31 @@ std::int64_t errorMaximo(const std::vector<Bloque>& bloques) {
     return peor;
 }
 
-// Every stamp within the tolerance of the truth, and the writer inserting and trimming what it
-// would with the true times, within the tolerance: silence only where frames went missing.
+// The time truly missing between the frames of a stream, from the origin on (holes, a device
+// clock slower than ours, a stall), and the time they truly overlap (a faster clock), in ns.
+Colocacion verdad(const std::vector<Bloque>& bloques) {
+    Colocacion c;
+    std::int64_t fin = kOrigen;
+    for (const auto& b : bloques) {
+        const std::int64_t hueco = b.verdad - fin;
+        (hueco > 0 ? c.relleno : c.recorte) += std::abs(hueco);
+        fin = b.verdad + static_cast<std::int64_t>(b.frames) * kS / kFrecuencia;
+    }
+    return c;
+}
+
+// Every stamp within the tolerance of the truth, and the writer inserting silence for what truly
+// went missing and trimming what truly overlaps, within the tolerance: silence only where frames
+// never came, and no captured frame cut.
 void juzgar(const std::vector<Bloque>& bloques) {
     ASSERT_FALSE(bloques.empty());
     EXPECT_LE(errorMaximo(bloques), kTolerancia) << errorMaximo(bloques) / kMs << " ms";
     const Colocacion conSellos = colocar(bloques, &Bloque::sello);
-    const Colocacion conVerdad = colocar(bloques, &Bloque::verdad);
-    EXPECT_NEAR(static_cast<double>(conSellos.relleno), static_cast<double>(conVerdad.relleno), static_cast<double>(kTolerancia))
-        << "relleno " << conSellos.relleno / kMs << " ms, verdad " << conVerdad.relleno / kMs << " ms";
-    EXPECT_NEAR(static_cast<double>(conSellos.recorte), static_cast<double>(conVerdad.recorte), static_cast<double>(kTolerancia))
-        << "recorte " << conSellos.recorte / kMs << " ms, verdad " << conVerdad.recorte / kMs << " ms";
+    const Colocacion real = verdad(bloques);
+    EXPECT_NEAR(static_cast<double>(conSellos.relleno), static_cast<double>(real.relleno), static_cast<double>(kTolerancia))
+        << "relleno " << conSellos.relleno / kMs << " ms, faltaban " << real.relleno / kMs << " ms";
+    EXPECT_NEAR(static_cast<double>(conSellos.recorte), static_cast<double>(real.recorte), static_cast<double>(kTolerancia))
+        << "recorte " << conSellos.recorte / kMs << " ms, sobraban " << real.recorte / kMs << " ms";
 }
 
 // The server lets nothing go from `desde` until `hasta`, then hands the backlog over at once.
@@ -205,24 +265,6 @@ std::vector<Caso> casos() {
         c.push_back({"entregas 540 ms tarde hasta el final", f});
     }
     {
-        // A busy PipeWire skips periods of its graph (10.7 ms each) one every 1.5 s for 10 s;
-        // its reports show each skip at once and forget it over the next 3 s.
-        Flujo f;
-        constexpr std::int64_t periodo = 10'666'667;
-        const auto salto = [](int i) { return 20 * kS + i * 1'500 * kMs; };
-        f.retenidoHasta = [=](std::int64_t listo) {
-            std::int64_t r = listo;
-            for (int i = 0; i < 7; ++i) r += listo >= salto(i) ? periodo : 0;
-            return r;
-        };
-        f.errorInforme = [=](std::int64_t t) {
-            std::int64_t olvidado = 0;
-            for (int i = 0; i < 7; ++i) olvidado += periodo * std::clamp<std::int64_t>(t - salto(i), 0, 3 * kS) / (3 * kS);
-            return -olvidado;
-        };
-        c.push_back({"periodos saltados poco a poco", f});
-    }
-    {
         // pipewire-pulse's reports for a monitor: 70 ms high over the first 4 s, back over 15 s.
         Flujo f;
         f.errorInforme = [](std::int64_t t) {
@@ -241,11 +283,24 @@ std::vector<Caso> casos() {
         };
         c.push_back({"primeros informes 250 ms altos", f});
     }
-    {
+    for (const bool informado : {true, false}) {
+        // A microphone that drops out while its stream stays open: the frames of those two
+        // seconds never come, and the stream delivers at its pace afterwards.
         Flujo f;
-        f.huecoEn = 20 * kS;
-        f.huecoDe = 2 * kS;
-        c.push_back({"hueco informado de 2 s", f});
+        f.huecos = {{20 * kS, 2 * kFrecuencia, informado}};
+        c.push_back({std::string("hueco ") + (informado ? "informado" : "sin aviso") + " de 2 s", f});
+    }
+    for (const std::int64_t hueco : {100 * kMs, 900 * kMs, 3'500 * kMs}) {
+        Flujo f;
+        f.huecos = {{20 * kS, static_cast<std::size_t>(hueco * kFrecuencia / kS), false}};
+        c.push_back({"hueco sin aviso de " + std::to_string(hueco / kMs) + " ms", f});
+    }
+    for (const std::size_t aCuarentaYOcho : {256, 1024}) {
+        // A busy PipeWire drops periods of its graph (256 or 1024 frames at 48 kHz) from one
+        // stream and says nothing, every few seconds.
+        Flujo f;
+        for (std::int64_t t = 5 * kS; t < 55 * kS; t += 2'500 * kMs) f.huecos.push_back({t, aCuarentaYOcho / 3, false});
+        c.push_back({"pérdidas sin aviso de " + std::to_string(aCuarentaYOcho) + " frames a 48 kHz, repetidas", f});
     }
     {
         Flujo f;
@@ -263,6 +318,32 @@ std::vector<Caso> casos() {
         f.ppm = ppm;
         f.duracion = 3600 * kS;
         c.push_back({std::string("reloj del dispositivo 100 ppm ") + (ppm < 0 ? "lento" : "rápido") + " una hora", f});
+    }
+    for (const double ppm : {-5000.0, -1000.0, 1000.0, 5000.0}) {
+        Flujo f;
+        f.ppm = ppm;
+        f.duracion = 600 * kS;
+        c.push_back({"reloj del dispositivo " + std::to_string(std::abs(ppm) / 10'000).substr(0, 3) + " % " +
+                         (ppm < 0 ? "lento" : "rápido") + " diez minutos",
+                     f});
+    }
+    for (const std::int64_t salto : {300 * kMs, -300 * kMs}) {
+        // The reports jump and stay there while the frames flow as before.
+        Flujo f;
+        f.errorInforme = [salto](std::int64_t t) { return salto > 0 ? (t > 20 * kS ? salto : 0) : (t > 20 * kS ? 0 : -salto); };
+        c.push_back({"informes que saltan " + std::to_string(salto / kMs) + " ms", f});
+    }
+    for (const std::int64_t hasta : {1 * kS, 3 * kS}) {
+        // Nothing comes until then; then the first delivery with the backlog right behind it.
+        Flujo f;
+        f.retenidoHasta = retenido(0, hasta);
+        c.push_back({"primera entrega retenida " + std::to_string(hasta / kS) + " s", f});
+    }
+    {
+        // The first buffer comes 250 ms late, then nothing until the backlog at 1.5 s.
+        Flujo f;
+        f.retenidoHasta = [](std::int64_t listo) { return listo < 48 * kMs ? 250 * kMs : listo < 1'500 * kMs ? 1'500 * kMs : listo; };
+        c.push_back({"primer bloque 250 ms tarde, el resto retenido hasta 1.5 s", f});
     }
     return c;
 }

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesConCambio, testing::Range(0, 2));
 // The long check's judge in every test run, shorter, with every core busy: two recordings of
 // twenty seconds at once. On PipeWire the test's microphone, a remapped source of the sink, now
 // and then drops a period of the graph on its own when every core is busy; that run cannot
-// judge the recorder, so it records again, up to three times.
+// judge the recorder, so it records again, up to three times, and fails when none could be judged.
 class GrabacionCargada : public Grabaciones {};
 TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
     const bool pipewire = pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire"));
@@ -202,7 +202,8 @@ TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
         grabarYJuzgar(false, 2, 20, pipewire ? &sinJuicio : nullptr);
         if (!sinJuicio || HasFailure()) return;
     }
-    GTEST_SKIP() << "el micrófono de prueba perdió su propio sumidero en las tres grabaciones";
+    // A check that could not judge the recorder three times in a row has not shown it sound.
+    FAIL() << "el micrófono de prueba perdió su propio sumidero en las tres grabaciones: nada juzgado";
 }
 
 }  // namespace
