@@ -229,6 +229,7 @@ QCoro::Task<QList<Trozo>> GrabadoraNativa::parar() {
     const std::vector<Trozo> trozos = co_await std::move(cierre);
     if (!yo) co_return QList<Trozo>(trozos.begin(), trozos.end());
     framesPerdidos_ = sesion->framesPerdidos();
+    origenNs_ = sesion->origenNs();
     terminar(*sesion);
     ponerEstado(EstadoGrabadora::Parada{});
     ponerNiveles(NivelesPistas::silencio());

@@ -83,6 +83,8 @@ public:
     void olvidarCorte(QUuid reunion) override;
     // Frames the last stopped recording lost (see SesionCaptura::framesPerdidos).
     std::int64_t framesPerdidos() const { return framesPerdidos_; }
+    // Where frame 0 of the last stopped recording lies on the host clock (CLOCK_MONOTONIC ns).
+    std::int64_t origenNs() const { return origenNs_; }
     // A cut recording whose folder changed less than `segundos` before `ahora`.
     bool cortadaHaceMenosDe(double segundos, const QDateTime& ahora);
     std::map<QUuid, std::vector<Trozo>> sinCerrar();
@@ -154,6 +156,7 @@ private:
     QSet<Pista> pistasCaidas_;
     qint64 cambiosDeMicro_ = 0;
     std::int64_t framesPerdidos_ = 0;
+    std::int64_t origenNs_ = 0;
     double esperaArranque_ = esperaArranqueInicial;
     std::shared_ptr<SesionCaptura> sesion_;  // exactly while a recording runs
     bool arrancando_ = false;                // empezar() under way, permission check included

@@ -29,16 +29,21 @@ void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int
         juzgando_ = true;
         juzgandoDesde_ = llegadaNs;
         inexplicadoMinimo_ = inexplicado;
+        tardeMinimo_ = tarde;
         return;
     }
     inexplicadoMinimo_ = std::min(inexplicadoMinimo_, inexplicado);
+    tardeMinimo_ = std::min(tardeMinimo_, tarde);
     if (tarde <= umbralNs || inexplicadoMinimo_ <= umbralNs) {
         // Caught up, or the reports now say it was held back: late, not lost.
         juzgando_ = false;
     } else if (llegadaNs - juzgandoDesde_ >= confirmacionNs) {
-        // Delivering at its pace, later than anything accounts for: those frames never came.
-        linea_ += inexplicadoMinimo_;
-        perdido_ += inexplicadoMinimo_;
+        // Delivering at its pace, later than anything accounts for, and no catch-up: those
+        // frames never came. How many, the arrivals say: a source that comes back from a
+        // dropout reports a longer latency for a while (PulseAudio's by about 90 ms), which
+        // would leave part of the hole unfilled.
+        linea_ += tardeMinimo_;
+        perdido_ += tardeMinimo_;
         juzgando_ = false;
     }
 }

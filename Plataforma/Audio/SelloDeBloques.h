@@ -27,7 +27,7 @@ namespace plataforma {
 //    creeps after it, faster than a clock 0.5 % off drifts;
 //  - frames that never came, reported (`saltar`) or not: a stream that delivers again at its
 //    normal pace at an offset that neither its reports nor a catch-up account for, for
-//    `confirmacionNs`. The line then rises by the least such offset seen, and the frames after
+//    `confirmacionNs`. The line then rises by the least lateness seen meanwhile, and the frames after
 //    the loss are stamped past it: the writer puts silence in their place.
 // A buffer earlier than the line lowers it at once (a device clock faster than ours, a start
 // that came late).
@@ -54,7 +54,7 @@ public:
     static constexpr std::int64_t paradaNs = 200'000'000;
     // How long an unexplained lateness must last, at the stream's normal pace, to be a loss:
     // a backlog held back without a word in the reports has caught up by then.
-    static constexpr std::int64_t confirmacionNs = 1'000'000'000;
+    static constexpr std::int64_t confirmacionNs = 3'000'000'000;
     // The most the owner keeps undecided: a start held back longer than the stall watchdog
     // lets a silent stream be, with a second to settle, and a second of judgement.
     static constexpr std::int64_t retencionMaximaNs = 8'000'000'000;
@@ -104,6 +104,7 @@ private:
     bool juzgando_ = false;  // a lateness no report accounts for is under judgement
     std::int64_t juzgandoDesde_ = 0;
     std::int64_t inexplicadoMinimo_ = 0;
+    std::int64_t tardeMinimo_ = 0;
     std::int64_t perdido_ = 0;
 };
 

@@ -2,7 +2,8 @@
 //
 // Records the default microphone and the default output's sound for N seconds through the
 // product's recorder into DIR, in chunks of S seconds (60 unless told), then prints every chunk
-// file it closed, the CPU seconds spent per recorded minute and the frames lost. SIGINT or
+// file it closed, the CPU seconds spent per recorded minute, the frames lost and where frame 0
+// of both tracks lies on CLOCK_MONOTONIC (ns), for a caller that times events. SIGINT or
 // SIGTERM stop the recording early and cleanly.
 
 #include "CorroCapture/grabadora/GrabadoraNativa.h"
@@ -82,6 +83,7 @@ QCoro::Task<int> grabar(corro::GrabadoraNativa& grabadora, double segundos, Fin&
     for (const corro::Trozo& trozo : trozos) std::printf("%s\n", qPrintable(trozo.archivo.toLocalFile()));
     std::printf("cpu_segundos_por_minuto: %.4f\n", (segundosCpu() - cpuAntes) * 60 / grabado);
     std::printf("frames_perdidos: %lld\n", static_cast<long long>(grabadora.framesPerdidos()));
+    std::printf("origen_ns: %lld\n", static_cast<long long>(grabadora.origenNs()));
     co_return 0;
 }
 

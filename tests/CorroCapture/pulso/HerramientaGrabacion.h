@@ -12,11 +12,12 @@
 // The recording tool the project builds (bench/grabacion), run as a child process.
 namespace pruebas {
 
-// What the tool printed: the chunk files it closed, then its CPU cost and lost frames.
+// What the tool printed: the chunk files it closed, then its CPU cost, lost frames and origin.
 struct SalidaGrabacion {
     QStringList archivos;
     std::optional<double> cpu;
     std::optional<qint64> perdidos;
+    std::optional<qint64> origenNs;  // frame 0 of both tracks on CLOCK_MONOTONIC
 };
 
 inline SalidaGrabacion leerSalidaGrabacion(const QByteArray& texto) {
@@ -26,6 +27,8 @@ inline SalidaGrabacion leerSalidaGrabacion(const QByteArray& texto) {
             salida.cpu = linea.section(' ', 1).toDouble();
         } else if (linea.startsWith(QStringLiteral("frames_perdidos: "))) {
             salida.perdidos = linea.section(' ', 1).toLongLong();
+        } else if (linea.startsWith(QStringLiteral("origen_ns: "))) {
+            salida.origenNs = linea.section(' ', 1).toLongLong();
         } else {
             salida.archivos << linea;
         }

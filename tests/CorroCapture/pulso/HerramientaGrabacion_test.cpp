@@ -16,8 +16,8 @@
 
 // The recording tool records both tracks for the time asked, lists every chunk it closed (each a
 // file in the folder, both tracks numbered from 0) and reports its CPU cost and lost frames.
-// The tracks end within a fragment of each other, so near a chunk boundary one of them may hold
-// one chunk more: what must match is the length of audio, not the number of files.
+// Both tracks end at the stop's moment, whatever the server still held for it then, so they
+// hold as many chunks and the same length of audio within the aligner's tolerance.
 // A SIGTERM stops it early, cleanly, with the same report.
 TEST(HerramientaGrabacion, GrabaInformaYParaConUnaSenal) {
     pruebas::SinSonidoAlTerminar sinSonido;
@@ -68,10 +68,9 @@ TEST(HerramientaGrabacion, GrabaInformaYParaConUnaSenal) {
         }
         EXPECT_GE(mic, caso.trozosPorPista);
         EXPECT_GE(sistema, caso.trozosPorPista);
-        EXPECT_LE(std::abs(mic - sistema), 1);
-        // Decoded at 16 kHz, 0.15 s is 2400 samples: a fragment and a tick of difference at the end,
-        // plus the encoder's priming and last-frame padding of the extra file.
-        EXPECT_NEAR(static_cast<double>(muestrasMic), static_cast<double>(muestrasSistema), 2400);
+        EXPECT_EQ(mic, sistema);
+        // Decoded at 16 kHz, 0.05 s is 800 samples.
+        EXPECT_NEAR(static_cast<double>(muestrasMic), static_cast<double>(muestrasSistema), 800);
         EXPECT_EQ(mic + sistema, salida.archivos.size());
     }
 }
