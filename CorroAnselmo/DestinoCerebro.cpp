@@ -48,7 +48,8 @@ void comprobar(const DestinoCerebro::Olvidada& olvidada) {
 
 DestinoCerebro::Config DestinoCerebro::Config::deAnselmo() {
     const QString grabadora = plataforma::CarpetasXdg::inicio() + QStringLiteral("/Developer/brumaria-recorder");
-    return Config{grabadora, plataforma::CarpetasXdg::cerebro(), grabadora + QStringLiteral("/outbox")};
+    return Config{grabadora, plataforma::CarpetasXdg::cerebro(), grabadora + QStringLiteral("/outbox"),
+                  plataforma::CarpetasXdg::estado() + QStringLiteral("/Cerebro")};
 }
 
 DestinoCerebro::DestinoCerebro(Config config_, Activo activo_, Traer traer_, Enrutar enrutar_, Lanzar lanzar_,
