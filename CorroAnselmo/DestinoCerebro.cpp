@@ -31,7 +31,8 @@ ObjetoRouting leerRouting(const QString& ruta) {
 
 void escribirOFallar(const QString& ruta, const QByteArray& datos) {
     const QString causa = FicheroPrivado::escribir(ruta, datos);
-    if (!causa.isEmpty()) throw ErrorDestinoCerebro(Tipo::escritura, causa);
+    // The file named with the cause: the user is told where to make room or give permission.
+    if (!causa.isEmpty()) throw ErrorDestinoCerebro(Tipo::escritura, ruta + QStringLiteral(": ") + causa);
 }
 
 void crearCarpetaOFallar(const QString& ruta) {
