@@ -58,7 +58,10 @@ QCoro::Task<void> olvidarDe(std::shared_ptr<ArchivadoCerebro> archivo, QUuid id)
 }  // namespace
 
 ArchivadoCerebro::ArchivadoCerebro(DestinoCerebro destino)
-    : destino_(std::move(destino)), config_(destino_.config), fallos_(config_.carpeta) {}
+    : destino_(std::move(destino)),
+      config_(destino_.config),
+      pendientes_(config_.carpeta, config_.reserva, QStringLiteral("pendientes.json")),
+      fallos_(config_.carpeta, config_.reserva) {}
 
 QCoro::Task<EstadoCerebro> ArchivadoCerebro::actaLista(QUuid id) {
     // Awaited apart: g++ 12 miscompiles a co_await in a condition next to a later co_await.
@@ -194,11 +197,11 @@ QList<Aparcada> ArchivadoCerebro::aparcadas() const {
     return Aparcada::enDisco(nombres, dir, &FicheroPrivado::leerTexto);
 }
 
-QString ArchivadoCerebro::rutaPendientes() const { return config_.carpeta + QStringLiteral("/pendientes.json"); }
+QString ArchivadoCerebro::rutaPendientes() const { return pendientes_.ruta(); }
 
 QList<QUuid> ArchivadoCerebro::pendientes() const {
     QList<QUuid> ids;
-    const std::optional<QByteArray> datos = FicheroPrivado::leer(rutaPendientes());
+    const std::optional<QByteArray> datos = pendientes_.leer();
     if (!datos) return ids;
     const QJsonDocument doc = QJsonDocument::fromJson(*datos);
     for (const QJsonValue& valor : doc.array()) {
@@ -230,10 +233,9 @@ QList<FalloCerebro> ArchivadoCerebro::fallos() const {
 }
 
 void ArchivadoCerebro::escribir(const QList<QUuid>& ids) {
-    plataforma::CarpetasXdg::crearPrivada(config_.carpeta);
     QJsonArray textos;
     for (const QUuid& id : ids) textos.append(id.toString(QUuid::WithoutBraces).toUpper());
-    FicheroPrivado::escribir(rutaPendientes(), QJsonDocument(textos).toJson(QJsonDocument::Compact));
+    pendientes_.escribir(QJsonDocument(textos).toJson(QJsonDocument::Compact));
 }
 
 CerebroAutomatico ArchivadoCerebro::automatico(std::shared_ptr<ArchivadoCerebro> archivo) {

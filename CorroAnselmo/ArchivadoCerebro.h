@@ -3,6 +3,7 @@
 #include "CorroAnselmo/Aparcada.h"
 #include "CorroAnselmo/DestinoCerebro.h"
 #include "CorroAnselmo/FallosPreparacion.h"
+#include "CorroAnselmo/FicheroConReserva.h"
 #include "CorroCore/servicios/CerebroAutomatico.h"
 
 #include <QCoroTask>
@@ -18,7 +19,8 @@
 namespace corro {
 
 // The one way into the knowledge-base archive. Keeps the meetings whose notes still have to be
-// prepared ("pendientes.json"), prepares and queues them, and derives every meeting's archive
+// prepared ("pendientes.json", in the reserve while the working folder cannot be written),
+// prepares and queues them, and derives every meeting's archive
 // state from the files of the working folder and the outbox: all its state is files, but for the
 // meetings deleted during this run.
 //
@@ -67,6 +69,7 @@ private:
     DestinoCerebro destino_;
     DestinoCerebro::Config config_;
     QSet<QUuid> olvidadas_;
+    FicheroConReserva pendientes_;
     FallosPreparacion fallos_;
 };
 

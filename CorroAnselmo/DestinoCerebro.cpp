@@ -31,7 +31,8 @@ ObjetoRouting leerRouting(const QString& ruta) {
 
 void escribirOFallar(const QString& ruta, const QByteArray& datos) {
     const QString causa = FicheroPrivado::escribir(ruta, datos);
-    if (!causa.isEmpty()) throw ErrorDestinoCerebro(Tipo::escritura, causa);
+    // The file named with the cause: the user is told where to make room or give permission.
+    if (!causa.isEmpty()) throw ErrorDestinoCerebro(Tipo::escritura, ruta + QStringLiteral(": ") + causa);
 }
 
 void crearCarpetaOFallar(const QString& ruta) {
@@ -48,7 +49,8 @@ void comprobar(const DestinoCerebro::Olvidada& olvidada) {
 
 DestinoCerebro::Config DestinoCerebro::Config::deAnselmo() {
     const QString grabadora = plataforma::CarpetasXdg::inicio() + QStringLiteral("/Developer/brumaria-recorder");
-    return Config{grabadora, plataforma::CarpetasXdg::cerebro(), grabadora + QStringLiteral("/outbox")};
+    return Config{grabadora, plataforma::CarpetasXdg::cerebro(), grabadora + QStringLiteral("/outbox"),
+                  plataforma::CarpetasXdg::estado() + QStringLiteral("/Cerebro")};
 }
 
 DestinoCerebro::DestinoCerebro(Config config_, Activo activo_, Traer traer_, Enrutar enrutar_, Lanzar lanzar_,

@@ -29,9 +29,12 @@ public:
         QString grabadora;  // the knowledge base's recorder folder
         QString carpeta;    // the archive's working folder: prepared notes, pending list, markers
         QString outbox;     // the worker's queue; "done" and "failed" below it are the worker's
+        // Where the pending list and the failures wait while `carpeta` cannot be written, so
+        // that such a meeting is still tried again and its failure told; none when empty.
+        QString reserva = {};
 
-        // The recorder folder "Developer/brumaria-recorder" of the home folder and the archive's
-        // folder among the application's data. Creates nothing.
+        // The recorder folder "Developer/brumaria-recorder" of the home folder, the archive's
+        // folder among the application's data and its reserve among its state. Creates nothing.
         static Config deAnselmo();
 
         QString entidades() const { return grabadora + QStringLiteral("/entities.json"); }

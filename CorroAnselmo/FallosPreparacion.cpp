@@ -1,11 +1,9 @@
 #include "CorroAnselmo/FallosPreparacion.h"
 
 #include "CorroAnselmo/ErrorDestinoCerebro.h"
-#include "CorroAnselmo/FicheroPrivado.h"
 #include "CorroCore/json/FechaISO.h"
 #include "CorroCore/json/ErrorJson.h"
 #include "CorroCore/json/Primitivas.h"
-#include "Plataforma/Carpetas/CarpetasXdg.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -15,13 +13,14 @@
 
 namespace corro {
 
-FallosPreparacion::FallosPreparacion(QString carpeta) : carpeta_(std::move(carpeta)) {}
+FallosPreparacion::FallosPreparacion(QString carpeta, QString reserva)
+    : fichero_(std::move(carpeta), std::move(reserva), QStringLiteral("fallos.json")) {}
 
-QString FallosPreparacion::ruta() const { return carpeta_ + QStringLiteral("/fallos.json"); }
+QString FallosPreparacion::ruta() const { return fichero_.ruta(); }
 
 QList<FalloCerebro> FallosPreparacion::leer() const {
     QList<FalloCerebro> fallos;
-    const std::optional<QByteArray> datos = FicheroPrivado::leer(ruta());
+    const std::optional<QByteArray> datos = fichero_.leer();
     if (!datos) return fallos;
     const QJsonObject todos = QJsonDocument::fromJson(*datos).object();
     for (auto it = todos.begin(); it != todos.end(); ++it) {
@@ -56,7 +55,6 @@ void FallosPreparacion::quitar(QUuid id) {
 }
 
 void FallosPreparacion::escribir(const QList<FalloCerebro>& fallos) {
-    if (!plataforma::CarpetasXdg::crearPrivada(carpeta_)) return;
     QJsonObject todos;
     for (const FalloCerebro& f : fallos) {
         todos.insert(json::textoUuid(f.reunion),
@@ -64,7 +62,7 @@ void FallosPreparacion::escribir(const QList<FalloCerebro>& fallos) {
                                  {QStringLiteral("detalle"), f.detalle},
                                  {QStringLiteral("fecha"), json::textoFechaISO(f.fecha)}});
     }
-    FicheroPrivado::escribir(ruta(), QJsonDocument(todos).toJson(QJsonDocument::Compact));
+    fichero_.escribir(QJsonDocument(todos).toJson(QJsonDocument::Compact));
 }
 
 FalloCerebro FallosPreparacion::de(QUuid id, std::exception_ptr error, const QString& entidades, const QDateTime& fecha) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorroAnselmo/FicheroConReserva.h"
 #include "CorroCore/servicios/CerebroAutomatico.h"
 
 #include <QDateTime>
@@ -12,12 +13,13 @@
 namespace corro {
 
 // Why the preparations of meetings failed, kept in the archive's working folder ("fallos.json":
-// one entry per meeting, its last failure), so the settings and the banner can say what to put
-// right, also after a restart. Bookkeeping like the pending list: a file that cannot be read
-// counts as empty, and a write that fails loses only the explanation, never a note.
+// one entry per meeting, its last failure), or in its reserve while the working folder cannot be
+// written, so the settings and the banner can say what to put right, also after a restart.
+// Bookkeeping like the pending list: a file that cannot be read counts as empty, and a write that
+// fails loses only the explanation, never a note.
 class FallosPreparacion {
 public:
-    explicit FallosPreparacion(QString carpeta);
+    FallosPreparacion(QString carpeta, QString reserva);
 
     // Newest first.
     QList<FalloCerebro> leer() const;
@@ -34,7 +36,7 @@ public:
 private:
     void escribir(const QList<FalloCerebro>& fallos);
 
-    QString carpeta_;
+    FicheroConReserva fichero_;
 };
 
 }  // namespace corro

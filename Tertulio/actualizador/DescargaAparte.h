@@ -1,12 +1,12 @@
 #pragma once
 
+#include "CorroCore/asincronia/Cancelacion.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
 namespace tertulio {
 
@@ -21,12 +21,13 @@ public:
     };
 
     // Downloads `url` into the file `ruta` (created or emptied), stopping as soon as more than
-    // `longitud` bytes arrive. `alRecibir` hears each block's size, on this thread. Throws
-    // ErrorActualizacion: alterada for more bytes than `longitud`, sinRed for a failed or refused
-    // transfer, disco when the file cannot be written, descargaIncompleta when `cancelada` is set.
+    // `longitud` bytes arrive. `alRecibir` hears each block's size, on this thread. Cancelling
+    // `cancelacion`, from any thread, ends the transfer at once, also while the server sends
+    // nothing. Throws ErrorActualizacion: alterada for more bytes than `longitud`, sinRed for a
+    // failed or refused transfer, disco when the file cannot be written, descargaIncompleta when
+    // cancelled. A download that throws leaves no file at `ruta`.
     static Resultado bajar(const QUrl& url, const QString& ruta, qint64 longitud,
-                           const std::function<void(qint64)>& alRecibir,
-                           std::shared_ptr<const std::atomic<bool>> cancelada);
+                           const std::function<void(qint64)>& alRecibir, const corro::Cancelacion& cancelacion);
 };
 
 }  // namespace tertulio

@@ -11,6 +11,7 @@
 
 #include <QCoroNetworkReply>
 #include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -25,7 +26,7 @@ MotorActualizacion::MotorActualizacion(ConductorMotor& conductor, Config config,
 
 MotorActualizacion::~MotorActualizacion() {
     diario_.cancelar();
-    cancelada_->store(true);
+    descarga_.cancelar();
 }
 
 void MotorActualizacion::arrancar() {
@@ -142,12 +143,18 @@ QCoro::Task<QString> MotorActualizacion::bajar(ElementoActualizacion elemento) {
     };
     // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
     QCoro::Task<DescargaAparte::Resultado> descarga = corro::aparte<DescargaAparte::Resultado>(
-        [url = elemento.url, ruta, longitud = elemento.longitud, alRecibir, cancelada = std::shared_ptr<const std::atomic<bool>>(cancelada_)] {
-            return DescargaAparte::bajar(url, ruta, longitud, alRecibir, cancelada);
+        [url = elemento.url, ruta, longitud = elemento.longitud, alRecibir, cancelacion = descarga_] {
+            return DescargaAparte::bajar(url, ruta, longitud, alRecibir, cancelacion);
         });
     const DescargaAparte::Resultado bajada = co_await std::move(descarga);
-    if (bajada.recibidos < elemento.longitud) throw ErrorActualizacion(Tipo::descargaIncompleta, QStringLiteral("faltan bytes"));
-    if (bajada.sha256 != elemento.sha256) throw ErrorActualizacion(Tipo::alterada, QStringLiteral("SHA-256 distinto"));
+    // A whole transfer of the wrong archive goes too: nothing but a verified archive stays, also
+    // when the engine is gone by now and nobody clears the preparation folder.
+    const auto rechazar = [&ruta](Tipo tipo, const QString& motivo) {
+        QFile::remove(ruta);
+        return ErrorActualizacion(tipo, motivo);
+    };
+    if (bajada.recibidos < elemento.longitud) throw rechazar(Tipo::descargaIncompleta, QStringLiteral("faltan bytes"));
+    if (bajada.sha256 != elemento.sha256) throw rechazar(Tipo::alterada, QStringLiteral("SHA-256 distinto"));
     co_return ruta;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorroCore/asincronia/Cancelacion.h"
 #include "CorroCore/asincronia/Dormidor.h"
 #include "Tertulio/actualizador/ClavePublica.h"
 #include "Tertulio/actualizador/ConductorMotor.h"
@@ -11,7 +12,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -72,8 +72,8 @@ private:
     Config config_;
     bool ocupado_ = false;
     corro::Cancelacion diario_;
-    // Set when the engine goes: a download under way on its own thread stops at its next block.
-    std::shared_ptr<std::atomic<bool>> cancelada_ = std::make_shared<std::atomic<bool>>(false);
+    // Cancelled when the engine goes: a download under way on its own thread ends at once.
+    corro::Cancelacion descarga_;
 };
 
 }  // namespace tertulio

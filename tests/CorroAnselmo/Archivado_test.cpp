@@ -1,5 +1,7 @@
 #include "CorroAnselmo/ArchivadoCerebro.h"
+#include "tests/fixtures/Archivos.h"
 #include "tests/fixtures/BancoCerebro.h"
+#include "tests/fixtures/CarpetaSinEscritura.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/Modo.h"
 
@@ -217,6 +219,78 @@ TEST(ArchivadoCerebro, CadaFalloDejaSuCausaHastaQueSePrepara) {
     EXPECT_FALSE(BancoCerebro::leer(registro).contains(upper(id).toUtf8()));
     BancoCerebro::escribir(registro, "{roto");
     EXPECT_TRUE(archivo->fallos().isEmpty());
+}
+
+// A working folder that cannot be written fails a preparation like any other cause: the meeting
+// stays pending with its cause, kept in the reserve since the folder takes nothing, so a new queue
+// (the next launch) tries it again. Once the folder can be written, it is prepared, the lists are
+// back in the folder in their usual form and the reserve is gone.
+TEST(ArchivadoCerebro, UnaCarpetaQueNoSePuedeEscribirQuedaPendienteConSuCausa) {
+    using pruebas::CarpetaSinEscritura;
+    for (const CarpetaSinEscritura::Forma forma : CarpetaSinEscritura::formas) {
+        SCOPED_TRACE(CarpetaSinEscritura::nombre(forma));
+        BancoCerebro banco;
+        const QUuid id = banco.reunion(notas);
+        CarpetaSinEscritura carpeta(banco.config.carpeta, forma);
+        if (!carpeta.rotaOAvisa()) {
+            EXPECT_NE(forma, CarpetaSinEscritura::Forma::ficheroEnSuLugar);
+            continue;
+        }
+        const QString reserva = banco.config.reserva + QStringLiteral("/pendientes.json");
+        {
+            auto archivo = std::make_shared<ArchivadoCerebro>(banco.destino());
+            EXPECT_EQ(esperar(archivo->actaLista(id)), EstadoCerebro(EstadoCerebro::Pendiente{}));
+            EXPECT_EQ(archivo->pendientes(), QList<QUuid>{id});
+            const QList<FalloCerebro> fallos = ArchivadoCerebro::automatico(archivo).fallos();
+            ASSERT_EQ(fallos.size(), 1);
+            EXPECT_EQ(fallos.constFirst().reunion, id);
+            EXPECT_EQ(fallos.constFirst().causa, FalloCerebro::Causa::escritura);
+            EXPECT_FALSE(fallos.constFirst().detalle.isEmpty());
+            EXPECT_EQ(BancoCerebro::leer(reserva), "[\"" + upper(id).toUtf8() + "\"]");
+            EXPECT_EQ(pruebas::modo(reserva), 0600U);
+        }
+        const int pedidas = banco.pedidas;
+        {
+            ArchivadoCerebro archivo(banco.destino());
+            EXPECT_EQ(esperar(archivo.reintentar()), (std::map<QUuid, EstadoCerebro>{{id, EstadoCerebro::Pendiente{}}}));
+            EXPECT_EQ(banco.pedidas, pedidas + 1);
+            EXPECT_EQ(archivo.fallos().size(), 1);
+        }
+
+        carpeta.arreglar();
+        ArchivadoCerebro archivo(banco.destino());
+        EXPECT_EQ(esperar(archivo.reintentar()), (std::map<QUuid, EstadoCerebro>{{id, EstadoCerebro::PorGuardar{}}}));
+        EXPECT_TRUE(archivo.pendientes().isEmpty());
+        EXPECT_TRUE(archivo.fallos().isEmpty());
+        EXPECT_EQ(BancoCerebro::leer(archivo.rutaPendientes()), "[]");
+        EXPECT_EQ(BancoCerebro::leer(banco.config.carpeta + QStringLiteral("/fallos.json")), "{}");
+        EXPECT_EQ(pruebas::nombresEn(banco.config.reserva), QStringList());
+    }
+}
+
+// Meetings noted while the folder could not be written join those it already listed: the reserve
+// holds the whole list, and the first write that reaches the folder again takes it back there.
+TEST(ArchivadoCerebro, LaReservaGuardaLaListaEnteraYVuelveALaCarpeta) {
+    BancoCerebro banco;
+    banco.servidorCaido = true;
+    ArchivadoCerebro archivo(banco.destino());
+    const QUuid antes = banco.reunion(notas);
+    const QUuid durante = banco.reunion(notas);
+    const QUuid despues = banco.reunion(notas);
+    esperar(archivo.actaLista(antes));
+    {
+        pruebas::CarpetaSinEscritura carpeta(banco.config.carpeta, pruebas::CarpetaSinEscritura::Forma::inmutable);
+        if (!carpeta.rotaOAvisa()) return;
+        esperar(archivo.actaLista(durante));
+        EXPECT_EQ(archivo.pendientes(), (QList<QUuid>{antes, durante}));
+        EXPECT_EQ(BancoCerebro::leer(archivo.rutaPendientes()), "[\"" + upper(antes).toUtf8() + "\"]");
+    }
+    esperar(archivo.actaLista(despues));
+    EXPECT_EQ(archivo.pendientes(), (QList<QUuid>{antes, durante, despues}));
+    EXPECT_EQ(BancoCerebro::leer(archivo.rutaPendientes()),
+              "[\"" + upper(antes).toUtf8() + "\",\"" + upper(durante).toUtf8() + "\",\"" + upper(despues).toUtf8() + "\"]");
+    EXPECT_EQ(pruebas::nombresEn(banco.config.reserva), QStringList());
+    EXPECT_EQ(archivo.fallos().size(), 3);
 }
 
 TEST(ArchivadoCerebro, GuardarEncolaYMarcarGuardadaArchiva) {

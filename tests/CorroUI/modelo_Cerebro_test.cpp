@@ -3,8 +3,10 @@
 #include "CorroAnselmo/ArchivarEnCerebro.h"
 #include "CorroCapture/almacen/Diagnostico.h"
 #include "CorroUI/ajustes/ModeloAjustes.h"
+#include "CorroUI/cerebro/CerebroActaModelo.h"
 #include "CorroUI/textos/Textos.h"
 #include "tests/CorroUI/ModeloConCerebro.h"
+#include "tests/fixtures/CarpetaSinEscritura.h"
 #include "tests/fixtures/ImprimirQt.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 
@@ -455,6 +457,67 @@ TEST_F(ModeloCerebro, UnFalloDiceSuCausaUnaVezYQuedaEnLosAjustesYElDiagnostico) 
     EXPECT_TRUE(m->aviso().isEmpty());
     EXPECT_TRUE(ModeloAjustes(*m).falloCerebro().isEmpty());
     EXPECT_EQ(lineas(), 4);
+}
+
+// A working folder that cannot be written is a failure like the others: the banner says why and
+// what to do once, the note's card and the settings' card say it as long as it stands, every
+// attempt is in the diagnostic log, and each launch tries the meeting again, although nothing
+// could be written in that folder. Once it can be written, the next launch prepares the meeting.
+TEST_F(ModeloCerebro, UnaCarpetaQueNoSePuedeEscribirLoDiceYSeReintentaAlAbrir) {
+    using pruebas::CarpetaSinEscritura;
+    const QString sinPreparar = loc("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la app.");
+    const QString todavia = loc("Todavía no está preparada. Lo vuelvo a intentar al abrir la app.");
+    const QString escritura = loc("No he podido escribir en la carpeta de tu cerebro (%@): mira que quede sitio y que puedas escribir en ella.");
+    const QString antesDeLaCausa = escritura.left(escritura.indexOf(QStringLiteral("%@")));
+    for (const CarpetaSinEscritura::Forma forma : CarpetaSinEscritura::formas) {
+        SCOPED_TRACE(CarpetaSinEscritura::nombre(forma));
+        const QUuid id = banco.reunion(notas);
+        CarpetaSinEscritura carpeta(banco.config.carpeta, forma);
+        if (!carpeta.rotaOAvisa()) {
+            EXPECT_NE(forma, CarpetaSinEscritura::Forma::ficheroEnSuLugar);
+            continue;
+        }
+        const auto lineas = [&] {
+            QFile f(Diagnostico::fichero());
+            const QString texto = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+            return texto.count(QStringLiteral("cerebro: el acta de ") + textoId(id) +
+                               QStringLiteral(" no se ha preparado: escritura ("));
+        };
+        QString aviso;
+        {
+            auto m = crearConCerebro();
+            m->setReuniones({corro::Reunion(id, QStringLiteral("Plan"), reloj.ahora(), 0, FaseReunion::Preparada{}, {}, true)});
+            m->archivarEnCerebro(id);
+            ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::Pendiente{}); }));
+            aviso = m->aviso();
+            EXPECT_TRUE(aviso.startsWith(sinPreparar + u' ' + antesDeLaCausa)) << aviso.toStdString();
+            EXPECT_TRUE(aviso.contains(banco.config.carpeta)) << aviso.toStdString();
+            EXPECT_EQ(ModeloAjustes(*m).falloCerebro(), aviso);
+            const CerebroActaModelo tarjeta(m.get(), id);
+            EXPECT_EQ(tarjeta.texto(), todavia + aviso.mid(sinPreparar.size()));
+            EXPECT_EQ(lineas(), 1);
+        }
+        for (const int lanzamiento : {2, 3}) {
+            SCOPED_TRACE(lanzamiento);
+            const int pedidas = banco.pedidas;
+            auto m = crearConCerebro();
+            m->reintentarCerebro();
+            ASSERT_TRUE(pruebas::esperarQue([&] { return lineas() == lanzamiento; })) << lineas();
+            EXPECT_EQ(banco.pedidas, pedidas + 1);
+            EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Pendiente{}));
+            EXPECT_TRUE(m->aviso().isEmpty()) << m->aviso().toStdString();
+            EXPECT_EQ(ModeloAjustes(*m).falloCerebro(), aviso);
+            EXPECT_EQ(CerebroActaModelo(m.get(), id).texto(), todavia + aviso.mid(sinPreparar.size()));
+        }
+
+        carpeta.arreglar();
+        auto m = crearConCerebro();
+        m->reintentarCerebro();
+        ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::PorGuardar{}); }));
+        EXPECT_TRUE(m->aviso().isEmpty());
+        EXPECT_TRUE(ModeloAjustes(*m).falloCerebro().isEmpty());
+        EXPECT_EQ(lineas(), 3);
+    }
 }
 
 TEST_F(ModeloCerebro, TrasCerrarSesionLasReunionesNoVuelvenAlAbrir) {

@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -58,6 +59,7 @@ struct Escena {
     QJsonArray items;      // what the list offers; filled from `elemento` unless a case sets it
     QByteArray servido;    // the bytes the download address answers with; `archivo` unless set
     QUrl redirigirA;       // when set, the download address only redirects there
+    bool detenerse = false;  // the download address sends half of the archive, then nothing more
 
     bool ocupado = false;    // the updater's busy test
     bool permitido = true;   // the engine's last look before switching
@@ -89,7 +91,10 @@ struct Escena {
             }
             if (p.ruta == elemento.url.path() && redirigirA.isValid())
                 return pruebas::RespuestaGuion::texto(302, "", "text/plain").conCabecera("Location", redirigirA.toEncoded());
-            if (p.ruta == elemento.url.path()) return pruebas::RespuestaGuion::texto(200, servido, "application/gzip");
+            if (p.ruta == elemento.url.path()) {
+                pruebas::RespuestaGuion r = pruebas::RespuestaGuion::texto(200, servido, "application/gzip");
+                return detenerse ? std::move(r).detenida() : r;
+            }
             return pruebas::RespuestaGuion::texto(404, "", "text/plain");
         });
     }
@@ -330,6 +335,29 @@ TEST(Motor, UnArchivoGrandeNoDetieneLaInterfaz) {
     EXPECT_EQ(e.actual(), QStringLiteral("2"));
     EXPECT_EQ(QFileInfo(e.instalacion.carpeta(QStringLiteral("2")) + QStringLiteral("/share/tertulio/grande")).size(), 128 << 20);
     EXPECT_LE(latidos->peorRetraso(), std::chrono::milliseconds(100));
+}
+
+// The engine goes (the program ends) while the archive's server has stopped sending: the download
+// ends at once, not after its minute without data, and the preparation folder keeps no part of
+// the archive.
+TEST(Motor, SiElMotorSeVaLaDescargaParadaTerminaSinDejarNada) {
+    Escena e;
+    e.detenerse = true;
+    e.crearUpdater();
+    e.updater->start();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return e.motor->puedeComprobar(); }));
+    ASSERT_TRUE(e.updater->forzar(QStringLiteral("2.0")));
+    const QString descarga = e.instalacion.preparacion() + QStringLiteral("/2.descarga");
+    ASSERT_TRUE(pruebas::esperarQue([&] { return e.updater->modelo().fase().progreso.value_or(0) > 0; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(QFileInfo::exists(descarga));
+
+    QElapsedTimer reloj;
+    reloj.start();
+    e.updater.reset();
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !QFileInfo::exists(descarga); }, std::chrono::seconds(30)));
+    EXPECT_LT(reloj.elapsed(), 2000);
+    EXPECT_EQ(QDir(e.instalacion.preparacion()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 }
 
 TEST(Motor, UnaReunionEnMarchaAplazaLaActualizacionHastaQueAcabe) {

@@ -3,6 +3,7 @@
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "tests/fixtures/Accesibles.h"
+#include "tests/fixtures/CarpetaSinEscritura.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/ProgramaReal.h"
@@ -133,6 +134,10 @@ protected:
         if (!p.arrancar(argumentos) || !p.esperarVentana(kTitulo, kOrbe, 60s)) return std::nullopt;
         return abrirPanel(p);
     }
+
+    // Two launches with a meeting to prepare and no list of entities; the archive's working folder
+    // made immutable or not.
+    void sinEntidadesDosLanzamientos(bool inmutable);
 
     pruebas::HogarTemporal hogar;
 };
@@ -507,6 +512,17 @@ TEST_F(SinServidor, ConectaTuIAEmpiezaPlegadaEnCadaVisita) {
 // what to do; the next launch tries again and fails the same way, so the banner does not come back
 // while the card still says it. Each attempt is in the diagnostic log.
 TEST_F(SinServidor, UnCerebroSinEntidadesLoDiceUnaVezYLaTarjetaLoSigueDiciendo) {
+    sinEntidadesDosLanzamientos(false);
+}
+
+// The same with the archive's working folder made immutable after the meeting was noted in it:
+// nothing can be written there, neither the cause nor the list, and still the cause is told once,
+// kept in the settings' card and logged, and the meeting is tried again at the next launch.
+TEST_F(SinServidor, UnaCarpetaDelCerebroInmutableNoQuitaNiLaCausaNiElReintento) {
+    sinEntidadesDosLanzamientos(true);
+}
+
+void SinServidor::sinEntidadesDosLanzamientos(bool inmutable) {
     configurado();
     const QString grabadora = plataforma::CarpetasXdg::inicio() + QStringLiteral("/Developer/brumaria-recorder");
     ASSERT_TRUE(QDir().mkpath(grabadora));
@@ -516,6 +532,11 @@ TEST_F(SinServidor, UnCerebroSinEntidadesLoDiceUnaVezYLaTarjetaLoSigueDiciendo) 
         QFile pendientes(plataforma::CarpetasXdg::cerebro() + QStringLiteral("/pendientes.json"));
         ASSERT_TRUE(pendientes.open(QIODevice::WriteOnly));
         pendientes.write("[\"" + id.toUtf8() + "\"]");
+    }
+    std::optional<pruebas::CarpetaSinEscritura> carpeta;
+    if (inmutable) {
+        carpeta.emplace(plataforma::CarpetasXdg::cerebro(), pruebas::CarpetaSinEscritura::Forma::inmutable);
+        if (!carpeta->rotaOAvisa()) return;
     }
     const QString aviso = QStringLiteral("No he podido preparar el acta para tu cerebro. Lo vuelvo a intentar al abrir la "
                                          "app. Falta ~/Developer/brumaria-recorder/entities.json: pon ahí la lista de "
