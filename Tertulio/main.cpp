@@ -1,5 +1,7 @@
+#include "CorroCore/CorroLanguage.h"
 #include "CorroUI/aplicacion/Aplicacion.h"
 #include "CorroUI/modelo/AppModel.h"
+#include "CorroUI/textos/TextosDeQt.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Escritorio/ConexionX.h"
 #include "Plataforma/Escritorio/InstanciaUnica.h"
@@ -20,13 +22,32 @@
 // The interface module is linked in: its types register when the engine first imports it.
 Q_IMPORT_QML_PLUGIN(Tertulio_InterfazPlugin)
 
+namespace {
+
+// In the language the interface would speak, which needs no display to be known.
+QString explicar(const plataforma::ConexionX::Falta& falta) {
+    using corro::CorroLanguage;
+    switch (falta.motivo) {
+    case plataforma::ConexionX::Falta::Motivo::sinDisplay:
+        return CorroLanguage::pick(QStringLiteral("no hay pantalla: DISPLAY no está puesta"),
+                                   QStringLiteral("no display: DISPLAY is not set"));
+    case plataforma::ConexionX::Falta::Motivo::nadieResponde:
+        return CorroLanguage::pick(QStringLiteral("no hay pantalla: nadie responde en DISPLAY="),
+                                   QStringLiteral("no display: nobody answers at DISPLAY=")) +
+               falta.display;
+    }
+    return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // The floating window's position, the global shortcut and screen grabs exist only on X11:
     // inside a Wayland session the program runs as an X11 client, unless the user chose.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     if (qgetenv("QT_QPA_PLATFORM") == "xcb") {
-        if (const std::optional<QString> falta = plataforma::ConexionX::falta()) {
-            std::fprintf(stderr, "tertulio: %s\n", qPrintable(*falta));
+        if (const std::optional<plataforma::ConexionX::Falta> falta = plataforma::ConexionX::falta()) {
+            std::fprintf(stderr, "tertulio: %s\n", qPrintable(explicar(*falta)));
             return 1;
         }
     }
@@ -36,6 +57,11 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("ai.brumaria.tertulio"));
     // It lives in the tray and the orb: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs, buttons and menus in the language of the rest of the interface.
+    if (!corro::instalarTextosDeQt(corro::CorroLanguage::code())) {
+        qWarning("tertulio: sin las traducciones de Qt para «%s» en %s: sus diálogos quedan en inglés",
+                 qUtf8Printable(corro::CorroLanguage::code()), qUtf8Printable(corro::carpetaDeTextosDeQt()));
+    }
 
     plataforma::InstanciaUnica instancia(QStringLiteral("ai.brumaria.tertulio"));
     if (!instancia.reclamar()) return instancia.avisarAlPrimero() ? 0 : 1;

@@ -15,7 +15,7 @@ PAQUETES_EJECUTAR=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects qml6-module-qtqml libqt6svg6
-  libsecret-1-0 zsh nodejs
+  libsecret-1-0 zsh nodejs qt6-translations-l10n
 )
 
 PAQUETES_PRUEBAS=(

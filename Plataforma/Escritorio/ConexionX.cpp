@@ -6,14 +6,14 @@
 
 namespace plataforma {
 
-std::optional<QString> ConexionX::falta() {
+std::optional<ConexionX::Falta> ConexionX::falta() {
     const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) return QStringLiteral("no hay pantalla: DISPLAY no está puesta");
+    if (display.isEmpty()) return Falta{Falta::Motivo::sinDisplay, {}};
     // Opened and closed again: Qt opens its own. A refused connection still has to be freed.
     xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
     const bool fallida = xcb_connection_has_error(c) != 0;
     xcb_disconnect(c);
-    if (fallida) return QStringLiteral("no hay pantalla: nadie responde en DISPLAY=") + QString::fromLocal8Bit(display);
+    if (fallida) return Falta{Falta::Motivo::nadieResponde, QString::fromLocal8Bit(display)};
     return std::nullopt;
 }
 

@@ -13,8 +13,15 @@ class ConexionX {
 public:
     ConexionX() = delete;
 
-    // Why the X display cannot be used (no DISPLAY, or nobody answers there); none when it can.
-    static std::optional<QString> falta();
+    // Why the X display cannot be used. The caller words it, in the user's language.
+    struct Falta {
+        enum class Motivo { sinDisplay, nadieResponde };
+        Motivo motivo;
+        QString display;  // DISPLAY as it was, when nobody answers there
+    };
+
+    // None when the display can be used.
+    static std::optional<Falta> falta();
 };
 
 }  // namespace plataforma

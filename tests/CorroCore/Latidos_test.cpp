@@ -19,6 +19,28 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The thread kept in its event loop without running its timers until `cuanto` after this is made:
+// to the beat, a thread the machine did not run, due and sitting in its loop's wait.
+class EsperaEnSuBucle {
+public:
+    explicit EsperaEnSuBucle(std::chrono::milliseconds cuanto)
+        : despertador_([this, cuanto] {
+              std::this_thread::sleep_for(cuanto);
+              QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { despierto_ = true; }, Qt::QueuedConnection);
+          }) {}
+    // Joined only here: right after the wait, a join would hold the thread a moment more.
+    ~EsperaEnSuBucle() { despertador_.join(); }
+
+    // Until the wake-up comes: events already queued would end a single wait at once.
+    void esperar() {
+        while (!despierto_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::X11ExcludeTimers);
+    }
+
+private:
+    std::atomic<bool> despierto_ = false;
+    std::thread despertador_;
+};
+
 struct Retencion {
     const char* nombre;
     std::function<void()> retener;
@@ -55,6 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   const auto fin = std::chrono::steady_clock::now() + 150ms;
                                   while (std::chrono::steady_clock::now() < fin) {
                                   }
+                              }},
+                    // A gap that began as the machine's still counts what the program held after it.
+                    Retencion{"en su bucle y luego dormido",
+                              [] {
+                                  EsperaEnSuBucle(200ms).esperar();
+                                  std::this_thread::sleep_for(150ms);
                               }}),
                      testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<Retencion, bool>>& caso) {
@@ -63,32 +91,24 @@ INSTANTIATE_TEST_SUITE_P(
         return nombre + (std::get<1>(caso.param) ? "_hasta_la_lectura" : "");
     });
 
-// A loop that waits for events without running its timers stands for a thread the machine did not
-// run: the beat is due, and the thread sits in its loop's wait. Whether a beat closes the gap or
-// the reading comes first.
+// The machine not running the thread while the beat is due and the thread sits in its loop's wait.
+// Whether a beat closes the gap (on a busy machine the woken thread may be stopped again, and
+// sampled, before the beat runs) or the reading comes first.
 class LatidosEnSuBucle : public testing::TestWithParam<bool> {};
 
 TEST_P(LatidosEnSuBucle, NoCuentanComoDelPrograma) {
     const bool hastaLaLectura = GetParam();
     pruebas::Latidos latidos;
-    std::atomic<bool> despierto = false;
-    std::thread despertador([&] {
-        std::this_thread::sleep_for(200ms);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { despierto = true; }, Qt::QueuedConnection);
-    });
-    // Until the wake-up comes: events already queued would end a single wait at once.
-    const auto esperarSinTemporizadores = [&] {
-        while (!despierto) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::X11ExcludeTimers);
-    };
+    EsperaEnSuBucle espera(200ms);
+    const auto esperar = [&] { espera.esperar(); };
     if (hastaLaLectura) {
         pruebas::esperarQue([] { return false; }, 10ms);
-        esperarSinTemporizadores();
+        esperar();
     } else {
-        QTimer::singleShot(10ms, esperarSinTemporizadores);
+        QTimer::singleShot(10ms, esperar);
         pruebas::esperarQue([] { return false; }, 400ms);
     }
     latidos.informar(hastaLaLectura ? "esperando en su bucle hasta la lectura" : "esperando en su bucle");
-    despertador.join();
     EXPECT_EQ(latidos.huecosDeLaMaquina(), 1);
     EXPECT_LT(latidos.peorRetraso(), 130ms);
 }

@@ -103,6 +103,35 @@ int pixelesDeAviso(const VentanaX& ventana, const QRect& zona) {
     return n;
 }
 
+// The folder chooser of the panel's "Elegir carpeta…" button, named `elegir` in the interface's
+// language: the window it opens. The wheel brings the button into the panel, between its header
+// and its footer, below the AI rows; it is clicked where it shows until the chooser comes, since
+// the screen's entry may still move it.
+std::optional<VentanaX> abrirSelectorDeCarpeta(const ProgramaReal& p, const VentanaX& panel, const QString& elegir) {
+    const QRect entreHeaderYPie = panel.geometria.adjusted(32, 32 + 58, -32, -32 - 74);
+    const QList<VentanaX> antes = p.ventanas();
+    std::optional<VentanaX> dialogo;
+    pruebas::esperarQue(
+        [&] {
+            const std::optional<QRect> boton = pruebas::lugarAccesible(p.pid(), elegir, 40);
+            if (boton && entreHeaderYPie.contains(boton->center())) {
+                ProgramaReal::clic(VentanaX{}, boton->center());
+            } else {
+                ProgramaReal::rueda(panel, {242, 400}, 5);
+            }
+            return pruebas::esperarQue(
+                [&] {
+                    for (const VentanaX& v : p.ventanas()) {
+                        if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) dialogo = v;
+                    }
+                    return dialogo.has_value();
+                },
+                5s);
+        },
+        60s);
+    return dialogo;
+}
+
 class SinServidor : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -615,31 +644,9 @@ TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
         },
         120s);
     ASSERT_TRUE(llegado) << textos.join(u'|').toStdString();
-    // Below the AI rows: the wheel brings it into the panel, between its header and its footer.
-    // Clicked where it shows until the chooser comes: the step's entry may still move it.
-    const QRect entreHeaderYPie = panel->geometria.adjusted(32, 32 + 58, -32, -32 - 74);
-    const QList<VentanaX> antes = p.ventanas();
-    std::optional<VentanaX> dialogo;
-    ASSERT_TRUE(pruebas::esperarQue(
-        [&] {
-            const std::optional<QRect> boton = pruebas::lugarAccesible(p.pid(), elegir, 40);
-            if (boton && entreHeaderYPie.contains(boton->center())) {
-                ProgramaReal::clic(VentanaX{}, boton->center());
-            } else {
-                ProgramaReal::rueda(*panel, {242, 400}, 5);
-            }
-            return pruebas::esperarQue(
-                [&] {
-                    for (const VentanaX& v : p.ventanas()) {
-                        if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) dialogo = v;
-                    }
-                    return dialogo.has_value();
-                },
-                5s);
-        },
-        60s))
-        << pruebas::lugarAccesible(p.pid(), elegir, 40).value_or(QRect()).y() << " "
-        << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
+    const std::optional<VentanaX> dialogo = abrirSelectorDeCarpeta(p, *panel, elegir);
+    ASSERT_TRUE(dialogo) << pruebas::lugarAccesible(p.pid(), elegir, 40).value_or(QRect()).y() << " "
+                         << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
     const auto pila = [] {
         return QString::fromUtf8(pruebas::salidaDe(QStringLiteral("xprop"),
                                                    {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
@@ -664,6 +671,68 @@ TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
     ASSERT_TRUE(despues);
     EXPECT_EQ(despues->geometria, panel->geometria);
     EXPECT_TRUE(p.terminar());
+}
+
+// Qt's own folder chooser, opened from the settings' "Conecta tu IA" screen, speaks the interface's
+// language like everything around it: its labels and buttons as a screen reader reads them are
+// Qt's own translation's, in Spanish and in English, and none of the other language's.
+TEST_F(SinServidor, ElSelectorDeCarpetaHablaElIdiomaDeLaInterfaz) {
+    struct Idioma {
+        QString codigo;
+        // The program's own texts on the way: the settings' card, the AI screen's, the button.
+        QString abreConectaIA, ensenaLosPasos, elegir;
+        // Qt's: the chooser's place, its folder field, its file types and its buttons.
+        QStringList deQt;
+    };
+    const QStringList espanol{QStringLiteral("Ver en:"), QStringLiteral("Directorio:"), QStringLiteral("Ficheros de tipo:"),
+                              QStringLiteral("Cancelar"), QStringLiteral("Guardar aquí")};
+    const QStringList ingles{QStringLiteral("Look in:"), QStringLiteral("Directory:"), QStringLiteral("Files of type:"),
+                             QStringLiteral("Cancel"), QStringLiteral("Save here")};
+    const Idioma idiomas[] = {
+        {QStringLiteral("es"), QStringLiteral("Abre Conecta tu IA"), QStringLiteral("Enseña los pasos"),
+         QStringLiteral("Elegir carpeta…"), espanol},
+        {QStringLiteral("en"), QStringLiteral("Opens Connect your AI"), QStringLiteral("Shows the steps"),
+         QStringLiteral("Choose folder…"), ingles},
+    };
+    configurado();
+    for (const Idioma& idioma : idiomas) {
+        SCOPED_TRACE(idioma.codigo.toStdString());
+        {
+            plataforma::Preferencias preferencias(plataforma::CarpetasXdg::preferencias());
+            preferencias.poner(QStringLiteral("corro.language"), idioma.codigo);
+            preferencias.poner(QStringLiteral("AppleLanguages"), QJsonArray{idioma.codigo});
+            ASSERT_TRUE(preferencias.sincronizar());
+        }
+        ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        const std::optional<VentanaX> panel = arrancarYAbrir(p);
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(pruebas::esperarQue(
+            [&] {
+                ProgramaReal::clic(*panel, kZonaNeutra);
+                ProgramaReal::teclas(QStringLiteral("ctrl+comma"));
+                return esperarTexto(p.pid(), idioma.abreConectaIA, 5s);
+            },
+            60s));
+        pruebas::esperarQue([] { return false; }, 1s);
+        ASSERT_TRUE(ProgramaReal::clic(*panel, kConectaIA));
+        ASSERT_TRUE(leidoTrasElClic(p.pid(), idioma.ensenaLosPasos));
+        ASSERT_TRUE(abrirSelectorDeCarpeta(p, *panel, idioma.elegir))
+            << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
+        QStringList textos;
+        const bool todos = pruebas::esperarQue(
+            [&] {
+                textos = pruebas::textosAccesibles(p.pid(), 40);
+                return std::all_of(idioma.deQt.begin(), idioma.deQt.end(), [&](const QString& t) { return textos.contains(t); });
+            },
+            60s);
+        EXPECT_TRUE(todos) << textos.join(u'|').toStdString();
+        for (const QStringList& otro : {espanol, ingles}) {
+            if (otro == idioma.deQt) continue;
+            for (const QString& ajeno : otro) EXPECT_FALSE(textos.contains(ajeno)) << ajeno.toStdString();
+        }
+        ProgramaReal::teclas(QStringLiteral("Escape"));
+        EXPECT_TRUE(p.terminar());
+    }
 }
 
 }  // namespace
