@@ -167,12 +167,20 @@ void Aplicacion::arrancar() {
         static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     // A panel open from the start opens before the window first shows, so that it is laid out at
     // its own size: grown out of the orb's window once shown, its first frame had the orb's size.
+    // It hangs from the tray item, whose place the tray gives a moment after start-up: the window
+    // first shows once that place is known, already where it stays.
     modelo_->alAbrir();
     if (modelo_->arranque() || modelo_->enCurso()) {
         Theme::delProceso().ponerEfectosPanel(false);
-        panel_->expand();
+        QPointer<PanelController> panel(panel_.get());
+        barra_->alSaberDonde([panel](bool deLaBandeja) {
+            if (!panel) return;
+            panel->abrirAlArrancar(deLaBandeja);
+            panel->show();
+        });
+    } else {
+        panel_->show();
     }
-    panel_->show();
     // 19-20. The self-updater, then the version gate.
     if (const auto& actualizador = modelo_->dependencias().actualizador) {
         if (opciones_.conectarActualizador) ventanaActualizacion_ = opciones_.conectarActualizador(*modelo_, *motor_);

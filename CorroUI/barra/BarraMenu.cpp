@@ -7,6 +7,7 @@
 #include "CorroUI/textos/Textos.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -55,6 +56,31 @@ std::optional<Rect> BarraMenu::ancla() const {
     for (const QScreen* p : QGuiApplication::screens()) pantallas.append({arriba(p->geometry()), arriba(p->availableGeometry())});
     if (g.isValid() && !g.isEmpty()) return barra::ancla(arriba(g), arriba(QCursor::pos()), pantallas);
     return barra::anclaSinIcono(arriba(QCursor::pos()), pantallas);
+}
+
+void BarraMenu::alSaberDonde(std::function<void(bool)> hecho) {
+    buscarSitio_.disconnect();
+    buscarSitio_.stop();
+    const auto dentro = [this] { return icono_.geometry().topLeft() != QPoint(0, 0); };
+    const QRect g = icono_.geometry();
+    if (!bandeja_.hay() || !g.isValid() || g.isEmpty() || dentro()) {
+        hecho(bandeja_.hay());
+        return;
+    }
+    // Asked of the X server each time: the tray says nothing to the item when it takes it in.
+    QElapsedTimer desde;
+    desde.start();
+    buscarSitio_.setInterval(10);
+    connect(&buscarSitio_, &QTimer::timeout, this, [this, desde, dentro, hecho = std::move(hecho)] {
+        const bool sabido = dentro();
+        if (!sabido && !desde.hasExpired(std::chrono::milliseconds(esperaSitio).count())) return;
+        // Kept past the disconnection, which lets go of this call's own copy.
+        const std::function<void(bool)> avisar = hecho;
+        buscarSitio_.stop();
+        buscarSitio_.disconnect();
+        avisar(sabido);
+    });
+    buscarSitio_.start();
 }
 
 void BarraMenu::pintar() {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace corro {
@@ -31,6 +32,12 @@ public:
     std::optional<Rect> ancla() const;
     // The desktop shows the item; known without asking the tray, which may hang.
     bool bichoVisible() const;
+    // Tells `hecho` once it is known where the item is, true when a panel can hang from it: a
+    // tray that embeds the item's window takes it in a moment after the program starts (until
+    // then the window sits at the screen's corner); a tray that tells no place has the reserved
+    // band. False at once without a tray, or once `esperaSitio` passed with the item not taken in.
+    void alSaberDonde(std::function<void(bool)> hecho);
+    static constexpr std::chrono::seconds esperaSitio{3};
     QSystemTrayIcon& icono() { return icono_; }
     QMenu& menu() { return menu_; }
 
@@ -51,6 +58,7 @@ private:
     QSystemTrayIcon icono_;
     QMenu menu_;
     QTimer reloj_;
+    QTimer buscarSitio_;
 };
 
 }  // namespace corro

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <utility>
+
 namespace corro {
 
 double altoDeEscritorio() {
@@ -49,16 +51,23 @@ VentanaQt::VentanaQt(QWindow& ventana) : ventana_(&ventana) {
 
 VentanaQt::~VentanaQt() { QObject::disconnect(foco_); }
 
-Rect VentanaQt::marco() const { return ventana_ ? arriba(ventana_->geometry()) : Rect{}; }
+Rect VentanaQt::marco() const {
+    if (!ventana_) return {};
+    return arriba(pendiente_ && !ventana_->isVisible() ? *pendiente_ : ventana_->geometry());
+}
 
 void VentanaQt::setMarco(const Rect& marco) {
     if (!ventana_) return;
     const QRect g = abajo(marco);
-    ventana_->setGeometry(g);
-    // A hidden window's views take the new size at once: the display server confirms it only
-    // once the window shows, and the first frame would be drawn at the old size.
-    if (auto* vista = qobject_cast<QQuickWindow*>(ventana_.data()); vista && !vista->isVisible())
-        vista->contentItem()->setSize(g.size());
+    if (ventana_->isVisible()) {
+        pendiente_.reset();
+        ventana_->setGeometry(g);
+    } else {
+        pendiente_ = g;
+        // A hidden window's views take the new size at once: the display server confirms it only
+        // once the window shows, and the first frame would be drawn at the old size.
+        if (auto* vista = qobject_cast<QQuickWindow*>(ventana_.data())) vista->contentItem()->setSize(g.size());
+    }
     if (ventana_->format().hasAlpha()) return;
     // Without a compositor the window is opaque: its shape keeps to what is drawn, the orb's
     // circle or the panel inside its shadow margin.
@@ -71,6 +80,10 @@ void VentanaQt::setMarco(const Rect& marco) {
 void VentanaQt::setOrigen(Punto origen) {
     if (!ventana_) return;
     const Rect m = marco();
+    if (!ventana_->isVisible()) {
+        setMarco({origen.x, origen.y, m.ancho, m.alto});
+        return;
+    }
     ventana_->setPosition(abajo({origen.x, origen.y, m.ancho, m.alto}).topLeft());
 }
 
@@ -80,6 +93,7 @@ void VentanaQt::delante() {
     // do so after they were set again for the next showing: asked again once shown.
     const bool oculta = !ventana_->isVisible();
     if (oculta) plataforma::enTodosLosEscritorios(*ventana_);
+    if (oculta && pendiente_) ventana_->setGeometry(*std::exchange(pendiente_, std::nullopt));
     ventana_->show();
     ventana_->raise();
     if (oculta) {

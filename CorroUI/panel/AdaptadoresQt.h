@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
+
 class QScreen;
 
 namespace corro {
@@ -46,6 +48,11 @@ public:
 private:
     QPointer<QWindow> ventana_;
     QMetaObject::Connection foco_;
+    // A hidden window's frame, given to the X window only as it shows: every size asked of a
+    // hidden window reaches the program again as a configure notice, after the showing, and an
+    // old one (the orb's, before a panel opened from the start) resized the shown panel for a
+    // moment on a busy machine.
+    std::optional<QRect> pendiente_;
 };
 
 class EscritorioQt final : public Escritorio {

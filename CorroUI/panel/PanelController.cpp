@@ -115,7 +115,12 @@ void PanelController::openFromMenuBar() {
     }
 }
 
-bool PanelController::expandFromMenuBar() {
+void PanelController::abrirAlArrancar(bool deLaBandeja) {
+    if (deLaBandeja && expandFromMenuBar(false)) return;
+    expand();
+}
+
+bool PanelController::expandFromMenuBar(bool comoMenu) {
     terminarPendiente();
     if (state_.mode() != Mode::collapsed || !anclaBarra) return false;
     const std::optional<Rect> r = anclaBarra();
@@ -141,8 +146,8 @@ bool PanelController::expandFromMenuBar() {
     ventana_->delante();
     focus();
     state_.setIsOpen(true);
-    // A click elsewhere closes a panel that hangs from the tray, as a menu would.
-    clicFuera_ = true;
+    // A click elsewhere closes a panel the user opened from the tray, as a menu would.
+    clicFuera_ = comoMenu;
     if (alColgarDeBarra) alColgarDeBarra(true);
     return true;
 }

@@ -56,6 +56,11 @@ public:
     // The program's first showing: until then the window stays unmapped whatever the orbs do,
     // so that a panel open from the start is first seen as the panel, not as the orb it grows from.
     void show();
+    // A panel open from the start (a new user's onboarding, a meeting under way): hanging from
+    // the tray item when `deLaBandeja` (the desktop has a tray and the item's place is known),
+    // where the program is found again; else beside the orb. The user did not open it as a menu,
+    // so a click elsewhere leaves it open.
+    void abrirAlArrancar(bool deLaBandeja);
     void expand() override;
     void collapse() override;
     void toggleFromMenuBar();
@@ -64,7 +69,7 @@ public:
     void dragEnded() override;
 
 private:
-    bool expandFromMenuBar();
+    bool expandFromMenuBar(bool comoMenu = true);
     void collapseToMenuBar();
     void recoger(std::function<void()> completion);
     void terminarPendiente();

@@ -124,6 +124,32 @@ TEST_F(PanelController_, SoloBandejaAbreBajoElIcono) {
     EXPECT_EQ(ventana->marco().maxX(), 1440);
 }
 
+// A panel open from the start hangs from the tray item even with the orb wanted, and is no menu:
+// a click elsewhere leaves it open. Without the tray's place it opens beside the orb.
+TEST_F(PanelController_, AlArrancarCuelgaDeLaBandejaSinVigilarClics) {
+    PanelController& c = crear();
+    conBandeja(c);
+    c.abrirAlArrancar(true);
+    EXPECT_TRUE(c.desdeBarra());
+    EXPECT_FALSE(c.vigilandoClicFuera());
+    EXPECT_EQ(c.state().mode(), Mode::expanded);
+    ventana->clicEnOtra(false);
+    animaciones->acabarTodas();
+    EXPECT_EQ(c.state().mode(), Mode::expanded);
+    // Folded, it goes back into the tray; opened from there, it is a menu again.
+    c.collapse();
+    animaciones->acabarTodas();
+    c.openFromMenuBar();
+    EXPECT_TRUE(c.vigilandoClicFuera());
+
+    pruebas::BancoPanel f;
+    PanelController& sinBandeja = f.crear();
+    f.conBandeja(sinBandeja);
+    sinBandeja.abrirAlArrancar(false);
+    EXPECT_FALSE(sinBandeja.desdeBarra());
+    EXPECT_EQ(sinBandeja.state().mode(), Mode::expanded);
+}
+
 TEST_F(PanelController_, ClicFuera) {
     struct Caso {
         const char* que;

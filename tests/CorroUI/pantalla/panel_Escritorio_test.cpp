@@ -3,19 +3,23 @@
 #include "tests/fixtures/ventanas/EscritorioPropio.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
+#include "tests/fixtures/NucleosOcupados.h"
 #include "tests/fixtures/ProgramaReal.h"
+#include "bench/fotograma/PantallaX.h"
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -503,6 +507,188 @@ TEST_F(PanelEnEscritorio, ElPrimerArranqueSeVeEnSuSitioDesdeElPrimerFotograma) {
                                {antes.right(), luego.right()}, {antes.bottom(), luego.bottom()}})
         EXPECT_NEAR(a, b, 2);
     EXPECT_TRUE(p.terminar());
+}
+
+
+// What a first launch showed, read frame by frame from the X server: the times from exec, and
+// the frames that were neither a plain fill nor the whole onboarding in its place.
+struct PrimerArranque {
+    qint64 mapeada = -1;  // ms from exec to the panel's window mapped
+    qint64 vista = -1;    // ms from exec to its first frame that shows something
+    int fotogramas = 0;
+    QStringList malos;
+    QRect ventana;
+    QRect icono;  // the program's tray icon, once its panel has settled
+};
+
+// The colour most of a picture has, and the share of its pixels within 24 of it in every channel.
+std::pair<QRgb, double> colorLlano(const QImage& f) {
+    QHash<QRgb, qint64> cuantos;
+    for (int y = 0; y < f.height(); ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(f.constScanLine(y));
+        for (int x = 0; x < f.width(); ++x) ++cuantos[fila[x] & 0xFFFFFF];
+    }
+    const auto mas = std::max_element(cuantos.cbegin(), cuantos.cend());
+    const QRgb llano = mas.key();
+    qint64 cerca = 0;
+    for (auto i = cuantos.cbegin(); i != cuantos.cend(); ++i) {
+        if (std::abs(qRed(i.key()) - qRed(llano)) <= 24 && std::abs(qGreen(i.key()) - qGreen(llano)) <= 24 &&
+            std::abs(qBlue(i.key()) - qBlue(llano)) <= 24)
+            cerca += i.value();
+    }
+    return {llano, double(cerca) / (double(f.width()) * f.height())};
+}
+
+bool parecido(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 24;
+}
+
+// Starts the real program for a new user and reads the screen where its panel is, as fast as the
+// X server answers, from the moment its window maps until its onboarding has shown for
+// `asentado` (the shadows, glows and surface follow the first frame). Every frame read is then
+// judged against the last: the panel's drawn part (inside the 32-pixel shadow margin) is one plain
+// colour, the panel's own or the desktop's, or it has the step's text where the last has it and
+// differs from it in less than a fifth of its pixels (the living orb and the effects that came
+// after). The desktop is plain grey, so that what shows through is known.
+PrimerArranque primerArranque(std::chrono::milliseconds asentado) {
+    PrimerArranque r;
+    pruebas::HogarTemporal nuevo;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        r.malos << QStringLiteral("no display");
+        return r;
+    }
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t atomo = pantalla_x::atomoPid(c);
+    struct Fotograma {
+        qint64 ms;
+        QImage reducido;  // half size, for the comparison with the last
+        QRect texto;      // the step's text, at full size
+        std::pair<QRgb, double> llano;
+    };
+    std::vector<Fotograma> vistos;
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    QElapsedTimer reloj;
+    reloj.start();
+    if (!p.arrancar()) r.malos << QStringLiteral("not started");
+    std::optional<pantalla_x::Zona> zona;
+    qint64 contenido = -1;
+    while (p.proceso().state() == QProcess::Running && reloj.elapsed() < 60'000) {
+        if (!zona) {
+            zona = pantalla_x::buscar(c, raiz, atomo, uint32_t(p.pid()), 200);
+            if (!zona) continue;
+            r.mapeada = reloj.elapsed();
+            r.ventana = QRect(zona->x, zona->y, zona->ancho, zona->alto);
+        }
+        // Only what lies on the screen can be read: a panel at the screen's edge has part of its
+        // shadow margin off it, which counts as the desktop.
+        const QRect enPantalla = r.ventana & QRect(0, 0, 1280, 800);
+        const std::vector<uint32_t> pixeles =
+            pantalla_x::leer(c, raiz, {enPantalla.x(), enPantalla.y(), enPantalla.width(), enPantalla.height()});
+        const qint64 ahora = reloj.elapsed();
+        if (pixeles.empty()) continue;
+        QImage foto(r.ventana.size(), QImage::Format_RGB32);
+        foto.fill(QColor(QRgb(0x808080)));
+        {
+            QPainter pintor(&foto);
+            pintor.drawImage(enPantalla.topLeft() - r.ventana.topLeft(),
+                             QImage(reinterpret_cast<const uchar*>(pixeles.data()), enPantalla.width(),
+                                    enPantalla.height(), QImage::Format_RGB32));
+        }
+        const QImage panel = foto.copy(QRect(QPoint(0, 0), foto.size()).adjusted(32, 32, -32, -32));
+        Fotograma f{ahora, panel.scaled(panel.size() / 2), textoDelPaso(foto), colorLlano(panel)};
+        if (contenido < 0 && muestraAlgo(panel)) contenido = ahora;
+        if (vistos.empty() || diferencia(vistos.back().reducido, f.reducido) > 0 || vistos.back().texto != f.texto)
+            vistos.push_back(std::move(f));
+        if (contenido >= 0 && ahora - contenido > asentado.count()) break;
+    }
+    xcb_disconnect(c);
+    if (const std::optional<VentanaX> icono = p.esperarIconoDeBandeja()) r.icono = icono->geometria;
+    p.terminar();
+    if (vistos.empty() || contenido < 0) {
+        r.malos << QStringLiteral("nothing shown");
+        return r;
+    }
+    r.vista = contenido;
+    r.fotogramas = int(vistos.size());
+    const Fotograma& ultimo = vistos.back();
+    if (ultimo.texto.isEmpty()) r.malos << QStringLiteral("the last frame has no step text");
+    for (const Fotograma& f : vistos) {
+        const bool llano = f.llano.second >= 0.995 && (parecido(f.llano.first, 0x808080) ||
+                                                        parecido(f.llano.first, ultimo.llano.first));
+        const bool entero = !f.texto.isEmpty() && std::abs(f.texto.left() - ultimo.texto.left()) <= 2 &&
+                            std::abs(f.texto.top() - ultimo.texto.top()) <= 2 &&
+                            std::abs(f.texto.right() - ultimo.texto.right()) <= 2 &&
+                            std::abs(f.texto.bottom() - ultimo.texto.bottom()) <= 2 &&
+                            diferencia(f.reducido, ultimo.reducido) < 0.2;
+        if (!llano && !entero) {
+            r.malos << QStringLiteral("%1 ms after mapping: plain %2 of #%3, text %4,%5 %6x%7, differs %8")
+                           .arg(f.ms - r.mapeada)
+                           .arg(f.llano.second, 0, 'f', 3)
+                           .arg(f.llano.first, 6, 16, QLatin1Char('0'))
+                           .arg(f.texto.x())
+                           .arg(f.texto.y())
+                           .arg(f.texto.width())
+                           .arg(f.texto.height())
+                           .arg(diferencia(f.reducido, ultimo.reducido), 0, 'f', 3);
+        }
+    }
+    return r;
+}
+
+// A new user's first launch on a busy machine (every core kept busy by other programs), with the
+// tray at the top and at the bottom, with and without a compositor: the panel hangs from the
+// tray icon from its mapping on, and every frame the X server shows of it until its onboarding
+// has settled is either a plain fill or the whole onboarding in its place: never the orb, never
+// the onboarding's parts without their card. TERTULIO_PRIMEROS_ARRANQUES launches per desktop
+// (1 unless set), and TERTULIO_PRIMEROS_ARRANQUES_EN_REPOSO set leaves the cores alone; each launch's
+// times are printed.
+TEST_F(PanelEnEscritorio, ElPrimerArranqueCuelgaDeLaBandejaYCadaFotogramaEsLlanoOEntero) {
+    const int veces = std::max(1, qEnvironmentVariableIntValue("TERTULIO_PRIMEROS_ARRANQUES"));
+    std::optional<pruebas::NucleosOcupados> ocupados;
+    if (!qEnvironmentVariableIsSet("TERTULIO_PRIMEROS_ARRANQUES_EN_REPOSO")) ocupados.emplace();
+    // Launch after launch, each on every desktop in turn, so that a long run's load falls on all alike.
+    for (int vez = 1; vez <= veces; ++vez) {
+        SCOPED_TRACE(vez);
+        for (const auto bandeja : {EscritorioPropio::Bandeja::arriba, EscritorioPropio::Bandeja::abajo}) {
+            for (const bool conCompositor : {false, true}) {
+                const bool arriba = bandeja == EscritorioPropio::Bandeja::arriba;
+                const QString ajuste = QStringLiteral("%1 %2").arg(arriba ? u"arriba" : u"abajo",
+                                                                   conCompositor ? u"con compositor" : u"sin compositor");
+                SCOPED_TRACE(ajuste.toStdString());
+                EscritorioPropio escritorio(bandeja);
+                ASSERT_TRUE(escritorio.listo());
+                ASSERT_EQ(QProcess::execute(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#808080")}),
+                          0);
+                Compositor compositor;
+                if (conCompositor) {
+                    ASSERT_TRUE(compositor.arrancar());
+                }
+                const PrimerArranque r = primerArranque(std::chrono::seconds(4));
+                std::printf("primer arranque, %s, %d: ventana %lld ms, fotograma %lld ms tras ella, %d fotogramas, "
+                            "%lld malos\n",
+                            qPrintable(ajuste), vez, r.mapeada, r.vista - r.mapeada, r.fotogramas,
+                            static_cast<long long>(r.malos.size()));
+                std::fflush(stdout);
+                EXPECT_TRUE(r.malos.isEmpty()) << r.malos.join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(r.ventana.size(), kPanel);
+                // Hanging from the icon: beside it at the tray's edge, across its column.
+                const QRect dibujado = r.ventana.adjusted(32, 32, -32, -32);
+                ASSERT_FALSE(r.icono.isEmpty());
+                if (arriba) {
+                    EXPECT_GE(dibujado.top(), r.icono.bottom());
+                    EXPECT_LE(dibujado.top(), r.icono.bottom() + 40);
+                } else {
+                    EXPECT_LE(dibujado.bottom(), r.icono.top());
+                    EXPECT_GE(dibujado.bottom(), r.icono.top() - 40);
+                }
+                EXPECT_GE(r.icono.center().x(), dibujado.left());
+                EXPECT_LE(r.icono.center().x(), dibujado.right());
+            }
+        }
+    }
 }
 
 }  // namespace
