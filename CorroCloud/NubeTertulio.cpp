@@ -1,6 +1,6 @@
 #include "CorroCloud/NubeTertulio.h"
 
-#include "CorroCloud/SinRespuesta.h"
+#include "CorroCloud/RespuestaSinComprobar.h"
 #include "CorroCore/json/FechaISO.h"
 #include "CorroCore/json/FormasJson.h"
 #include "CorroCore/json/Primitivas.h"
@@ -70,16 +70,32 @@ QCoro::Task<ActaLista> NubeTertulio::responder(qint64 pregunta, QUuid reunion, Q
     // Sent twice, an answer would go to two questions. Whether one whose reply was lost arrived
     // shows in the open questions, so they are read before it goes out.
     const QStringList abiertas = (co_await acta(reunion)).preguntas;
+    const RespuestaSinComprobar::Comprobar comprobar = [this, reunion, abiertas, pregunta] {
+        return respuestaEnNotas(reunion, abiertas, pregunta);
+    };
     for (int intento = 1;; ++intento) {
         try {
             const RespuestaActa refinada = co_await llamar<RespuestaActa>(QStringLiteral("pregunta_responder"), parametros);
             co_return refinada.acta;
         } catch (const SinRespuesta&) {
-            if (intento >= cliente_.reintentos().intentos) throw;
+            // The server may hold the answer: it is failed only once a read of the notes says it
+            // is not there, never while the reads fail.
+            if (intento >= cliente_.reintentos().intentos) throw RespuestaSinComprobar(comprobar);
         }
-        ActaLista notas = co_await acta(reunion);
-        if (respuestaEntregada(abiertas, notas.preguntas, pregunta)) co_return notas;
+        std::optional<ActaLista> entregada;
+        try {
+            entregada = co_await comprobar();
+        } catch (const ErrorNube&) {
+            throw RespuestaSinComprobar(comprobar);
+        }
+        if (entregada) co_return *entregada;
     }
+}
+
+QCoro::Task<std::optional<ActaLista>> NubeTertulio::respuestaEnNotas(QUuid reunion, QStringList antes, qint64 pregunta) {
+    ActaLista notas = co_await acta(reunion);
+    if (respuestaEntregada(antes, notas.preguntas, pregunta)) co_return notas;
+    co_return std::nullopt;
 }
 
 bool NubeTertulio::respuestaEntregada(const QStringList& antes, const QStringList& ahora, qint64 pregunta) {

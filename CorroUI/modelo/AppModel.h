@@ -304,11 +304,16 @@ public:
     void dragEnded();
 
     // --- Notes operations ---
-    // Keeps the edit at once, saves it on the server, then hands it to the destinations.
+    // Keeps the edit at once, saves it on the server, then hands it to the destinations. What
+    // the edit changed is kept over notes the server refined meanwhile; what it left alone keeps
+    // the refined version, so an edit of an older copy never sends back the older notes.
     QCoro::Task<void> guardar(ActaLista acta);
     bool respondeElServidor() const { return bool(dependencias_.extras.responder); }
-    // True when the server took the answer; the notes it returns replace the meeting's.
-    QCoro::Task<bool> responder(qint64 pregunta, QUuid id, QString respuesta);
+    // True when the server took the answer; the notes it returns replace the meeting's. An answer
+    // whose reply was lost is checked by reading the notes again, with growing pauses, until one
+    // read says whether it arrived; `alComprobar` is called when that checking starts. Saves of
+    // the meeting's notes wait for it, so none goes out over the answer.
+    QCoro::Task<bool> responder(qint64 pregunta, QUuid id, QString respuesta, std::function<void()> alComprobar = {});
     // Deletes the meeting on the server, then its recording, screenshots, notes and archive
     // state here. False when the server refused, or when its files stay on this computer.
     QCoro::Task<bool> borrarReunion(QUuid id);
@@ -413,6 +418,10 @@ private:
     void terminado(const ActaLista& acta);
     QCoro::Task<void> entregarA(QList<std::shared_ptr<DestinoActa>> destinos, ActaLista acta);
     QCoro::Task<void> guardarCon(QUuid id, CambioActa cambio);
+    // Reads the notes, pausing longer each time, until a read says whether the answer arrived:
+    // the notes with it, or none when it did not (or the model is gone).
+    static QCoro::Task<std::optional<ActaLista>> comprobarRespuesta(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
+                                                                    std::function<QCoro::Task<std::optional<ActaLista>>()> comprobar);
     QCoro::Task<void> abrirAlLlegar(QUuid id);
 
     Dependencias dependencias_;

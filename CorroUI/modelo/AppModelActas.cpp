@@ -1,11 +1,13 @@
 // Saving edited notes, answering the server's questions, and deleting a meeting.
 #include "CorroUI/modelo/AppModel.h"
 
+#include "CorroCloud/RespuestaSinComprobar.h"
 #include "CorroCore/asincronia/FinPaso.h"
 #include "CorroUI/notas/VentanaActa.h"
 #include "CorroUI/textos/Textos.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace corro {
 
@@ -13,12 +15,35 @@ namespace {
 
 QString claveActa(QUuid id) { return QStringLiteral("acta ") + id.toString(QUuid::WithoutBraces); }
 
+// `ahora` with every part that `editada` changed from `antes`, the copy it was made from.
+ActaLista conLoEditado(ActaLista ahora, const ActaLista& antes, const ActaLista& editada) {
+    const auto tomar = [&](auto ActaLista::*parte) {
+        if (editada.*parte != antes.*parte) ahora.*parte = editada.*parte;
+    };
+    tomar(&ActaLista::titulo);
+    tomar(&ActaLista::fecha);
+    tomar(&ActaLista::resumen);
+    tomar(&ActaLista::decisiones);
+    tomar(&ActaLista::acciones);
+    tomar(&ActaLista::preguntas);
+    tomar(&ActaLista::markdown);
+    return ahora;
+}
+
+// Pauses between reads of the notes while an answer is checked.
+constexpr std::chrono::milliseconds primeraPausa{1000};
+constexpr std::chrono::milliseconds pausaMaxima{30'000};
+
 }  // namespace
 
 QCoro::Task<void> AppModel::guardar(ActaLista acta) {
     const QUuid id = acta.id;
-    CambioActa todas = [acta = std::move(acta)](const ActaLista&) { return acta; };
-    co_await guardarCon(id, std::move(todas));
+    std::optional<ActaLista> antes;
+    if (const auto it = actas_.find(id); it != actas_.end()) antes = it->second;
+    CambioActa editada = [acta = std::move(acta), antes = std::move(antes)](ActaLista ahora) {
+        return antes ? conLoEditado(std::move(ahora), *antes, acta) : acta;
+    };
+    co_await guardarCon(id, std::move(editada));
 }
 
 QCoro::Task<void> AppModel::cambiarActa(QUuid id, CambioActa cambio) {
@@ -60,16 +85,27 @@ QCoro::Task<void> AppModel::guardarCon(QUuid id, CambioActa cambio) {
     }
 }
 
-QCoro::Task<bool> AppModel::responder(qint64 pregunta, QUuid id, QString respuesta) {
+QCoro::Task<bool> AppModel::responder(qint64 pregunta, QUuid id, QString respuesta, std::function<void()> alComprobar) {
     const auto responderEnNube = dependencias_.extras.responder;
     if (!responderEnNube) co_return false;
     QPointer<AppModel> yo(this);
+    // Held until the answer is known to be in the notes or not: every save of these notes waits.
     const auto turno = co_await turnos_.esperar(claveActa(id));
     if (!yo) co_return false;
     std::optional<ActaLista> acta;
+    RespuestaSinComprobar::Comprobar comprobar;
     try {
         acta = co_await responderEnNube(id, pregunta, std::move(respuesta));
+    } catch (const RespuestaSinComprobar& incierta) {
+        comprobar = incierta.comprobar();
     } catch (...) {
+    }
+    if (!yo) co_return false;
+    if (comprobar) {
+        if (alComprobar) alComprobar();
+        // Kept alive for as long as the check runs: the server parts that made it.
+        const auto nube = dependencias_.nube;
+        acta = co_await comprobarRespuesta(yo, dormidor_, std::move(comprobar));
     }
     if (!acta || !yo) co_return false;
     // Changes made while the answer was on its way are kept over the refined notes; their own
@@ -83,6 +119,22 @@ QCoro::Task<bool> AppModel::responder(qint64 pregunta, QUuid id, QString respues
     Q_EMIT actasChanged();
     entregar(refinada);
     co_return true;
+}
+
+QCoro::Task<std::optional<ActaLista>> AppModel::comprobarRespuesta(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
+                                                                   RespuestaSinComprobar::Comprobar comprobar) {
+    std::chrono::milliseconds pausa = primeraPausa;
+    for (;;) {
+        try {
+            co_return co_await comprobar();
+        } catch (...) {
+            // The read failed too: still unknown.
+        }
+        if (!yo) co_return std::nullopt;
+        co_await dormidor->dormir(pausa, Cancelacion{});
+        if (!yo) co_return std::nullopt;
+        pausa = std::min(pausa * 2, pausaMaxima);
+    }
 }
 
 QCoro::Task<void> AppModel::importarAudio() {

@@ -37,9 +37,16 @@ QCoro::Task<void> AppModel::grabar() {
     }
     if (!yo) co_return;
     if (fallo) {
-        if (tareaCrear_) tareaCrear_->cancelar();
+        const std::shared_ptr<CreacionReunion> creacion = tareaCrear_;
+        if (creacion) creacion->cancelar();
         setEnCurso(std::nullopt);
         setAviso(texto(motivoDeError(fallo)));
+        // The creation may have reached the server before it was cancelled; what it made there
+        // goes too, so a start that failed leaves no meeting behind, now or after a relaunch.
+        if (creacion && creacion->reunion() == id) {
+            lanzar(QStringLiteral("borrar una reunión que no llegó a empezar"),
+                   CreacionReunion::deshacer(creacion, dependencias_.nube));
+        }
         co_return;
     }
     if (esEnCurso(id) && enCurso_->fase().tipo() == FaseReunion::Tipo::grabando) {

@@ -30,4 +30,13 @@ QCoro::Task<void> CreacionReunion::resultado() {
     if (fallo_) std::rethrow_exception(fallo_);
 }
 
+QCoro::Task<void> CreacionReunion::deshacer(std::shared_ptr<CreacionReunion> creacion, std::shared_ptr<Nube> nube) {
+    try {
+        co_await creacion->resultado();
+    } catch (...) {
+        // Failed or cancelled: the server may hold the meeting all the same.
+    }
+    co_await nube->borrarReunion(creacion->reunion());
+}
+
 }  // namespace corro

@@ -25,6 +25,9 @@ public:
     void cancelar() { cancelacion_.cancelar(); }
     // Returns once the creation has ended; throws its failure.
     QCoro::Task<void> resultado();
+    // Once the creation has ended, whatever its outcome, deletes the meeting on the server: a
+    // cancelled creation may still have been taken there. Throws the deletion's failure.
+    static QCoro::Task<void> deshacer(std::shared_ptr<CreacionReunion> creacion, std::shared_ptr<Nube> nube);
 
 Q_SIGNALS:
     void acabada();

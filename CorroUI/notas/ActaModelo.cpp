@@ -2,6 +2,7 @@
 
 #include "CorroCore/asincronia/Lanzador.h"
 #include "CorroUI/notas/DestinoMarkdown.h"
+#include "CorroUI/notas/LineaAccion.h"
 #include "CorroUI/notas/Portapapeles.h"
 #include "CorroUI/tema/Fechas.h"
 #include "CorroUI/textos/Textos.h"
@@ -279,9 +280,14 @@ QCoro::Task<void> ActaModelo::enviarRespuesta(QPointer<ActaModelo> yo, QPointer<
                                               QString texto, QStringList porVenir) {
     if (!app) co_return;
     const quint64 apertura = yo->apertura_;
-    const bool aceptada = co_await app->responder(indice, yo->id_, texto);
+    const QString comprobando = loc("Compruebo si tu respuesta ha llegado. No la envío otra vez hasta saberlo.");
+    const auto alComprobar = [yo, apertura, comprobando] {
+        if (yo && yo->apertura_ == apertura) yo->decir(comprobando);
+    };
+    const bool aceptada = co_await app->responder(indice, yo->id_, texto, alComprobar);
     if (!yo || yo->apertura_ != apertura) co_return;
     if (aceptada) {
+        if (yo->mensaje_ == comprobando) yo->decir({});
         yo->seguirCon(porVenir);
     } else {
         if (indice < yo->pregunta_) {
@@ -327,31 +333,10 @@ QString ActaModelo::conAclaraciones(const QString& markdown, const QStringList& 
 
 QString ActaModelo::conAccionMarcada(const QString& markdown, const QList<AccionActa>& acciones, qsizetype indice,
                                      bool hecha) {
-    if (indice < 0 || indice >= acciones.size()) return markdown;
     QStringList lineas = markdown.split(u'\n');
-    QList<qsizetype> tareas;
-    for (qsizetype i = 0; i < lineas.size(); ++i) {
-        const QString caja = lineas[i].left(6);
-        if (caja == QLatin1String("- [ ] ") || caja.compare(QLatin1String("- [x] "), Qt::CaseInsensitive) == 0) tareas << i;
-    }
-    std::optional<qsizetype> linea;
-    if (tareas.size() == acciones.size()) {
-        // One task line per action: the action's own is the one in its place, whatever its wording.
-        linea = tareas[indice];
-    } else {
-        // Other task lines beside the actions': the actions take, in their order, the next task
-        // line that begins with their text, so two actions that begin alike keep their own lines.
-        qsizetype desde = 0;
-        for (qsizetype a = 0; a <= indice; ++a) {
-            qsizetype t = desde;
-            while (t < tareas.size() && !lineas[tareas[t]].mid(6).startsWith(acciones[a].texto)) ++t;
-            if (t == tareas.size()) continue;  // worded otherwise: it takes no line
-            if (a == indice) linea = tareas[t];
-            desde = t + 1;
-        }
-    }
+    const auto linea = LineaAccion::buscar(lineas, acciones, indice);
     if (!linea) return markdown;
-    lineas[*linea].replace(0, 6, hecha ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] "));
+    lineas[*linea].replace(*LineaAccion::caja(lineas[*linea]), 6, hecha ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] "));
     return lineas.join(u'\n');
 }
 

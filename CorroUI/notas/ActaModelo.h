@@ -118,8 +118,8 @@ public:
     static QString conAclaraciones(const QString& markdown, const QStringList& preguntas,
                                    const QStringList& respuestas);
     // `markdown` with the task line of the action at `indice` of `acciones` ticked or unticked
-    // ("- [x] " / "- [ ] "), so the written notes say what the notes window shows; unchanged when
-    // no line is that action's.
+    // ("- [x] " / "- [ ] "), so the written notes say what the notes window shows; only that line
+    // of the actions section changes (LineaAccion), and nothing when no line is that action's.
     static QString conAccionMarcada(const QString& markdown, const QList<AccionActa>& acciones, qsizetype indice,
                                     bool hecha);
     // The suggested name of a downloaded file: the title cleaned for a file name, ".md" added.

@@ -2,6 +2,7 @@
 #include "TrozosPrueba.h"
 
 #include "CorroCloud/NubeTertulio.h"
+#include "CorroCloud/RespuestaSinComprobar.h"
 #include "CorroCore/CorroLanguage.h"
 #include "CorroCore/json/FormasJson.h"
 #include "CorroCore/json/Primitivas.h"
@@ -604,6 +605,46 @@ TEST(NubeTertulio, UnaRespuestaSinContestacionSeJuzgaPorSusPreguntas) {
         EXPECT_EQ(servidor.notas.value(QStringLiteral("preguntas")).toArray(), QJsonArray{QString::fromUtf8(c.queda)});
         EXPECT_EQ(aJson(notas), servidor.notas);
         EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), c.envios);
+    }
+}
+
+// A reply lost, and the read of the notes after it failing: the answer is neither failed nor sent
+// again; the check it hands on says, once the reads answer again, whether it arrived.
+TEST(NubeTertulio, UnaRespuestaSinContestacionNiLecturaQuedaPorComprobar) {
+    for (const bool recogida : {true, false}) {
+        SCOPED_TRACE(recogida ? "taken before the drop" : "lost on the way");
+        EntornoReunion e;
+        ServidorQueRedacta servidor(e);
+        const QJsonObject antes = servidor.notas;
+        int fallos = 4;
+        e.servidor.manejar(QStringLiteral("acta"), [&](const PeticionRecibida&) {
+            if (!e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).isEmpty() && fallos > 0) {
+                --fallos;
+                return RespuestaGuion::error(500, QStringLiteral("interno"));
+            }
+            return RespuestaGuion::json(200, {{QStringLiteral("acta"), servidor.notas}});
+        });
+        if (recogida) {
+            e.servidor.hacerYCortar(QStringLiteral("pregunta_responder"));
+        } else {
+            e.servidor.encolar(QStringLiteral("pregunta_responder"), RespuestaGuion::cerrada());
+        }
+        RespuestaSinComprobar::Comprobar comprobar;
+        try {
+            esperar(e.nube.responder(0, e.reunion, QStringLiteral("Avisa Marta")));
+            ADD_FAILURE() << "the answer was expected to stay unknown";
+        } catch (const RespuestaSinComprobar& incierta) {
+            comprobar = incierta.comprobar();
+        }
+        ASSERT_TRUE(comprobar);
+        EXPECT_EQ(fallos, 0);
+        const std::optional<ActaLista> notas = esperar(comprobar());
+        EXPECT_EQ(notas.has_value(), recogida);
+        if (notas) {
+            EXPECT_EQ(aJson(*notas), servidor.notas);
+        }
+        EXPECT_EQ(servidor.notas != antes, recogida);
+        EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 1);
     }
 }
 

@@ -23,15 +23,51 @@ QStringList ids(const QList<AvisoSistema>& avisos) {
     return r;
 }
 
+// Passes 0.25 s apart: what the recorder reports down at each, and the notices that go out.
 TEST(VigiaAvisosGrabacion, PistasQueCaen) {
-    VigiaAvisosGrabacion v(id);
     const QString ID = textoId(id);
-    EXPECT_EQ(ids(v.revisar({Pista::mic}, 0, en(0))), QStringList{QStringLiteral("caida-") + ID + QStringLiteral("-mic-1")});
-    EXPECT_TRUE(v.revisar({Pista::mic}, 0, en(1)).isEmpty());
-    EXPECT_TRUE(v.revisar({}, 0, en(2)).isEmpty());
-    EXPECT_EQ(ids(v.revisar({Pista::mic, Pista::sistema}, 0, en(3))),
-              (QStringList{QStringLiteral("caida-") + ID + QStringLiteral("-mic-2"),
-                           QStringLiteral("caida-") + ID + QStringLiteral("-sistema-1")}));
+    const QString mic1 = QStringLiteral("caida-") + ID + QStringLiteral("-mic-1");
+    const QString mic2 = QStringLiteral("caida-") + ID + QStringLiteral("-mic-2");
+    const QString sistema1 = QStringLiteral("caida-") + ID + QStringLiteral("-sistema-1");
+    const QSet<Pista> nada;
+    const QSet<Pista> mic{Pista::mic};
+    const QSet<Pista> sistema{Pista::sistema};
+    const QSet<Pista> ambas{Pista::mic, Pista::sistema};
+    struct Tramo {
+        QSet<Pista> caidas;
+        double segundos;  // how long the recorder reports it
+    };
+    struct Caso {
+        const char* nombre;
+        QList<Tramo> tramos;
+        // Each notice with the second of the pass that sends it.
+        QList<std::pair<QString, double>> avisos;
+    };
+    const Caso casos[] = {
+        {"one track drops: noticed once, two seconds on", {{mic, 5}}, {{mic1, 2.0}}},
+        {"back before two seconds: nothing to tell", {{mic, 1.5}, {nada, 3}}, {}},
+        {"both at once", {{ambas, 5}}, {}},
+        {"both, reported half a second apart", {{mic, 0.5}, {ambas, 5}}, {}},
+        {"both, then the system audio returns: the microphone alone is noticed two seconds after both were down",
+         {{sistema, 0.25}, {ambas, 3}, {mic, 3}},
+         {{mic1, 5.0}}},
+        {"a second drop of the same track counts again", {{mic, 2.5}, {nada, 1}, {mic, 2.5}}, {{mic1, 2.0}, {mic2, 5.5}}},
+        {"the second track drops after the first was noticed: no contradicting notice",
+         {{sistema, 2.5}, {ambas, 5}},
+         {{sistema1, 2.0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        VigiaAvisosGrabacion v(id);
+        QList<std::pair<QString, double>> avisos;
+        double t = 0;
+        for (const Tramo& tramo : c.tramos) {
+            for (const double fin = t + tramo.segundos; t < fin - 1e-9; t += 0.25) {
+                for (const AvisoSistema& a : v.revisar(tramo.caidas, 0, en(t))) avisos << std::pair(a.id, t);
+            }
+        }
+        EXPECT_EQ(avisos, c.avisos);
+    }
 }
 
 TEST(VigiaAvisosGrabacion, CambiosDeMicroCadaTreintaSegundos) {
@@ -42,7 +78,7 @@ TEST(VigiaAvisosGrabacion, CambiosDeMicroCadaTreintaSegundos) {
     EXPECT_TRUE(v.revisar({}, 2, en(10)).isEmpty());
     EXPECT_EQ(ids(v.revisar({}, 3, en(40))), QStringList{QStringLiteral("micro-") + ID + QStringLiteral("-3")});
     // A change while the microphone is down is never noticed, not even after it comes back.
-    EXPECT_EQ(v.revisar({Pista::mic}, 4, en(100)).size(), 1);
+    EXPECT_TRUE(v.revisar({Pista::mic}, 4, en(100)).isEmpty());
     EXPECT_TRUE(v.revisar({}, 4, en(200)).isEmpty());
 }
 

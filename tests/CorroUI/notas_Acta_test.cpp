@@ -72,6 +72,12 @@ TEST(Acta, MarcarUnaAccionLaMarcaEnElMarkdown) {
     // A task line of another section before the actions': they take their lines by their text.
     const QString otra = QStringLiteral("- [ ] Llamar antes\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [x] Llamar\n");
     const QList<AccionActa> dos = acciones({"Llamar a Ana", "Llamar"});
+    const QString fuera = QStringLiteral("- [ ] Llamar a Ana mañana\n\n## Acciones\n\n- [ ] Llamar a Ana\n");
+    const QString porDueno = QStringLiteral(
+        "## Acciones\n\n### Ana\n\n- [ ] Enviar el informe\n- [ ] Reservar sala\n\n### Luis\n\n- [ ] Enviar el informe\n");
+    const QList<AccionActa> deDos = {{QStringLiteral("Enviar el informe"), QStringLiteral("Luis"), false},
+                                     {QStringLiteral("Enviar el informe"), QStringLiteral("Ana"), false},
+                                     {QStringLiteral("Reservar sala"), QStringLiteral("Ana"), false}};
     struct Caso {
         QString md;
         QList<AccionActa> acciones;
@@ -89,6 +95,18 @@ TEST(Acta, MarcarUnaAccionLaMarcaEnElMarkdown) {
         {otra, dos, 1, false, QStringLiteral("- [ ] Llamar antes\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [ ] Llamar\n")},
         {otra, acciones({"Algo que no está", "Llamar"}), 0, true, otra},
         {una, tres, 3, true, una},
+        // As many task lines as actions, one of them outside the section: wording decides, not
+        // position, and the line outside is never touched.
+        {fuera, dos, 0, true, QStringLiteral("- [ ] Llamar a Ana mañana\n\n## Acciones\n\n- [x] Llamar a Ana\n")},
+        {fuera, dos, 1, true, fuera},
+        // Grouped by owner, in another order than the list: each owner's line is its own.
+        {porDueno, deDos, 0, true, QStringLiteral("## Acciones\n\n### Ana\n\n- [ ] Enviar el informe\n- [ ] Reservar sala\n\n### Luis\n\n- [x] Enviar el informe\n")},
+        {porDueno, deDos, 1, true, QStringLiteral("## Acciones\n\n### Ana\n\n- [x] Enviar el informe\n- [ ] Reservar sala\n\n### Luis\n\n- [ ] Enviar el informe\n")},
+        // The owner written on the line, and equal lines taken in order.
+        {QStringLiteral("## Acciones\n- [ ] Enviar el informe (Luis)\n- [ ] Enviar el informe (Ana)"), deDos, 1, true,
+         QStringLiteral("## Acciones\n- [ ] Enviar el informe (Luis)\n- [x] Enviar el informe (Ana)")},
+        {QStringLiteral("## Acciones\n- [ ] Llamar\n- [ ] Llamar\n## Notas\n- [ ] Llamar"), acciones({"Llamar", "Llamar"}), 1, true,
+         QStringLiteral("## Acciones\n- [ ] Llamar\n- [x] Llamar\n## Notas\n- [ ] Llamar")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.md.toStdString() + " @" + std::to_string(c.indice));
@@ -155,6 +173,41 @@ protected:
     void contestar(ActaModelo& v, const QString& texto) {
         v.setRespuesta(texto);
         v.siguiente(true);
+    }
+
+    // The one Markdown file of the notes folder; empty while there is none, or more than one.
+    QString fichero() const {
+        const QStringList nombres = actasEnCarpeta();
+        return nombres.size() == 1 ? leerActa(nombres.constFirst()) : QString();
+    }
+
+    // An answer whose reply is lost while the reads of the notes fail for a while (below).
+    void respuestaPerdida(bool recogida);
+
+    // Ticks action `indice` of notes holding `markdown` through the notes view; the notes the
+    // server keeps, the model's and the Markdown file all end as `marcada`.
+    void marcarEnElFichero(const QList<AccionActa>& acciones, const QString& markdown, qsizetype indice,
+                           const QString& marcada) {
+        auto m = crear(conServidor());
+        ActaLista a = acta();
+        a.acciones = acciones;
+        a.markdown = markdown;
+        pruebas::esperar(m->guardar(a));
+        ASSERT_TRUE(pruebas::esperarQue([&] { return fichero() == a.markdown; })) << fichero().toStdString();
+        servidor.olvidarPeticiones();
+
+        ActaModelo v(m.get(), id);
+        v.marcar(int(indice), true);
+        ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("acta_guardar")).size() == 1; }));
+        const QJsonObject alla = servidor.actaDe(json::textoUuid(id));
+        const QJsonArray hechas = alla.value(QStringLiteral("acciones")).toArray();
+        ASSERT_EQ(hechas.size(), acciones.size());
+        for (qsizetype i = 0; i < acciones.size(); ++i) {
+            EXPECT_EQ(hechas.at(i).toObject().value(QStringLiteral("hecha")).toBool(), i == indice) << i;
+        }
+        EXPECT_EQ(alla.value(QStringLiteral("markdown")).toString(), marcada);
+        EXPECT_EQ(m->actas().at(id).markdown, marcada);
+        EXPECT_TRUE(pruebas::esperarQue([&] { return fichero() == marcada; })) << fichero().toStdString();
     }
 };
 
@@ -284,6 +337,86 @@ TEST_F(Notas, UnaRespuestaCortadaNoSeAplicaDosVeces) {
     EXPECT_TRUE(v.mensaje().isEmpty());
 }
 
+// The reply to an answer is lost, and the reads of the notes that would tell whether the server
+// took it fail for a while (two reads of four 500s each) before they answer again. Meanwhile the
+// user is told the answer is being checked, and neither a tick nor an edit of a copy that does
+// not hold the answer is saved over the server's notes. The answer ends in the notes when the
+// server took it, and is reported as not sent when it did not; every save carries what the
+// server answered last.
+void Notas::respuestaPerdida(bool recogida) {
+    auto modelo = crear(conServidor());
+    AppModel& m = *modelo;
+    pruebas::esperar(m.guardar(acta(tres)));
+    servidor.olvidarPeticiones();
+    int fallos = 8;
+    servidor.manejar(QStringLiteral("acta"), [&](const pruebas::PeticionRecibida&) {
+        if (!servidor.peticionesDe(QStringLiteral("pregunta_responder")).isEmpty() && fallos > 0) {
+            --fallos;
+            return pruebas::RespuestaGuion::error(500, QStringLiteral("interno"));
+        }
+        return pruebas::RespuestaGuion::json(200, {{QStringLiteral("acta"), servidor.actaDe(json::textoUuid(id))}});
+    });
+    if (recogida) {
+        servidor.hacerYCortar(QStringLiteral("pregunta_responder"));
+    } else {
+        servidor.encolar(QStringLiteral("pregunta_responder"), pruebas::RespuestaGuion::cerrada());
+    }
+    ActaModelo v(&m, id);
+    v.setRespuesta(QStringLiteral("Ana"));
+    v.siguiente(true);
+
+    const QString comprobando = loc("Compruebo si tu respuesta ha llegado. No la envío otra vez hasta saberlo.");
+    ASSERT_TRUE(pruebas::esperarQue([&] { return v.mensaje() == comprobando; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(v.enviando());
+    v.marcar(1, true);
+    // An edit of the copy the user has, which does not hold the answer yet.
+    ActaLista editada = m.actas().at(id);
+    editada.resumen = QStringLiteral("Cambiado mientras tanto.");
+    auto guardado = m.guardar(editada);
+    // Shown at once, sent only once the answer is known.
+    EXPECT_TRUE(m.actas().at(id).acciones[1].hecha);
+    EXPECT_EQ(m.actas().at(id).resumen, editada.resumen);
+    EXPECT_TRUE(servidor.peticionesDe(QStringLiteral("acta_guardar")).isEmpty());
+
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(fallos, 0);
+    pruebas::esperar(std::move(guardado));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("acta_guardar")).size() == 2; }));
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 1);
+    const QStringList decisiones = recogida ? QStringList{QStringLiteral("Ana")} : QStringList{};
+    const QStringList abiertas = recogida ? QStringList{tres[1], tres[2]} : tres;
+    EXPECT_EQ(m.actas().at(id).decisiones, decisiones);
+    EXPECT_EQ(m.actas().at(id).preguntas, abiertas);
+    if (recogida) {
+        EXPECT_TRUE(v.mensaje().isEmpty());
+        EXPECT_EQ(v.preguntaActual(), tres[1]);
+    } else {
+        EXPECT_EQ(v.mensaje(), loc("No se ha guardado la respuesta. Mira la conexión y vuelve a probar."));
+        EXPECT_EQ(v.respuesta(), QStringLiteral("Ana"));
+    }
+    // Every save sent the notes as the server answered them, with the user's changes on top.
+    for (const auto& peticion : servidor.peticionesDe(QStringLiteral("acta_guardar"))) {
+        const QJsonObject enviada = peticion.json().value(QStringLiteral("acta")).toObject();
+        EXPECT_EQ(enviada.value(QStringLiteral("decisiones")).toArray().size(), decisiones.size());
+        EXPECT_EQ(enviada.value(QStringLiteral("preguntas")).toArray().size(), abiertas.size());
+    }
+    const QJsonObject alla = servidor.actaDe(json::textoUuid(id));
+    EXPECT_EQ(alla.value(QStringLiteral("decisiones")).toArray().size(), decisiones.size());
+    EXPECT_EQ(alla.value(QStringLiteral("resumen")).toString(), editada.resumen);
+    EXPECT_TRUE(alla.value(QStringLiteral("acciones")).toArray().at(1).toObject().value(QStringLiteral("hecha")).toBool());
+
+    // A later edit keeps the answer.
+    ActaLista despues = m.actas().at(id);
+    despues.resumen = QStringLiteral("Y otra vez.");
+    pruebas::esperar(m.guardar(despues));
+    EXPECT_EQ(servidor.actaDe(json::textoUuid(id)).value(QStringLiteral("decisiones")).toArray().size(), decisiones.size());
+    EXPECT_TRUE(m.aviso().isEmpty());
+}
+
+TEST_F(Notas, UnaRespuestaRecogidaSinContestacionSeQuedaAunqueFallenLasLecturas) { respuestaPerdida(true); }
+
+TEST_F(Notas, UnaRespuestaPerdidaSeDaPorNoEnviadaCuandoLasLecturasVuelven) { respuestaPerdida(false); }
+
 // Each opening of the window starts the view afresh, also for the meeting shown before.
 TEST_F(Notas, CadaAperturaEmpiezaDeCero) {
     auto m = crear(dependencias());
@@ -338,31 +471,32 @@ TEST_F(Notas, UnaMarcaQueElServidorNoGuardaSeQuedaConElAviso) {
 // Two actions that begin with the same words: ticking the second changes only the second, in the
 // notes the server keeps and in the Markdown file.
 TEST_F(Notas, MarcarLaSegundaDeDosAccionesQueEmpiezanIgualSoloMarcaLaSuya) {
-    auto m = crear(conServidor());
-    ActaLista a = acta();
-    a.acciones = {{QStringLiteral("Llamar a Ana"), std::nullopt, false}, {QStringLiteral("Llamar"), QStringLiteral("Luis"), false}};
-    a.markdown = QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [ ] Llamar\n");
-    pruebas::esperar(m->guardar(a));
-    const auto fichero = [&] {
-        const QStringList nombres = QDir(carpetaActas).entryList(QDir::Files);
-        QFile f(carpetaActas + u'/' + nombres.value(0));
-        return nombres.size() == 1 && f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    };
-    ASSERT_TRUE(pruebas::esperarQue([&] { return fichero() == a.markdown; })) << fichero().toStdString();
-    servidor.olvidarPeticiones();
+    marcarEnElFichero({{QStringLiteral("Llamar a Ana"), std::nullopt, false}, {QStringLiteral("Llamar"), QStringLiteral("Luis"), false}},
+                      QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [ ] Llamar\n"), 1,
+                      QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [x] Llamar\n"));
+}
 
-    ActaModelo v(m.get(), id);
-    v.marcar(1, true);
-    ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("acta_guardar")).size() == 1; }));
-    const QString marcada = QStringLiteral("# Plan\n\n## Acciones\n\n- [ ] Llamar a Ana\n- [x] Llamar\n");
-    const QJsonObject alla = servidor.actaDe(json::textoUuid(id));
-    const QJsonArray acciones = alla.value(QStringLiteral("acciones")).toArray();
-    ASSERT_EQ(acciones.size(), 2);
-    EXPECT_FALSE(acciones.at(0).toObject().value(QStringLiteral("hecha")).toBool());
-    EXPECT_TRUE(acciones.at(1).toObject().value(QStringLiteral("hecha")).toBool());
-    EXPECT_EQ(alla.value(QStringLiteral("markdown")).toString(), marcada);
-    EXPECT_EQ(m->actas().at(id).markdown, marcada);
-    EXPECT_TRUE(pruebas::esperarQue([&] { return fichero() == marcada; })) << fichero().toStdString();
+// A task line of the summary, before the actions, that begins with an action's words: the tick
+// goes to the action's own line, and the summary's stays as it was.
+TEST_F(Notas, UnaTareaFueraDeLasAccionesNoSeMarca) {
+    marcarEnElFichero({{QStringLiteral("Enviar el informe"), std::nullopt, false}, {QStringLiteral("Reservar sala"), std::nullopt, false}},
+                      QStringLiteral("# Plan\n\nPendiente de antes:\n\n- [ ] Enviar el informe al equipo\n\n## Acciones\n\n"
+                                     "- [ ] Enviar el informe\n"),
+                      0,
+                      QStringLiteral("# Plan\n\nPendiente de antes:\n\n- [ ] Enviar el informe al equipo\n\n## Acciones\n\n"
+                                     "- [x] Enviar el informe\n"));
+}
+
+// The actions grouped by owner, in another order than their list: the tick finds its owner's line.
+TEST_F(Notas, AccionesAgrupadasPorResponsable) {
+    const QString antes = QStringLiteral("# Plan\n\n## Acciones\n\n**Ana**\n\n- [ ] Reservar sala\n- [ ] Enviar el informe\n\n"
+                                         "**Luis**\n\n- [ ] Enviar el informe\n\n## Decisiones\n\n- Seguir\n");
+    QString despues = antes;
+    despues.replace(QStringLiteral("**Luis**\n\n- [ ]"), QStringLiteral("**Luis**\n\n- [x]"));
+    marcarEnElFichero({{QStringLiteral("Enviar el informe"), QStringLiteral("Luis"), false},
+                       {QStringLiteral("Enviar el informe"), QStringLiteral("Ana"), false},
+                       {QStringLiteral("Reservar sala"), QStringLiteral("Ana"), false}},
+                      antes, 0, despues);
 }
 
 TEST_F(Notas, LoQueEnsenaLaVista) {
