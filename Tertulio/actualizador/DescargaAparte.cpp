@@ -55,6 +55,8 @@ DescargaAparte::Resultado transferir(QFile& archivo, const QUrl& url, qint64 lon
 
     if (recibidos > longitud) throw ErrorActualizacion(Tipo::alterada, QStringLiteral("más bytes de los firmados"));
     comprobarRespuestaActualizacion(*respuesta);
+    // A server that hangs up early may still end the reply without an error.
+    if (recibidos < longitud) throw ErrorActualizacion(Tipo::descargaIncompleta, QStringLiteral("faltan bytes"));
     if (!escrito || !archivo.flush()) throw ErrorActualizacion(Tipo::disco, QStringLiteral("no se escribe ") + archivo.fileName());
     archivo.close();
     return {recibidos, suma.result().toHex()};

@@ -25,7 +25,7 @@ public:
     // `cancelacion`, from any thread, ends the transfer at once, also while the server sends
     // nothing. Throws ErrorActualizacion: alterada for more bytes than `longitud`, sinRed for a
     // failed or refused transfer, disco when the file cannot be written, descargaIncompleta when
-    // cancelled. A download that throws leaves no file at `ruta`.
+    // cancelled or for fewer bytes than `longitud`. A download that throws leaves no file at `ruta`.
     static Resultado bajar(const QUrl& url, const QString& ruta, qint64 longitud,
                            const std::function<void(qint64)>& alRecibir, const corro::Cancelacion& cancelacion);
 };

@@ -147,14 +147,12 @@ QCoro::Task<QString> MotorActualizacion::bajar(ElementoActualizacion elemento) {
             return DescargaAparte::bajar(url, ruta, longitud, alRecibir, cancelacion);
         });
     const DescargaAparte::Resultado bajada = co_await std::move(descarga);
-    // A whole transfer of the wrong archive goes too: nothing but a verified archive stays, also
-    // when the engine is gone by now and nobody clears the preparation folder.
-    const auto rechazar = [&ruta](Tipo tipo, const QString& motivo) {
+    if (bajada.sha256 != elemento.sha256) {
+        // A whole transfer of the wrong archive goes too: nothing but a verified archive stays,
+        // also when the engine is gone by now and nobody clears the preparation folder.
         QFile::remove(ruta);
-        return ErrorActualizacion(tipo, motivo);
-    };
-    if (bajada.recibidos < elemento.longitud) throw rechazar(Tipo::descargaIncompleta, QStringLiteral("faltan bytes"));
-    if (bajada.sha256 != elemento.sha256) throw rechazar(Tipo::alterada, QStringLiteral("SHA-256 distinto"));
+        throw ErrorActualizacion(Tipo::alterada, QStringLiteral("SHA-256 distinto"));
+    }
     co_return ruta;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QList>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -37,22 +38,23 @@ TEST(DescargaAparte, CanceladaOConElServidorParadoTerminaEnseguidaSinDejarNada) 
         std::function<RespuestaGuion(QByteArray)> respuesta;
         bool esperarDatos;  // cancelled once the first bytes are on disk, else before any
         bool cancelar;
-        Tipo fallo;
+        // What it fails with: the network layer ends a reply cut short with an error or without.
+        QList<Tipo> fallos;
         bool nucleosOcupados = false;
     };
     const Caso casos[] = {
         {"cabeceras y media descarga, luego nada: cancelada",
          [](QByteArray b) { return RespuestaGuion::texto(200, std::move(b), "application/gzip").detenida(); }, true, true,
-         Tipo::descargaIncompleta},
+         {Tipo::descargaIncompleta}},
         {"lo mismo con todos los núcleos ocupados",
          [](QByteArray b) { return RespuestaGuion::texto(200, std::move(b), "application/gzip").detenida(); }, true, true,
-         Tipo::descargaIncompleta, true},
+         {Tipo::descargaIncompleta}, true},
         {"el servidor no contesta nada: cancelada",
          [](QByteArray b) { return RespuestaGuion::texto(200, std::move(b), "application/gzip").tarde(10min); }, false,
-         true, Tipo::descargaIncompleta},
+         true, {Tipo::descargaIncompleta}},
         {"el servidor cuelga a media descarga",
          [](QByteArray b) { return RespuestaGuion::texto(200, std::move(b), "application/gzip").cortada(); }, true, false,
-         Tipo::sinRed},
+         {Tipo::sinRed, Tipo::descargaIncompleta}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -93,7 +95,8 @@ TEST(DescargaAparte, CanceladaOConElServidorParadoTerminaEnseguidaSinDejarNada) 
         EXPECT_LT(reloj.elapsed(), std::chrono::milliseconds(kAlMomento).count());
         // Otherwise the transfer's own minute without data ends it, before its thread goes.
         if (!terminado) hilo->wait();
-        EXPECT_EQ(fallo, caso.fallo);
+        ASSERT_TRUE(fallo);
+        EXPECT_TRUE(caso.fallos.contains(*fallo)) << int(*fallo);
         EXPECT_LT(recibidos, archivo.size());
         EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
