@@ -55,8 +55,8 @@ public:
     // How long an unexplained lateness must last, at the stream's normal pace, to be a loss:
     // a backlog held back without a word in the reports has caught up by then.
     static constexpr std::int64_t confirmacionNs = 3'000'000'000;
-    // The most the owner keeps undecided: a start held back longer than the stall watchdog
-    // lets a silent stream be, with a second to settle, and a second of judgement.
+    // The most the owner keeps undecided: a start held back as long as the stall watchdog lets a
+    // silent stream be (up to 6 s) and its calm half second, or a judgement and its backlog.
     static constexpr std::int64_t retencionMaximaNs = 8'000'000'000;
 
     explicit SelloDeBloques(int frecuencia) : frecuencia_(frecuencia) {}

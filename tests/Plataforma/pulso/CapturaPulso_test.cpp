@@ -129,9 +129,11 @@ TEST(CapturaPulso, CadaOrigenOyeSuDispositivoConHorasMonotonas) {
         EXPECT_GT(bloques.front().horaNs, antes - 1'000'000'000);
         for (std::size_t i = 0; i < bloques.size(); ++i) {
             SCOPED_TRACE(i);
-            // Never later than its arrival by more than the writer's tolerance of 50 ms.
+            // Never later than its arrival by more than the writer's tolerance of 50 ms, nor
+            // earlier than the mount allows. (A busy server may hold a starting stream back for
+            // more than a second: its buffers then lie that long before their arrival.)
             EXPECT_LE(bloques[i].horaNs, bloques[i].recibidoNs + 50'000'000);
-            EXPECT_GT(bloques[i].horaNs, bloques[i].recibidoNs - 1'000'000'000);
+            EXPECT_GT(bloques[i].horaNs, antes - 1'000'000'000);
             // The server's latency reading settles during the first second of a stream; until
             // then the stamps may jump to follow it.
             if (i == 0 || bloques[i].recibidoNs < bloques.front().recibidoNs + 1'500'000'000) continue;
