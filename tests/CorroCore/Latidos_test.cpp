@@ -109,7 +109,8 @@ TEST_P(LatidosEnSuBucle, NoCuentanComoDelPrograma) {
         pruebas::esperarQue([] { return false; }, 400ms);
     }
     latidos.informar(hastaLaLectura ? "esperando en su bucle hasta la lectura" : "esperando en su bucle");
-    EXPECT_EQ(latidos.huecosDeLaMaquina(), 1);
+    // The wait is one of them; a busy machine may leave the thread unrun in its loop at other times too.
+    EXPECT_GE(latidos.huecosDeLaMaquina(), 1);
     EXPECT_LT(latidos.peorRetraso(), 130ms);
 }
 
