@@ -26,6 +26,8 @@
 namespace {
 
 using pruebas::kHzPistas;
+using pruebas::Pistas;
+using pruebas::pistasDe;
 
 // A microphone that drops out while its stream stays open (a Bluetooth or USB microphone):
 // the source suspended for a while, then back. Its frames of that while never come, and the
@@ -37,21 +39,6 @@ struct Corte {
 // The last one lasts past the stall watchdog (4 to 6 s without a buffer), which remounts.
 const std::vector<Corte> kCortes = {{6, 0.1}, {11, 0.5}, {16, 0.9}, {21, 2.0}, {27, 3.5}, {35, 6.5}};
 constexpr double kSegundos = 47;
-
-struct Pistas {
-    std::vector<float> mic;
-    std::vector<float> sistema;
-};
-
-Pistas pistasDe(const pruebas::SalidaGrabacion& salida) {
-    Pistas pistas;
-    for (const QString& archivo : salida.archivos) {
-        const auto muestras = pruebas::decodificarConFfmpeg(archivo);
-        auto& pista = QFileInfo(archivo).fileName().startsWith(QStringLiteral("mic-")) ? pistas.mic : pistas.sistema;
-        pista.insert(pista.end(), muestras.begin(), muestras.end());
-    }
-    return pistas;
-}
 
 // The signed distance from the system's click nearest `en` to the nearest microphone click, in ms.
 double distanciaEn(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic, std::int64_t en) {

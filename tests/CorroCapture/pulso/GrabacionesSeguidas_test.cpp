@@ -22,6 +22,8 @@
 namespace {
 
 using pruebas::kHzPistas;
+using pruebas::Pistas;
+using pruebas::pistasDe;
 
 // Recordings of a minute each, several at once as separate processes, so that twenty of them
 // take five minutes: each has its own streams on the server, as two programs recording would.
@@ -29,22 +31,6 @@ constexpr int kALaVez = 4;
 constexpr int kSegundos = 60;
 // The output moves to the headphones this far into the recordings that switch.
 constexpr double kSegundoDelCambio = 30;
-
-struct Pistas {
-    std::vector<float> mic;
-    std::vector<float> sistema;
-};
-
-// Each track of one recording, its chunks decoded by ffmpeg and joined in order.
-Pistas pistasDe(const pruebas::SalidaGrabacion& salida) {
-    Pistas pistas;
-    for (const QString& archivo : salida.archivos) {
-        const auto muestras = pruebas::decodificarConFfmpeg(archivo);
-        auto& pista = QFileInfo(archivo).fileName().startsWith(QStringLiteral("mic-")) ? pistas.mic : pistas.sistema;
-        pista.insert(pista.end(), muestras.begin(), muestras.end());
-    }
-    return pistas;
-}
 
 // One track over a stretch against its source's plain recording; counts the recording as
 // spliced when it is.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
+
 #include <QByteArray>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 // The recording tool the project builds (bench/grabacion), run as a child process.
 namespace pruebas {
@@ -34,6 +38,22 @@ inline SalidaGrabacion leerSalidaGrabacion(const QByteArray& texto) {
         }
     }
     return salida;
+}
+
+// Each track of one recording, its chunks decoded by ffmpeg and joined in order.
+struct Pistas {
+    std::vector<float> mic;
+    std::vector<float> sistema;
+};
+
+inline Pistas pistasDe(const SalidaGrabacion& salida) {
+    Pistas pistas;
+    for (const QString& archivo : salida.archivos) {
+        const auto muestras = decodificarConFfmpeg(archivo);
+        auto& pista = QFileInfo(archivo).fileName().startsWith(QStringLiteral("mic-")) ? pistas.mic : pistas.sistema;
+        pista.insert(pista.end(), muestras.begin(), muestras.end());
+    }
+    return pistas;
 }
 
 // Starts the tool recording for `segundos` into `carpeta` in chunks of `trozo` seconds, with no
