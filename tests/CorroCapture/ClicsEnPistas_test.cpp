@@ -49,6 +49,7 @@ TEST(ClicsEnPistas, SoloLaReferenciaExcusaUnMovimiento) {
         std::vector<float> referencia;
         int empalmes;
         bool silencioPropio;
+        int perdidos = 0;
     };
     const Caso casos[] = {
         {"the same audio", fuente, referencia, 0, false},
@@ -61,16 +62,34 @@ TEST(ClicsEnPistas, SoloLaReferenciaExcusaUnMovimiento) {
         {"5 ms of zeros in place of audio", conSilencio(fuente, en, 5 * kFramesPorMs), referencia, 0, true},
         {"5 ms of zeros the source had too", conSilencio(fuente, en, 5 * kFramesPorMs),
          conSilencio(referencia, en + 21'000, 5 * kFramesPorMs), 0, false},
+        // The clicks' spacing cannot tell a whole second gone: the reference's click lacking can.
+        {"a whole second dropped in the track only", conEmpalme(fuente, en, -kHzPistas), referencia, 0, false, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         const auto f = pruebas::frenteAReferencia(c.pista, c.referencia, kHzPistas, static_cast<std::int64_t>(c.pista.size()) - kHzPistas);
         EXPECT_EQ(f.empalmes, c.empalmes);
         EXPECT_EQ(f.silencioMs >= pruebas::kSilencioPropioMs, c.silencioPropio) << f.silencioMs << " ms";
+        EXPECT_EQ(f.perdidos, c.perdidos);
         // Paired at the offset most clicks agree on: all of them, or those before a move.
-        EXPECT_GE(f.clics, c.empalmes == 0 ? 27 : 19);
+        EXPECT_GE(f.clics, c.empalmes == 0 && c.perdidos == 0 ? 27 : 19);
         EXPECT_EQ(f.desfase, -21'000);
     }
+}
+
+// A stretch that lies further from the reference than the marks repeat (a sink held back for
+// seconds delays all it plays after) is found where it is expected, not at the nearest offset.
+TEST(ClicsEnPistas, UnTramoLejanoSeBuscaDondeSeEspera) {
+    const auto referencia = senal(40, 0);
+    // The track's second 1 is the reference's second 15; every click of the track pairs as well
+    // with the reference's 8 s earlier, where the marks repeat, and that lies nearer.
+    const auto pista = senal(20, 14 * kHzPistas);
+    const std::int64_t esperado = -14 * kHzPistas;
+    EXPECT_NE(pruebas::frenteAReferencia(pista, referencia, kHzPistas, 19 * kHzPistas).desfase, esperado);
+    const auto f = pruebas::frenteAReferencia(pista, referencia, kHzPistas, 19 * kHzPistas, esperado + 300 * kFramesPorMs);
+    EXPECT_EQ(f.desfase, esperado);
+    EXPECT_EQ(f.empalmes, 0);
+    EXPECT_EQ(f.perdidos, 0);
 }
 
 // The microphone's source drops a period at 20 s (its plain recording shows it against the sink

@@ -69,21 +69,37 @@ inline Desfase desfase(const std::vector<std::int64_t>& sistema, const std::vect
     return d;
 }
 
+// A stretch of a track, in frames.
+struct Tramo {
+    std::int64_t desde;
+    std::int64_t hasta;
+};
+
 // The longest run of digital silence (as the decoder gives it back: every sample far below the
-// tone's level) in frames `desde` … `hasta` of a track of SenalesSincronas, in milliseconds. The
-// signal never falls silent for more than a few samples, so a longer run is silence written
-// into the track.
+// tone's level) in frames `desde` … `hasta` of a track of SenalesSincronas, from its first frame
+// to the frame after its last. The signal never falls silent for more than a few samples, so a
+// longer run is silence written into the track.
+inline Tramo silencioMayor(const std::vector<float>& muestras, std::int64_t desde = 0,
+                           std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
+    const float umbral = SenalesSincronas::amplitudTono / 20;
+    const std::int64_t fin = std::min<std::int64_t>(hasta, static_cast<std::int64_t>(muestras.size()));
+    Tramo mayor{0, 0};
+    std::int64_t inicio = std::max<std::int64_t>(desde, 0);
+    for (std::int64_t i = inicio; i < fin; ++i) {
+        if (std::abs(muestras[static_cast<std::size_t>(i)]) >= umbral) {
+            inicio = i + 1;
+        } else if (i + 1 - inicio > mayor.hasta - mayor.desde) {
+            mayor = {inicio, i + 1};
+        }
+    }
+    return mayor;
+}
+
+// Its length in milliseconds.
 inline double silencioMayorMs(const std::vector<float>& muestras, std::int64_t desde = 0,
                               std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
-    const float umbral = SenalesSincronas::amplitudTono / 20;
-    const auto fin = static_cast<std::size_t>(std::min<std::int64_t>(hasta, static_cast<std::int64_t>(muestras.size())));
-    std::size_t seguidas = 0;
-    std::size_t mayor = 0;
-    for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(desde, 0)); i < fin; ++i) {
-        seguidas = std::abs(muestras[i]) < umbral ? seguidas + 1 : 0;
-        mayor = std::max(mayor, seguidas);
-    }
-    return static_cast<double>(mayor) * 1000 / kHzPistas;
+    const Tramo mayor = silencioMayor(muestras, desde, hasta);
+    return static_cast<double>(mayor.hasta - mayor.desde) * 1000 / kHzPistas;
 }
 
 // A click of a track that moved against where the reference has it.
@@ -100,11 +116,14 @@ struct FrenteAReferencia {
     double desvioMaximoMs = 0;  // how far one click's distance to its reference click moved from the previous one's
     double silencioMs = 0;      // the most a silence in the track outlasts the reference's silence there
     int clics = 0;              // clicks of the track matched in the reference
+    int perdidos = 0;           // clicks of the reference, between the first and the last the track matched, that it lacks
     std::int64_t desfase = 0;   // frames from a moment in the reference to the same moment in the track
     std::vector<Movido> movidos;  // the track's clicks that moved against the reference
 };
+// `cercaDe`: where the stretch is expected to lie against the reference (frames, as `desfase`),
+// when it may lie further than the marks can tell apart.
 inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, const std::vector<float>& referencia,
-                                           std::int64_t desde, std::int64_t hasta) {
+                                           std::int64_t desde, std::int64_t hasta, std::int64_t cercaDe = 0) {
     FrenteAReferencia f;
     std::vector<std::int64_t> propios;
     for (const std::int64_t c : clics(pista, kHzPistas))
@@ -125,7 +144,7 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
     // The two recordings began at different times: the offset that pairs most clicks of the same
     // second (their marks agree; the clicks alone would pair as well a second or more off). The
     // marks repeat every few seconds, and a short stretch pairs as well that far off: of those,
-    // the nearest, as the recordings began within a few seconds of each other.
+    // the nearest, as the recordings began within a few seconds of each other (or to `cercaDe`).
     int mejor = -1;
     for (const std::int64_t r : ajenos) {
         const std::int64_t k = propios.front() - r;
@@ -136,15 +155,31 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
             const std::optional<int> otra = marcaAjena(suyo);
             if (!marcasPropias[i] || !otra || *marcasPropias[i] == *otra) ++pares;
         }
-        if (pares > mejor || (pares == mejor && std::abs(k) < std::abs(f.desfase))) {
+        if (pares > mejor || (pares == mejor && std::abs(k - cercaDe) < std::abs(f.desfase - cercaDe))) {
             mejor = pares;
             f.desfase = k;
         }
     }
     const std::int64_t desfase = f.desfase;
     f.clics = mejor;
+    // The reference's click that a click of the track is: of the same second (their marks agree)
+    // when its mark can be read, the nearest by place otherwise. By place alone, a whole second
+    // dropped would pair every later click with the one before it.
+    const auto pareja = [&](std::size_t i) {
+        const std::int64_t x = propios[i] - desfase;
+        std::int64_t mejorPareja = cercano(x);
+        if (!marcasPropias[i]) return mejorPareja;
+        std::optional<std::int64_t> mismoSegundo;
+        for (std::size_t j = 0; j < ajenos.size(); ++j) {
+            if (marcasAjenas[j] != marcasPropias[i] || std::abs(ajenos[j] - x) > SenalesSincronas::marcas * kHzPistas / 2) continue;
+            if (!mismoSegundo || std::abs(ajenos[j] - x) < std::abs(*mismoSegundo - x)) mismoSegundo = ajenos[j];
+        }
+        return mismoSegundo.value_or(mejorPareja);
+    };
     std::int64_t previo = 0;
+    std::vector<std::int64_t> pareados;
     for (std::size_t i = 0; i < propios.size(); ++i) {
+        pareados.push_back(pareja(i));
         const std::int64_t delta = propios[i] - desfase - cercano(propios[i] - desfase);
         if (i > 0) {
             const double ms = static_cast<double>(std::abs(delta - previo)) * 1000 / kHzPistas;
@@ -158,6 +193,10 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
         }
         previo = delta;
     }
+    const auto [primero, ultimo] = std::minmax_element(pareados.begin(), pareados.end());
+    const auto enLaReferencia = std::count_if(ajenos.begin(), ajenos.end(), [&](std::int64_t r) { return r >= *primero && r <= *ultimo; });
+    std::sort(pareados.begin(), pareados.end());
+    f.perdidos = static_cast<int>(enLaReferencia - (std::unique(pareados.begin(), pareados.end()) - pareados.begin()));
     // Silence in the track beyond what the reference has there (a sink that fell silent does so
     // in both; the resamplers blur its edges by a sample or two). Looked for within half a
     // second either way, more than any splice would move it.
@@ -187,12 +226,6 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
     }
     return f;
 }
-
-// A stretch of a track, in frames.
-struct Tramo {
-    std::int64_t desde;
-    std::int64_t hasta;
-};
 
 // A place (a frame of the tracks) where the distance between them may move, and by how much the
 // sources moved it there, as their plain recordings show.
@@ -242,16 +275,18 @@ inline constexpr double kSilencioPropioMs = 2.0;
 // One track over `tramo` against the plain recording of its source: no click moved, no silence
 // of its own, and the clicks all there.
 inline FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras, const std::vector<float>& referencia,
-                                     const Tramo& tramo) {
+                                     const Tramo& tramo, std::int64_t cercaDe = 0) {
     SCOPED_TRACE(nombre);
-    const FrenteAReferencia f = frenteAReferencia(muestras, referencia, tramo.desde, tramo.hasta);
+    const FrenteAReferencia f = frenteAReferencia(muestras, referencia, tramo.desde, tramo.hasta, cercaDe);
     EXPECT_EQ(f.empalmes, 0);
     EXPECT_LE(f.desvioMaximoMs, 1.0);
     EXPECT_LT(f.silencioMs, kSilencioPropioMs);
     EXPECT_GE(f.clics, (tramo.hasta - tramo.desde) / kHzPistas - 2);
-    std::printf("[ cifras   ] %s %.1f–%.1f s: %d clics, silencio propio máximo %.1f ms, desvío máximo entre clics %.2f ms\n",
+    EXPECT_EQ(f.perdidos, 0);
+    std::printf("[ cifras   ] %s %.1f–%.1f s: %d clics, %d perdidos, silencio propio máximo %.1f ms, desvío máximo entre clics "
+                "%.2f ms\n",
                 nombre, static_cast<double>(tramo.desde) / kHzPistas, static_cast<double>(tramo.hasta) / kHzPistas, f.clics,
-                f.silencioMs, f.desvioMaximoMs);
+                f.perdidos, f.silencioMs, f.desvioMaximoMs);
     return f;
 }
 

@@ -10,7 +10,6 @@
 #include "Plataforma/Audio/RelojAudio.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -29,16 +27,85 @@ using pruebas::kHzPistas;
 using pruebas::Pistas;
 using pruebas::pistasDe;
 
+// A dropout: how long after the tool started it begins and how long it lasts.
+struct Corte {
+    double en;        // seconds after the tool began to record
+    double segundos;  // how long the device stays suspended
+};
+
 // A microphone that drops out while its stream stays open (a Bluetooth or USB microphone):
 // the source suspended for a while, then back. Its frames of that while never come, and the
-// server says nothing of them.
-struct Corte {
-    double en;        // seconds after the tool started
-    double segundos;  // how long the source stays suspended
-};
-// The last one lasts past the stall watchdog (4 to 6 s without a buffer), which remounts.
+// server says nothing of them. The last one lasts past the stall watchdog (4 to 6 s without a
+// buffer), which remounts.
 const std::vector<Corte> kCortes = {{6, 0.1}, {11, 0.5}, {16, 0.9}, {21, 2.0}, {27, 3.5}, {35, 6.5}};
 constexpr double kSegundos = 47;
+
+// An output that drops out (a headset whose link sleeps): the sink suspended for a while, then
+// back. The server holds back what is played into it and sends its monitor nothing meanwhile,
+// so all that plays after comes later by the suspension.
+const std::vector<Corte> kCortesDelSistema = {{9, 0.5}, {15, 0.9}, {21, 2.0}, {28, 3.5}};
+constexpr double kSegundosSistema = 39;
+
+// When a device was suspended and back, on the clock the tool times its tracks with: pactl
+// answers once the server has done it, so each moment lies between the order and its answer.
+struct Momentos {
+    std::int64_t pedido;      // the suspension asked for
+    std::int64_t suspendido;  // …and done
+    std::int64_t devuelto;    // its end asked for
+    std::int64_t vuelto;      // …and done
+
+    // How long the device was away, at least and at most, in ms.
+    double minimoMs() const { return static_cast<double>(devuelto - suspendido) / 1e6; }
+    double maximoMs() const { return static_cast<double>(vuelto - pedido) / 1e6; }
+};
+
+// Suspends the device `dispositivo` (a sink with "suspend-sink", a source with
+// "suspend-source") as `cortes` say, timed from `reloj`, started when the tool began to record.
+std::vector<Momentos> cortar(const QString& orden, const QString& dispositivo, const std::vector<Corte>& cortes,
+                             const QElapsedTimer& reloj) {
+    std::vector<Momentos> momentos;
+    for (const Corte& corte : cortes) {
+        pruebas::esperarSegundos(corte.en - static_cast<double>(reloj.elapsed()) / 1000);
+        Momentos m{};
+        m.pedido = plataforma::relojAudioNs();
+        pruebas::pactl({orden, dispositivo, QStringLiteral("1")});
+        m.suspendido = plataforma::relojAudioNs();
+        pruebas::esperarSegundos(corte.segundos);
+        m.devuelto = plataforma::relojAudioNs();
+        pruebas::pactl({orden, dispositivo, QStringLiteral("0")});
+        m.vuelto = plataforma::relojAudioNs();
+        momentos.push_back(m);
+    }
+    return momentos;
+}
+
+// A recording of the tool while a device dropped out: its tracks decoded, and when it did.
+struct Grabada {
+    pruebas::SalidaGrabacion salida;
+    Pistas pistas;
+    std::vector<Momentos> momentos;
+
+    std::int64_t enPista(std::int64_t ns) const { return (ns - *salida.origenNs) * kHzPistas / 1'000'000'000; }
+};
+
+// Records through the tool for `segundos` while `dispositivo` drops out as `cortes` say, and
+// judges the tracks' lengths at the stop.
+void grabarCortando(double segundos, const QString& orden, const QString& dispositivo, const std::vector<Corte>& cortes,
+                    Grabada& grabada) {
+    pruebas::HogarTemporal hogar;
+    QProcess proceso;
+    pruebas::arrancarGrabacion(proceso, hogar.datos(), QString::number(segundos), QString::number(2 * segundos));
+    ASSERT_TRUE(pruebas::esperarGrabando(proceso));
+    QElapsedTimer reloj;
+    reloj.start();
+    grabada.momentos = cortar(orden, dispositivo, cortes, reloj);
+    ASSERT_TRUE(proceso.waitForFinished(static_cast<int>(segundos + 120) * 1000));
+    ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
+    grabada.salida = pruebas::leerSalidaGrabacion(proceso.readAllStandardOutput());
+    ASSERT_TRUE(grabada.salida.origenNs);
+    grabada.pistas = pistasDe(grabada.salida);
+    pruebas::juzgarLargos(grabada.pistas.mic.size(), grabada.pistas.sistema.size());
+}
 
 // The signed distance from the system's click nearest `en` to the nearest microphone click, in ms.
 double distanciaEn(const std::vector<std::int64_t>& sistema, const std::vector<std::int64_t>& mic, std::int64_t en) {
@@ -58,40 +125,20 @@ void grabarConCortes() {
     pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
     pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
-    pruebas::HogarTemporal hogar;
-    QProcess proceso;
-    QElapsedTimer reloj;
-    reloj.start();
-    pruebas::arrancarGrabacion(proceso, hogar.datos(), QString::number(kSegundos), QString::number(2 * kSegundos));
-    // When each dropout began and ended, on the clock the tool times its tracks with.
-    std::vector<std::pair<std::int64_t, std::int64_t>> momentos;
-    const auto fuente = QLatin1String(pruebas::MicrofonoQueOye::fuente);
-    for (const Corte& corte : kCortes) {
-        pruebas::esperarSegundos(corte.en - static_cast<double>(reloj.elapsed()) / 1000);
-        pruebas::pactl({QStringLiteral("suspend-source"), fuente, QStringLiteral("1")});
-        const std::int64_t desde = plataforma::relojAudioNs();
-        pruebas::esperarSegundos(corte.segundos);
-        pruebas::pactl({QStringLiteral("suspend-source"), fuente, QStringLiteral("0")});
-        momentos.emplace_back(desde, plataforma::relojAudioNs());
-    }
-    ASSERT_TRUE(proceso.waitForFinished(static_cast<int>(kSegundos + 120) * 1000));
-    ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
-    const pruebas::SalidaGrabacion salida = pruebas::leerSalidaGrabacion(proceso.readAllStandardOutput());
-    ASSERT_TRUE(salida.origenNs);
-    const Pistas pistas = pistasDe(salida);
+    Grabada grabada;
+    ASSERT_NO_FATAL_FAILURE(grabarCortando(kSegundos, QStringLiteral("suspend-source"),
+                                           QLatin1String(pruebas::MicrofonoQueOye::fuente), kCortes, grabada));
+    const Pistas& pistas = grabada.pistas;
+    const std::vector<Momentos>& momentos = grabada.momentos;
     const auto clicsMic = pruebas::clics(pistas.mic, kHzPistas);
     const auto clicsSistema = pruebas::clics(pistas.sistema, kHzPistas);
     ASSERT_GT(clicsMic.size(), 10u);
     ASSERT_GT(clicsSistema.size(), 10u);
-    const double largoMic = static_cast<double>(pistas.mic.size()) / kHzPistas;
-    const double largoSistema = static_cast<double>(pistas.sistema.size()) / kHzPistas;
-    std::printf("[ cifras   ] pistas: micrófono %.2f s, sistema %.2f s\n", largoMic, largoSistema);
-    EXPECT_NEAR(largoMic, largoSistema, pruebas::kToleranciaMs / 1000);
 
-    const auto enPista = [&](std::int64_t ns) { return (ns - *salida.origenNs) * kHzPistas / 1'000'000'000; };
+    const auto enPista = [&](std::int64_t ns) { return grabada.enPista(ns); };
     // The distance before the first dropout, from its second second on (a stream that starts
     // late on a busy machine begins with silence).
-    const std::int64_t primero = enPista(momentos.front().first) - kHzPistas / 4;
+    const std::int64_t primero = enPista(momentos.front().suspendido) - kHzPistas / 4;
     ASSERT_GT(primero, 3 * kHzPistas);
     const double base = distanciaEn(clicsSistema, clicsMic, (2 * kHzPistas + primero) / 2);
     const pruebas::Desfase antes = pruebas::desfase(clicsSistema, clicsMic, 2 * kHzPistas, primero, base);
@@ -100,22 +147,106 @@ void grabarConCortes() {
     for (std::size_t i = 0; i < momentos.size(); ++i) {
         SCOPED_TRACE(kCortes[i].segundos);
         // A second and a half after the source is back (a remount's stream settles), up to the next dropout.
-        const std::int64_t desde = enPista(momentos[i].second) + 3 * kHzPistas / 2;
-        const std::int64_t hasta = i + 1 < momentos.size() ? enPista(momentos[i + 1].first) - kHzPistas / 4
+        const std::int64_t desde = enPista(momentos[i].vuelto) + 3 * kHzPistas / 2;
+        const std::int64_t hasta = i + 1 < momentos.size() ? enPista(momentos[i + 1].suspendido) - kHzPistas / 4
                                                            : static_cast<std::int64_t>(pistas.mic.size()) - kHzPistas;
         const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, desde, hasta, base);
-        const double silencio = pruebas::silencioMayorMs(pistas.mic, enPista(momentos[i].first) - kHzPistas / 2, desde);
+        const double silencio = pruebas::silencioMayorMs(pistas.mic, enPista(momentos[i].suspendido) - kHzPistas / 2, desde);
         std::printf("[ cifras   ] corte de %.2f s (silencio puesto en la pista %.0f ms): tras él, %+.1f ms (a lo sumo %.1f ms del sitio de antes)\n",
-                    static_cast<double>(momentos[i].second - momentos[i].first) / 1e9, silencio,
+                    static_cast<double>(momentos[i].vuelto - momentos[i].suspendido) / 1e9, silencio,
                     distanciaEn(clicsSistema, clicsMic, (desde + hasta) / 2), d.maximoMs);
         EXPECT_LE(d.maximoMs, pruebas::kToleranciaMs) << "a los " << d.enSegundo << " s";
     }
 }
 
+// One track of a recording whose output dropped out, against the plain
+// recording of its source, which lacks the dropouts (it got nothing meanwhile, as the recorder).
+// Between dropouts the track is its source's audio, nothing moved, silenced or lost. At each
+// dropout the track holds silence as long as the sink was away, and the clicks after it lie
+// that much later against the reference than those before, within the aligner's tolerance;
+// no click is lost there.
+void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, const std::vector<float>& referencia,
+                          const Grabada& grabada) {
+    SCOPED_TRACE(nombre);
+    const std::vector<Momentos>& momentos = grabada.momentos;
+    const auto clics = pruebas::clics(pista, kHzPistas);
+    const auto deReferencia = pruebas::clics(referencia, kHzPistas);
+    // The silence each dropout left in the track, found where it was made.
+    std::vector<pruebas::Tramo> huecos;
+    for (const Momentos& m : momentos)
+        huecos.push_back(pruebas::silencioMayor(pista, grabada.enPista(m.pedido) - kHzPistas / 2, grabada.enPista(m.vuelto) + kHzPistas));
+    std::int64_t desde = kHzPistas;
+    std::optional<pruebas::FrenteAReferencia> previo;
+    for (std::size_t i = 0; i <= huecos.size(); ++i) {
+        const std::int64_t hasta = i < huecos.size() ? huecos[i].desde : static_cast<std::int64_t>(pista.size()) - kHzPistas / 2;
+        ASSERT_GT(hasta - desde, 2 * kHzPistas) << "el tramo " << i;
+        // Where the stretch lies against the reference: after the previous one by the dropout between them.
+        const std::int64_t cercaDe =
+            previo ? previo->desfase + (huecos[i - 1].hasta - huecos[i - 1].desde) : 0;
+        const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, pista, referencia, {desde, hasta}, cercaDe);
+        if (previo) {
+            const Momentos& m = momentos[i - 1];
+            const pruebas::Tramo& hueco = huecos[i - 1];
+            const double silencioMs = static_cast<double>(hueco.hasta - hueco.desde) * 1000 / kHzPistas;
+            const double movidoMs = static_cast<double>(f.desfase - previo->desfase) * 1000 / kHzPistas;
+            // The clicks on either side of the dropout are neighbours in the reference: none lost between.
+            const auto antes = std::find_if(clics.rbegin(), clics.rend(), [&](std::int64_t c) { return c < hueco.desde; });
+            const auto despues = std::find_if(clics.begin(), clics.end(), [&](std::int64_t c) { return c >= hueco.hasta; });
+            ASSERT_TRUE(antes != clics.rend() && despues != clics.end());
+            const auto indice = [&](std::int64_t x) {
+                return std::min_element(deReferencia.begin(), deReferencia.end(),
+                                        [x](std::int64_t a, std::int64_t b) { return std::abs(a - x) < std::abs(b - x); }) -
+                       deReferencia.begin();
+            };
+            const auto saltados = indice(*despues - f.desfase) - indice(*antes - previo->desfase) - 1;
+            std::printf("[ cifras   ] %s, corte de %.0f–%.0f ms: silencio %.1f ms desde %+.0f ms de la orden, clics %+.1f ms "
+                        "frente a la referencia, %lld clics perdidos en él\n",
+                        nombre, m.minimoMs(), m.maximoMs(), silencioMs,
+                        static_cast<double>(hueco.desde - grabada.enPista(m.suspendido)) * 1000 / kHzPistas, movidoMs,
+                        static_cast<long long>(saltados));
+            EXPECT_GE(silencioMs, m.minimoMs() - pruebas::kToleranciaMs);
+            EXPECT_LE(silencioMs, m.maximoMs() + pruebas::kToleranciaMs);
+            EXPECT_GE(movidoMs, m.minimoMs() - pruebas::kToleranciaMs);
+            EXPECT_LE(movidoMs, m.maximoMs() + pruebas::kToleranciaMs);
+            EXPECT_EQ(saltados, 0);
+        }
+        previo = f;
+        if (i < huecos.size()) desde = huecos[i].hasta;
+    }
+}
+
+// Both tracks hear the sink that drops out as in kCortesDelSistema (the microphone hears what
+// it plays). Records through the tool beside plain recordings of both sources and judges each
+// track against its own, and the distance between the tracks, which the dropouts do not move.
+void grabarConCortesDelSistema() {
+    pruebas::SinSonidoAlTerminar sinSonido;
+    pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
+    pruebas::Referencia deAltavoz(QStringLiteral("altavoz.monitor"));
+    pruebas::Referencia delMicrofono(QLatin1String(pruebas::MicrofonoQueOye::fuente));
+    pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
+    Grabada grabada;
+    ASSERT_NO_FATAL_FAILURE(
+        grabarCortando(kSegundosSistema, QStringLiteral("suspend-sink"), QStringLiteral("altavoz"), kCortesDelSistema, grabada));
+    const std::vector<float> altavoz = deAltavoz.parar();
+    const std::vector<float> delMic = delMicrofono.parar();
+    std::printf("[ cifras   ] el reproductor se quedó sin sonido %d veces\n", senales.vacios());
+    juzgarPistaConCortes("sistema", grabada.pistas.sistema, altavoz, grabada);
+    juzgarPistaConCortes("mic", grabada.pistas.mic, delMic, grabada);
+    const auto clicsMic = pruebas::clics(grabada.pistas.mic, kHzPistas);
+    const auto clicsSistema = pruebas::clics(grabada.pistas.sistema, kHzPistas);
+    const auto final = static_cast<std::int64_t>(std::min(grabada.pistas.mic.size(), grabada.pistas.sistema.size())) - kHzPistas / 2;
+    // Each dropout may place each track anew within the aligner's tolerance: the distance stays
+    // within it, not fixed.
+    const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, 2 * kHzPistas, final);
+    std::printf("[ cifras   ] distancia entre las pistas: a lo sumo %.1f ms (a los %.1f s), variación %.1f ms\n", d.maximoMs,
+                d.enSegundo, d.dispersionMs);
+    EXPECT_LE(d.maximoMs, pruebas::kToleranciaMs) << "a los " << d.enSegundo << " s";
+}
+
 class CortesDeFuente : public testing::Test {
 protected:
     void SetUp() override {
-        // pipewire-pulse accepts a suspend and goes on delivering the source's frames to every
+        // pipewire-pulse accepts a suspend and goes on delivering the device's frames to every
         // stream: no dropout comes of it there.
         if (pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire")))
             GTEST_SKIP() << "PipeWire no deja de entregar una fuente suspendida";
@@ -127,6 +258,13 @@ TEST_F(CortesDeFuente, ElMicrofonoQueSeCortaSigueEnSuSitio) { grabarConCortes();
 TEST_F(CortesDeFuente, ElMicrofonoQueSeCortaSigueEnSuSitioConTodosLosNucleosOcupados) {
     const pruebas::NucleosOcupados ocupados;
     grabarConCortes();
+}
+
+TEST_F(CortesDeFuente, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHueco) { grabarConCortesDelSistema(); }
+
+TEST_F(CortesDeFuente, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHuecoConTodosLosNucleosOcupados) {
+    const pruebas::NucleosOcupados ocupados;
+    grabarConCortesDelSistema();
 }
 
 }  // namespace

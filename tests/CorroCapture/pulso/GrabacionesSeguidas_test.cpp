@@ -2,13 +2,14 @@
 #include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
 #include "tests/CorroCapture/pulso/HerramientaGrabacion.h"
 
+#include "tests/fixtures/CompilacionParalela.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/NucleosOcupados.h"
 #include "tests/fixtures/SenalesSincronas.h"
 #include "tests/fixtures/SonidoPrueba.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
+#include "Plataforma/Audio/RelojAudio.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -64,18 +65,17 @@ protected:
         if (cambiar) deAuriculares.emplace(QStringLiteral("auriculares.monitor"));
         pruebas::Referencia delMicrofono(QLatin1String(pruebas::MicrofonoQueOye::fuente));
         std::vector<std::unique_ptr<QProcess>> procesos(static_cast<std::size_t>(aLaVez));
-        QElapsedTimer pared;
-        pared.start();
         for (int i = 0; i < aLaVez; ++i) {
             auto& proceso = procesos[static_cast<std::size_t>(i)];
             proceso = std::make_unique<QProcess>();
             pruebas::arrancarGrabacion(*proceso, hogar.datos() + QStringLiteral("/%1").arg(i), QString::number(segundos),
                                        QString::number(2 * segundos));
         }
-        double cambio = 0;
+        // The switch's moment on the clock the tool times its tracks with.
+        std::int64_t cambioNs = 0;
         if (cambiar) {
             pruebas::esperarSegundos(kSegundoDelCambio);
-            cambio = static_cast<double>(pared.elapsed()) / 1000;
+            cambioNs = plataforma::relojAudioNs();
             pruebas::pactl({QStringLiteral("set-default-sink"), QStringLiteral("auriculares")});
         }
         for (auto& proceso : procesos) ASSERT_TRUE(proceso->waitForFinished((segundos + 120) * 1000));
@@ -108,6 +108,7 @@ protected:
             const pruebas::SalidaGrabacion salida = pruebas::leerSalidaGrabacion(proceso.readAllStandardOutput());
             EXPECT_EQ(salida.perdidos, 0);
             const Pistas pistas = pistasDe(salida);
+            pruebas::juzgarLargos(pistas.mic.size(), pistas.sistema.size());
             const auto clicsMic = pruebas::clics(pistas.mic, kHzPistas);
             const auto clicsSistema = pruebas::clics(pistas.sistema, kHzPistas);
             // The first second holds the streams' start, the last the audio in flight at the end.
@@ -119,8 +120,8 @@ protected:
             // late (a second at times on a busy machine) begins with silence.
             std::int64_t alinearDesde = 2 * kHzPistas;
             if (cambiar) {
-                // Frame 0 lies after the tool's start, by its own start-up (under three seconds).
-                const auto enPista = static_cast<std::int64_t>(cambio * kHzPistas);
+                ASSERT_TRUE(salida.origenNs);
+                const std::int64_t enPista = (cambioNs - *salida.origenNs) * kHzPistas / 1'000'000'000;
                 juzgarPista("sistema antes del cambio", pistas.sistema, altavoz, {principio, enPista - 4 * kHzPistas},
                             empalmesVistos);
                 alinearDesde = enPista + 2 * kHzPistas;
@@ -132,8 +133,34 @@ protected:
             std::printf("[ cifras   ] grabación %d: desalineación %.1f ms, variación %.1f ms en %zu tramos; CPU %.2f s por minuto\n",
                         i, d.maximoMs, d.dispersionMs, propio.movidos.size() + 1, salida.cpu.value_or(-1));
         }
-        std::printf("[ cifras   ] empalmes en %d grabaciones: %d\n", aLaVez, empalmesVistos);
+        std::printf("[ cifras   ] empalmes en %d grabaciones: %d; carga media de la máquina %.1f\n", aLaVez, empalmesVistos,
+                    pruebas::cargaMedia());
     }
+};
+
+// Whether the sound server is PipeWire (through pipewire-pulse) rather than PulseAudio.
+bool enPipeWire() { return pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire")); }
+
+// Through pipewire-pulse a busy build beside the recording makes the capture fall behind in
+// ways the recorder cannot yet tell from lost audio; while the native PipeWire capture is to
+// come, TERTULIO_PW_NATIVO_PENDIENTE leaves that case out.
+bool pendienteEnPipeWire() { return enPipeWire() && qEnvironmentVariableIsSet("TERTULIO_PW_NATIVO_PENDIENTE"); }
+
+// A real parallel build of this project beside the test, its compilers checked afterwards: a
+// build whose commands failed loaded nothing.
+class JuntoAUnaCompilacion {
+public:
+    JuntoAUnaCompilacion() : compilacion_(QStringLiteral(TERTULIO_BASE_COMPILACION)) {}
+    ~JuntoAUnaCompilacion() {
+        std::printf("[ cifras   ] compilación al lado: %d compiladores ahora, %d compilaciones terminadas, %d fallidas\n",
+                    compilacion_.compiladores(), compilacion_.terminadas(), compilacion_.fallidas());
+        EXPECT_EQ(compilacion_.fallidas(), 0);
+    }
+    JuntoAUnaCompilacion(const JuntoAUnaCompilacion&) = delete;
+    JuntoAUnaCompilacion& operator=(const JuntoAUnaCompilacion&) = delete;
+
+private:
+    pruebas::CompilacionParalela compilacion_;
 };
 
 // The long check of the capture: seven minutes of recording on each server, run when asked
@@ -150,6 +177,24 @@ protected:
 private:
     std::optional<pruebas::NucleosOcupados> ocupados_;
 };
+
+// The long check beside a real parallel build: twelve one-minute recordings.
+class GrabacionesJuntoAUnaCompilacion : public Grabaciones, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("TERTULIO_GRABACIONES_LARGAS"))
+            GTEST_SKIP() << "grabaciones largas: TERTULIO_GRABACIONES_LARGAS=1 para hacerlas";
+    }
+};
+
+TEST_P(GrabacionesJuntoAUnaCompilacion, SinEmpalmesYAlineadas) {
+    pruebas::SinSonidoAlTerminar sinSonido;
+    pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
+    pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
+    const JuntoAUnaCompilacion compilacion;
+    grabarYJuzgar(false);
+}
+INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesJuntoAUnaCompilacion, testing::Range(0, 3));
 
 // Twenty minutes in all: no silence written into any track, clicks steady, tracks aligned.
 TEST_P(GrabacionesSeguidas, SinEmpalmesYAlineadas) {
@@ -172,24 +217,39 @@ TEST_P(GrabacionesConCambio, SinEmpalmesYAlineadasTrasCambiarLaSalida) {
 }
 INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesConCambio, testing::Range(0, 2));
 
-// The long check's judge in every test run, shorter, with every core busy: two recordings of
-// twenty seconds at once. On PipeWire the test's microphone, a remapped source of the sink, now
-// and then drops a period of the graph on its own when every core is busy; that run cannot
-// judge the recorder, so it records again, up to three times, and fails when none could be judged.
-class GrabacionCargada : public Grabaciones {};
-TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
-    const bool pipewire = pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire"));
-    pruebas::SinSonidoAlTerminar sinSonido;
-    pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
-    pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
-    const pruebas::NucleosOcupados ocupados;
-    bool sinJuicio = false;
-    for (int vez = 0; vez < 3; ++vez) {
-        grabarYJuzgar(false, 2, 20, pipewire ? &sinJuicio : nullptr);
-        if (!sinJuicio || HasFailure()) return;
+// The long check's judge in every test run, shorter: two recordings of twenty seconds at once,
+// at rest, with every core busy, and beside a real parallel build. On PipeWire the test's
+// microphone, a remapped source of the sink, now and then drops a period of the graph on its own
+// when the machine is busy; that run cannot judge the recorder, so it records again, up to three
+// times, and fails when none could be judged.
+class GrabacionCargada : public Grabaciones {
+protected:
+    void grabarCargada() {
+        const bool pipewire = enPipeWire();
+        pruebas::SinSonidoAlTerminar sinSonido;
+        pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
+        pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
+        bool sinJuicio = false;
+        for (int vez = 0; vez < 3; ++vez) {
+            grabarYJuzgar(false, 2, 20, pipewire ? &sinJuicio : nullptr);
+            if (!sinJuicio || HasFailure()) return;
+        }
+        // A check that could not judge the recorder three times in a row has not shown it sound.
+        FAIL() << "el micrófono de prueba perdió su propio sumidero en las tres grabaciones: nada juzgado";
     }
-    // A check that could not judge the recorder three times in a row has not shown it sound.
-    FAIL() << "el micrófono de prueba perdió su propio sumidero en las tres grabaciones: nada juzgado";
+};
+
+TEST_F(GrabacionCargada, SinEmpalmesYAlineadasEnReposo) { grabarCargada(); }
+
+TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
+    const pruebas::NucleosOcupados ocupados;
+    grabarCargada();
+}
+
+TEST_F(GrabacionCargada, SinEmpalmesYAlineadasJuntoAUnaCompilacion) {
+    if (pendienteEnPipeWire()) GTEST_SKIP() << "TERTULIO_PW_NATIVO_PENDIENTE: la captura nativa de PipeWire aún no está";
+    const JuntoAUnaCompilacion compilacion;
+    grabarCargada();
 }
 
 }  // namespace

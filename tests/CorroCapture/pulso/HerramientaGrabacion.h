@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/CorroCapture/pulso/ClicsEnPistas.h"
 #include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
 
 #include <QByteArray>
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -56,6 +60,19 @@ inline Pistas pistasDe(const SalidaGrabacion& salida) {
     return pistas;
 }
 
+// Both tracks end at the stop's moment within the aligner's tolerance. A decoder hands out whole
+// AAC frames of 1024 samples (64 ms at 16 kHz), so a track decodes to its length rounded up to a
+// frame, and a last chunk a sample longer than its twin can decode one frame longer: that frame
+// is the measure's own grain, not a distance between the tracks.
+inline constexpr std::int64_t kMuestrasPorTramaAac = 1024;
+
+inline void juzgarLargos(std::size_t muestrasMic, std::size_t muestrasSistema) {
+    std::printf("[ cifras   ] pistas al parar: micrófono %.3f s, sistema %.3f s\n",
+                static_cast<double>(muestrasMic) / kHzPistas, static_cast<double>(muestrasSistema) / kHzPistas);
+    const double tolerancia = kToleranciaMs * kHzPistas / 1000 + kMuestrasPorTramaAac;
+    EXPECT_NEAR(static_cast<double>(muestrasMic), static_cast<double>(muestrasSistema), tolerancia);
+}
+
 // Starts the tool recording for `segundos` into `carpeta` in chunks of `trozo` seconds, with no
 // display of its own.
 inline void arrancarGrabacion(QProcess& proceso, const QString& carpeta, const QString& segundos, const QString& trozo) {
@@ -65,6 +82,14 @@ inline void arrancarGrabacion(QProcess& proceso, const QString& carpeta, const Q
     proceso.start(QStringLiteral(TERTULIO_GRABACION), {QStringLiteral("--carpeta"), carpeta, QStringLiteral("--segundos"),
                                                        segundos, QStringLiteral("--trozo"), trozo});
     EXPECT_TRUE(proceso.waitForStarted(5000));
+}
+
+// Waits until the tool records: both its streams open on the server. A busy machine can take
+// seconds to start it, and what a test does to the sound must fall inside the recording.
+inline bool esperarGrabando(const QProcess& proceso) {
+    const QString suyo = QStringLiteral("application.process.id = \"%1\"").arg(proceso.processId());
+    return esperarQue([&] { return pactl({QStringLiteral("list"), QStringLiteral("source-outputs")}).count(suyo) >= 2; },
+                      std::chrono::seconds(30));
 }
 
 }  // namespace pruebas

@@ -69,10 +69,7 @@ TEST(HerramientaGrabacion, GrabaInformaYParaConUnaSenal) {
         EXPECT_GE(mic, caso.trozosPorPista);
         EXPECT_GE(sistema, caso.trozosPorPista);
         EXPECT_EQ(mic, sistema);
-        // Decoded at 16 kHz, 0.05 s is 800 samples. A decoder hands out whole AAC frames of 1024
-        // samples, so a last chunk a sample longer than its twin can decode one frame longer: that
-        // frame is the measure's own grain, not the tracks' distance.
-        EXPECT_NEAR(static_cast<double>(muestrasMic), static_cast<double>(muestrasSistema), 800 + 1024);
+        pruebas::juzgarLargos(muestrasMic, muestrasSistema);
         EXPECT_EQ(mic + sistema, salida.archivos.size());
     }
 }
