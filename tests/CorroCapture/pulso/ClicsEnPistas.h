@@ -75,23 +75,30 @@ struct Tramo {
     std::int64_t hasta;
 };
 
-// The longest run of digital silence (as the decoder gives it back: every sample far below the
-// tone's level) in frames `desde` … `hasta` of a track of SenalesSincronas, from its first frame
-// to the frame after its last. The signal never falls silent for more than a few samples, so a
-// longer run is silence written into the track.
-inline Tramo silencioMayor(const std::vector<float>& muestras, std::int64_t desde = 0,
-                           std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
+// The runs of digital silence (as the decoder gives it back: every sample far below the tone's
+// level) in frames `desde` … `hasta` of a track of SenalesSincronas, `minimo` frames or longer,
+// each from its first frame to the frame after its last. The signal never falls silent for more
+// than a few samples, so a longer run is silence written into the track.
+inline std::vector<Tramo> silencios(const std::vector<float>& muestras, std::int64_t desde = 0,
+                                    std::int64_t hasta = std::numeric_limits<std::int64_t>::max(), std::int64_t minimo = 1) {
     const float umbral = SenalesSincronas::amplitudTono / 20;
     const std::int64_t fin = std::min<std::int64_t>(hasta, static_cast<std::int64_t>(muestras.size()));
-    Tramo mayor{0, 0};
+    std::vector<Tramo> tramos;
     std::int64_t inicio = std::max<std::int64_t>(desde, 0);
-    for (std::int64_t i = inicio; i < fin; ++i) {
-        if (std::abs(muestras[static_cast<std::size_t>(i)]) >= umbral) {
-            inicio = i + 1;
-        } else if (i + 1 - inicio > mayor.hasta - mayor.desde) {
-            mayor = {inicio, i + 1};
-        }
+    for (std::int64_t i = inicio; i <= fin; ++i) {
+        if (i < fin && std::abs(muestras[static_cast<std::size_t>(i)]) < umbral) continue;
+        if (i - inicio >= minimo) tramos.push_back({inicio, i});
+        inicio = i + 1;
     }
+    return tramos;
+}
+
+// The longest of those runs.
+inline Tramo silencioMayor(const std::vector<float>& muestras, std::int64_t desde = 0,
+                           std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {
+    Tramo mayor{0, 0};
+    for (const Tramo& t : silencios(muestras, desde, hasta))
+        if (t.hasta - t.desde > mayor.hasta - mayor.desde) mayor = t;
     return mayor;
 }
 
@@ -187,8 +194,13 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
             if (ms > 1) {
                 ++f.empalmes;
                 f.movidos.push_back({propios[i], static_cast<double>(delta - previo) * 1000 / kHzPistas});
-                std::printf("[ empalme  ] en %.2f s: %+.1f ms frente a la referencia\n", static_cast<double>(propios[i]) / kHzPistas,
-                            static_cast<double>(delta - previo) * 1000 / kHzPistas);
+                // The signal's clicks lie whole seconds apart: what the reference itself lost there
+                // shows in its own clicks' spacing.
+                const std::int64_t suyo = pareados[i] - pareados[i - 1];
+                const std::int64_t segundos = (suyo + kHzPistas / 2) / kHzPistas;
+                std::printf("[ empalme  ] en %.2f s: %+.1f ms frente a la referencia, que perdió %.1f ms ahí\n",
+                            static_cast<double>(propios[i]) / kHzPistas, static_cast<double>(delta - previo) * 1000 / kHzPistas,
+                            static_cast<double>(segundos * kHzPistas - suyo) * 1000 / kHzPistas);
             }
         }
         previo = delta;

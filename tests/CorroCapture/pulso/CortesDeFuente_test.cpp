@@ -159,51 +159,61 @@ void grabarConCortes() {
     }
 }
 
-// One track of a recording whose output dropped out, against the plain
-// recording of its source, which lacks the dropouts (it got nothing meanwhile, as the recorder).
-// Between dropouts the track is its source's audio, nothing moved, silenced or lost. At each
-// dropout the track holds silence as long as the sink was away, and the clicks after it lie
-// that much later against the reference than those before, within the aligner's tolerance;
-// no click is lost there.
+// One track of a recording whose output dropped out, against the plain recording of its
+// source, which lacks the dropouts (it got nothing meanwhile, as the recorder). Between
+// dropouts, from click to click, the track is its source's audio: nothing moved, silenced or
+// lost. At each dropout, between the clicks on either side of it, the track holds silence as
+// long as the sink was away, the clicks after it lie that much later against the reference than
+// those before, within the aligner's tolerance, and no click is lost there.
 void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, const std::vector<float>& referencia,
                           const Grabada& grabada) {
     SCOPED_TRACE(nombre);
-    const std::vector<Momentos>& momentos = grabada.momentos;
     const auto clics = pruebas::clics(pista, kHzPistas);
     const auto deReferencia = pruebas::clics(referencia, kHzPistas);
-    // The silence each dropout left in the track, found where it was made.
-    std::vector<pruebas::Tramo> huecos;
-    for (const Momentos& m : momentos)
-        huecos.push_back(pruebas::silencioMayor(pista, grabada.enPista(m.pedido) - kHzPistas / 2, grabada.enPista(m.vuelto) + kHzPistas));
+    const auto indice = [&](std::int64_t x) {
+        return std::min_element(deReferencia.begin(), deReferencia.end(),
+                                [x](std::int64_t a, std::int64_t b) { return std::abs(a - x) < std::abs(b - x); }) -
+               deReferencia.begin();
+    };
+    // The clicks on either side of each dropout, found by the silence it left in the track.
+    std::vector<std::pair<std::int64_t, std::int64_t>> bordes;
+    for (const Momentos& m : grabada.momentos) {
+        const pruebas::Tramo hueco =
+            pruebas::silencioMayor(pista, grabada.enPista(m.pedido) - kHzPistas / 2, grabada.enPista(m.vuelto) + kHzPistas);
+        const auto antes = std::find_if(clics.rbegin(), clics.rend(), [&](std::int64_t c) { return c < hueco.desde; });
+        const auto despues = std::find_if(clics.begin(), clics.end(), [&](std::int64_t c) { return c >= hueco.hasta; });
+        ASSERT_TRUE(antes != clics.rend() && despues != clics.end());
+        bordes.emplace_back(*antes, *despues);
+    }
+    // A click lasts 10 ms; the stretches end just past one and begin just before one.
+    constexpr std::int64_t kClic = kHzPistas / 100;
     std::int64_t desde = kHzPistas;
     std::optional<pruebas::FrenteAReferencia> previo;
-    for (std::size_t i = 0; i <= huecos.size(); ++i) {
-        const std::int64_t hasta = i < huecos.size() ? huecos[i].desde : static_cast<std::int64_t>(pista.size()) - kHzPistas / 2;
-        ASSERT_GT(hasta - desde, 2 * kHzPistas) << "el tramo " << i;
+    for (std::size_t i = 0; i <= bordes.size(); ++i) {
+        const std::int64_t hasta = i < bordes.size() ? bordes[i].first + kClic : static_cast<std::int64_t>(pista.size()) - kHzPistas / 2;
         // Where the stretch lies against the reference: after the previous one by the dropout between them.
         const std::int64_t cercaDe =
-            previo ? previo->desfase + (huecos[i - 1].hasta - huecos[i - 1].desde) : 0;
+            previo ? previo->desfase + (bordes[i - 1].second - bordes[i - 1].first) - kHzPistas : 0;
         const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, pista, referencia, {desde, hasta}, cercaDe);
         if (previo) {
-            const Momentos& m = momentos[i - 1];
-            const pruebas::Tramo& hueco = huecos[i - 1];
-            const double silencioMs = static_cast<double>(hueco.hasta - hueco.desde) * 1000 / kHzPistas;
+            const Momentos& m = grabada.momentos[i - 1];
+            const auto [antes, despues] = bordes[i - 1];
+            double silencioMs = 0;
+            for (const pruebas::Tramo& t : pruebas::silencios(pista, antes + kClic, despues, kHzPistas / 500))
+                silencioMs += static_cast<double>(t.hasta - t.desde) * 1000 / kHzPistas;
             const double movidoMs = static_cast<double>(f.desfase - previo->desfase) * 1000 / kHzPistas;
-            // The clicks on either side of the dropout are neighbours in the reference: none lost between.
-            const auto antes = std::find_if(clics.rbegin(), clics.rend(), [&](std::int64_t c) { return c < hueco.desde; });
-            const auto despues = std::find_if(clics.begin(), clics.end(), [&](std::int64_t c) { return c >= hueco.hasta; });
-            ASSERT_TRUE(antes != clics.rend() && despues != clics.end());
-            const auto indice = [&](std::int64_t x) {
-                return std::min_element(deReferencia.begin(), deReferencia.end(),
-                                        [x](std::int64_t a, std::int64_t b) { return std::abs(a - x) < std::abs(b - x); }) -
-                       deReferencia.begin();
-            };
-            const auto saltados = indice(*despues - f.desfase) - indice(*antes - previo->desfase) - 1;
-            std::printf("[ cifras   ] %s, corte de %.0f–%.0f ms: silencio %.1f ms desde %+.0f ms de la orden, clics %+.1f ms "
-                        "frente a la referencia, %lld clics perdidos en él\n",
-                        nombre, m.minimoMs(), m.maximoMs(), silencioMs,
-                        static_cast<double>(hueco.desde - grabada.enPista(m.suspendido)) * 1000 / kHzPistas, movidoMs,
-                        static_cast<long long>(saltados));
+            const auto enReferencia = [&](std::int64_t c, const pruebas::FrenteAReferencia& suyo) { return indice(c - suyo.desfase); };
+            const auto saltados = enReferencia(despues, f) - enReferencia(antes, *previo) - 1;
+            // What the server lost there for every stream, as the reference's clicks show: the
+            // signal's lie whole seconds apart.
+            const std::int64_t suyo = deReferencia[static_cast<std::size_t>(enReferencia(despues, f))] -
+                                      deReferencia[static_cast<std::size_t>(enReferencia(antes, *previo))];
+            const double perdidoEnReferenciaMs =
+                static_cast<double>((suyo + kHzPistas / 2) / kHzPistas * kHzPistas - suyo) * 1000 / kHzPistas;
+            std::printf("[ cifras   ] %s, corte de %.0f–%.0f ms: silencio %.1f ms, clics %+.1f ms frente a la referencia, "
+                        "%lld clics perdidos en él; la referencia perdió %.1f ms ahí\n",
+                        nombre, m.minimoMs(), m.maximoMs(), silencioMs, movidoMs, static_cast<long long>(saltados),
+                        perdidoEnReferenciaMs);
             EXPECT_GE(silencioMs, m.minimoMs() - pruebas::kToleranciaMs);
             EXPECT_LE(silencioMs, m.maximoMs() + pruebas::kToleranciaMs);
             EXPECT_GE(movidoMs, m.minimoMs() - pruebas::kToleranciaMs);
@@ -211,7 +221,7 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
             EXPECT_EQ(saltados, 0);
         }
         previo = f;
-        if (i < huecos.size()) desde = huecos[i].hasta;
+        if (i < bordes.size()) desde = bordes[i].second - kClic;
     }
 }
 
