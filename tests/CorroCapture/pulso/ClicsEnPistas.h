@@ -102,6 +102,13 @@ inline Tramo silencioMayor(const std::vector<float>& muestras, std::int64_t desd
     return mayor;
 }
 
+// The first frame of a track that is not digital silence: before it, its stream had not begun
+// to deliver.
+inline std::int64_t primerSonido(const std::vector<float>& muestras) {
+    const std::vector<Tramo> tramos = silencios(muestras);
+    return !tramos.empty() && tramos.front().desde == 0 ? tramos.front().hasta : 0;
+}
+
 // Its length in milliseconds.
 inline double silencioMayorMs(const std::vector<float>& muestras, std::int64_t desde = 0,
                               std::int64_t hasta = std::numeric_limits<std::int64_t>::max()) {

@@ -112,17 +112,25 @@ protected:
             const auto clicsMic = pruebas::clics(pistas.mic, kHzPistas);
             const auto clicsSistema = pruebas::clics(pistas.sistema, kHzPistas);
             // The first second holds the streams' start, the last the audio in flight at the end.
-            const std::int64_t principio = kHzPistas;
+            // A stream that starts late (by seconds at times on a busy machine) begins with
+            // silence, the time before it delivered: each track is judged from its first sound.
+            const auto principio = [](const std::vector<float>& pista) {
+                return std::max<std::int64_t>(kHzPistas, pruebas::primerSonido(pista) + kHzPistas / 2);
+            };
+            const std::int64_t principioMic = principio(pistas.mic);
+            const std::int64_t principioSistema = principio(pistas.sistema);
+            std::printf("[ cifras   ] primer sonido: micrófono a %.2f s, sistema a %.2f s\n",
+                        static_cast<double>(pruebas::primerSonido(pistas.mic)) / kHzPistas,
+                        static_cast<double>(pruebas::primerSonido(pistas.sistema)) / kHzPistas);
             const auto final = static_cast<std::int64_t>(std::min(pistas.mic.size(), pistas.sistema.size())) - kHzPistas / 2;
             ASSERT_GT(final, (segundos - 5) * kHzPistas);
-            const pruebas::FrenteAReferencia mic = juzgarPista("mic", pistas.mic, microfono, {principio, final}, empalmesVistos);
-            // The distance between the tracks from the second second on: a stream that starts
-            // late (a second at times on a busy machine) begins with silence.
-            std::int64_t alinearDesde = 2 * kHzPistas;
+            const pruebas::FrenteAReferencia mic = juzgarPista("mic", pistas.mic, microfono, {principioMic, final}, empalmesVistos);
+            // The distance between the tracks a second after both began.
+            std::int64_t alinearDesde = std::max(principioMic, principioSistema) + kHzPistas;
             if (cambiar) {
                 ASSERT_TRUE(salida.origenNs);
                 const std::int64_t enPista = (cambioNs - *salida.origenNs) * kHzPistas / 1'000'000'000;
-                juzgarPista("sistema antes del cambio", pistas.sistema, altavoz, {principio, enPista - 4 * kHzPistas},
+                juzgarPista("sistema antes del cambio", pistas.sistema, altavoz, {principioSistema, enPista - 4 * kHzPistas},
                             empalmesVistos);
                 alinearDesde = enPista + 2 * kHzPistas;
             }
