@@ -24,7 +24,7 @@ TEST_F(Descarga, ElegidaTrasCerrarLasNotasNoEscribeNada) {
     acta.titulo = QStringLiteral("Plan");
     acta.fecha = QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC);
     acta.markdown = QStringLiteral("# Plan\n\nSe decidió el plan.\n");
-    pruebas::esperar(m->guardar(acta));
+    pruebas::esperar(m->guardar(acta, acta));
     auto notas = std::make_unique<ActaModelo>(m.get(), id);
     const QString carpeta = hogar.ruta() + QStringLiteral("/Descargas");
     QDir().mkpath(carpeta);
