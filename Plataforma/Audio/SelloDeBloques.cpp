@@ -34,13 +34,15 @@ void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::
         lineaEnCalma_ = linea_;
         calmaFrame_ = contados_;
         calmaInexplicado_ = inexplicado;
+        calmaTarde_ = cota - linea_;
     }
     calmaInexplicado_ = std::min(calmaInexplicado_, inexplicado);
+    calmaTarde_ = std::min(calmaTarde_, cota - linea_);
     if (llegadaNs - calmaDesde_ < arranqueNs || ++bloquesEnCalma_ < bloquesDeArranque) return;
     asentado_ = true;
     // The calm came all later than the line, and nothing accounts for it: judged like any
     // lateness, from where the calm began.
-    if (calmaInexplicado_ > umbralNs) escalon_[escalones_++] = {calmaFrame_, calmaDesde_, calmaInexplicado_};
+    if (calmaInexplicado_ > umbralNs) escalon_[escalones_++] = {calmaFrame_, calmaDesde_, calmaInexplicado_, calmaTarde_};
 }
 
 void SelloDeBloques::informado(std::int64_t llegadaNs, std::int64_t espera, std::int64_t tarde) noexcept {
@@ -56,20 +58,22 @@ void SelloDeBloques::informado(std::int64_t llegadaNs, std::int64_t espera, std:
     base_ = std::min(baseAnterior_.value_or(espera), baseActual_.value_or(espera));
 }
 
-void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t inexplicado) noexcept {
+void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept {
     // The frames of every step that lies as high as this buffer, or higher, lie no later than
     // this buffer says: they join its step, which keeps the oldest frame and arrival. A buffer
     // back on the line so ends every judgement: those frames were held back, not lost.
-    std::uint64_t frame = contados_;
-    std::int64_t desde = llegadaNs;
+    Escalon nuevo{contados_, llegadaNs, inexplicado, tarde};
     while (escalones_ > 0 && escalon_[escalones_ - 1].nivel >= inexplicado) {
         --escalones_;
-        frame = escalon_[escalones_].frame;
-        desde = escalon_[escalones_].desde;
+        nuevo.frame = escalon_[escalones_].frame;
+        nuevo.desde = escalon_[escalones_].desde;
+        nuevo.tarde = std::min(nuevo.tarde, escalon_[escalones_].tarde);
     }
+    // This buffer's arrival bounds the frames of every step before it.
+    for (std::size_t i = 0; i < escalones_; ++i) escalon_[i].tarde = std::min(escalon_[i].tarde, tarde);
     const std::int64_t nivel = escalones_ > 0 ? escalon_[escalones_ - 1].nivel : 0;
     if (inexplicado > nivel + (escalones_ > 0 ? pasoNs : umbralNs) && escalones_ < escalonesMaximos)
-        escalon_[escalones_++] = {frame, desde, inexplicado};
+        escalon_[escalones_++] = nuevo;
     // Delivering at its pace for `confirmacionNs`, never earlier than the oldest step says, and
     // later than anything accounts for: its frames never came.
     while (escalones_ > 0 && llegadaNs - escalon_[0].desde >= confirmacionNs) perderPrimero();
@@ -78,14 +82,15 @@ void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t inexplicado) no
 void SelloDeBloques::perderPrimero() noexcept {
     // How many frames never came, the arrivals say: a source that comes back from a dropout
     // reports a longer latency for a while (PulseAudio's by about 90 ms), which would leave part
-    // of the hole unfilled.
-    const std::int64_t subida = escalon_[0].nivel;
+    // of the hole unfilled if the reports said.
+    const std::int64_t subida = escalon_[0].tarde;
     linea_ += subida;
     perdido_ += subida;
     std::size_t quedan = 0;
     for (std::size_t i = 1; i < escalones_; ++i) {
         // What is left of a higher step after the rise may be within jitter: decided then.
-        if (escalon_[i].nivel - subida > umbralNs) escalon_[quedan++] = {escalon_[i].frame, escalon_[i].desde, escalon_[i].nivel - subida};
+        const Escalon& e = escalon_[i];
+        if (e.nivel - subida > umbralNs) escalon_[quedan++] = {e.frame, e.desde, e.nivel - subida, e.tarde - subida};
     }
     escalones_ = quedan;
 }
@@ -117,6 +122,7 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         bloquesEnCalma_ = 0;
         calmaFrame_ = 0;
         calmaInexplicado_ = 0;
+        calmaTarde_ = 0;
         ventanaDesde_ = llegadaNs;
         base_ = espera;
     }
@@ -138,7 +144,7 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         linea_ = cota;
         escalones_ = 0;
     } else if (escalones_ > 0 || inexplicado > umbralNs) {
-        juzgar(llegadaNs, inexplicado);
+        juzgar(llegadaNs, tarde, inexplicado);
     } else if (inexplicado > 0) {
         // A device clock slower than ours, or a small loss: followed, never past the arrival.
         linea_ += std::min(inexplicado, std::clamp<std::int64_t>(pausa, 0, pausaMaximaNs) * subidaPorSegundoNs / 1'000'000'000);

@@ -110,12 +110,15 @@ public:
     std::int64_t perdidoNs() const noexcept { return perdido_; }
 
 private:
-    // A rise of the lateness under judgement: from frame `frame`, which arrived at `desde`, the
-    // frames lie at least `nivel` later than the line, as far as the arrivals since tell.
+    // A rise of the lateness under judgement: from frame `frame`, which arrived at `desde`, no
+    // buffer since came less than `nivel` later than the line without its report accounting for
+    // it, nor less than `tarde` later by its arrival alone. A loss moves the line by `tarde`: a
+    // source back from a dropout reports a longer latency for a while, which is no hold.
     struct Escalon {
         std::uint64_t frame;
         std::int64_t desde;
         std::int64_t nivel;
+        std::int64_t tarde;
     };
     // How long before its arrival line a frame was captured: the least the stream reported
     // from a buffer's last frame to its arrival. Bounded by the jump a report that runs low
@@ -124,7 +127,7 @@ private:
     std::int64_t retraso() const noexcept { return std::clamp<std::int64_t>(base_.value_or(0), 0, umbralNs); }
     std::int64_t duracionNs(std::uint64_t frames) const noexcept;
     void arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t inexplicado) noexcept;
-    void juzgar(std::int64_t llegadaNs, std::int64_t inexplicado) noexcept;
+    void juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept;
     void perderPrimero() noexcept;
     void informado(std::int64_t llegadaNs, std::int64_t espera, std::int64_t tarde) noexcept;
 
@@ -142,6 +145,7 @@ private:
     std::int64_t cotaAnterior_ = 0;
     std::uint64_t calmaFrame_ = 0;
     std::int64_t calmaInexplicado_ = 0;
+    std::int64_t calmaTarde_ = 0;
     // What the stream reports from a buffer's last frame to its arrival when nothing holds it
     // back: the least of the buffers on the line over the last two windows (the current one
     // since `ventanaDesde_`), or any lower report.
