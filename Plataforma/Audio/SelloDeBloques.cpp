@@ -96,7 +96,7 @@ void SelloDeBloques::perderPrimero() noexcept {
 }
 
 bool SelloDeBloques::concluir() noexcept {
-    if (escalones_ == 0) return false;
+    if (escalones_ == 0 || ultimaLlegada_ - escalon_[0].desde < conclusionNs) return false;
     perderPrimero();
     return true;
 }

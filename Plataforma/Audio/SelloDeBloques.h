@@ -68,6 +68,8 @@ public:
     // How long an unexplained lateness must last, at the stream's normal pace, to be a loss:
     // a backlog held back without a word in the reports has caught up by then.
     static constexpr std::int64_t confirmacionNs = 25'000'000'000;
+    // ... and, when the stream ends before that, how long it must have lasted to be a loss.
+    static constexpr std::int64_t conclusionNs = 3'000'000'000;
     // The most the owner keeps undecided: a judgement and the backlog it waits for, or a start
     // held back as long as the stall watchdog lets a silent stream be.
     static constexpr std::int64_t retencionMaximaNs = 32'000'000'000;
@@ -89,8 +91,10 @@ public:
     // Frames that went by without samples (a hole the server reported).
     void saltar(std::size_t frames) noexcept { contados_ += frames; }
     // The stream ends with a lateness under judgement: nothing will catch up any more, so the
-    // oldest step's frames never came. False when nothing is under judgement; the owner hands
-    // on what is then decided, and asks again.
+    // oldest step's frames never came, if the stream delivered at that lateness for
+    // `conclusionNs` (a younger one may be a hold the drain at the stop did not see end, and
+    // its frames stay where the line puts them). False when no such step is left; the owner
+    // hands on what is then decided, and asks again.
     bool concluir() noexcept;
     // A new stream: nothing of the old one holds.
     void reiniciar() noexcept;
