@@ -7,7 +7,7 @@
 namespace corro {
 
 namespace aviso_fuente {
-struct Caida {  // 40 failures in a row; the last one
+struct Caida {  // 40 failures in a row, or the first after the stream was lost; the last one
     FalloCaptura fallo;
     bool operator==(const Caida&) const = default;
 };

@@ -16,9 +16,12 @@ std::shared_ptr<FuentePulso> FuentePulso::crear(OrigenCaptura origen, std::int64
     const std::weak_ptr<FuentePulso> debil = fuente;
     // The capture's notices come on its own thread, which must never be the one that destroys
     // the source: they only schedule the check elsewhere.
-    fuente->captura_ = std::make_unique<CapturaPulso>(origen, [debil](CapturaPulso::Cambio) {
-        Temporizador::programar(0, [debil] {
-            if (const auto f = debil.lock()) f->pedirRevision(false);
+    fuente->captura_ = std::make_unique<CapturaPulso>(origen, [debil](CapturaPulso::Cambio cambio) {
+        Temporizador::programar(0, [debil, cambio] {
+            const auto f = debil.lock();
+            if (!f) return;
+            if (cambio == CapturaPulso::Cambio::perdida) f->remontador_->perdida();
+            f->pedirRevision(false);
         });
     });
     fuente->remontador_ = Remontador::crear(

@@ -23,6 +23,11 @@ void Remontador::nuevaRonda() {
     paso(ronda);
 }
 
+void Remontador::perdida() {
+    std::lock_guard lock(lock_);
+    perdida_ = true;
+}
+
 void Remontador::parar() {
     std::lock_guard lock(lock_);
     parado_ = true;
@@ -49,11 +54,12 @@ void Remontador::paso(std::int64_t ronda) {
         if (parado_ || ronda_ != ronda) return;
         if (!fallo) {
             fallos_ = 0;
+            perdida_ = false;
             nota = caida_ ? Nota::vuelta : Nota::remontada;
             caida_ = false;
         } else {
             ++fallos_;
-            if (fallos_ == fallosParaCaida && !caida_) {
+            if ((fallos_ == fallosParaCaida || perdida_) && !caida_) {
                 caida_ = true;
                 nota = Nota::caida;
             }

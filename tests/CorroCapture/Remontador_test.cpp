@@ -75,6 +75,31 @@ TEST_F(RemontadorTest, FortyFailuresInARowReportTheSourceDownOnceThenBack) {
     EXPECT_EQ(programador.esperas.back(), 2.0);
 }
 
+// A lost stream (its device or its server died) makes the source down at its first failure; the
+// retries keep their pace, nothing is reported twice, and once back a new run of failures without
+// a loss waits for the 40th again.
+TEST_F(RemontadorTest, ALostSourceIsReportedDownAtItsFirstFailure) {
+    fallarHasta = 3;
+    auto remontador = nuevo();
+    remontador->perdida();
+    remontador->nuevaRonda();
+    EXPECT_THAT(avisos, ElementsAre(AvisoFuente(aviso_fuente::Caida{fallo(1)})));
+    while (programador.correr()) {
+    }
+    EXPECT_EQ(intentos, 4);
+    EXPECT_THAT(avisos, ElementsAre(AvisoFuente(aviso_fuente::Caida{fallo(1)}), AvisoFuente(aviso_fuente::Vuelta{})));
+    EXPECT_THAT(programador.esperas, ElementsAre(0.5, 0.5, 0.5));
+
+    avisos.clear();
+    fallarHasta = intentos + Remontador::fallosParaCaida;
+    remontador->nuevaRonda();
+    for (int i = 0; i < 38; ++i) programador.correr();
+    EXPECT_THAT(avisos, IsEmpty());
+    programador.correr();
+    EXPECT_THAT(avisos, ElementsAre(AvisoFuente(aviso_fuente::Caida{fallo(intentos)})));
+    EXPECT_EQ(intentos, fallarHasta);
+}
+
 TEST_F(RemontadorTest, ANewPassMakesTheScheduledStepStaleButKeepsCounting) {
     fallarHasta = 100;
     auto remontador = nuevo();

@@ -273,9 +273,18 @@ TEST_F(ModeloCerebro, UnSegundoGuardadoArchivadoNoAvisaOtraVez) {
     pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
     ASSERT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Archivada{}));
     // The earlier record goes aside, so the second save is followed until the worker is done again.
+    // The worker's part is played by the test, at the first round: a real one may end before the
+    // model's first look, which would tell nothing of whether the model waited for it.
+    QFile::remove(banco.config.archivador());
+    rondas->hasta = nullptr;
     rondas->esperas.clear();
+    rondas->alDormir = [&](int ronda) {
+        if (ronda == 1) archivarJob(id);
+    };
     pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("nube"), true));
-    EXPECT_FALSE(rondas->esperas.empty());
+    EXPECT_EQ(rondas->esperas, std::vector<std::chrono::milliseconds>{5000ms});
+    EXPECT_EQ(QJsonDocument::fromJson(BancoCerebro::leer(hecho(id))).object().value(QStringLiteral("entity_hint_id")).toString(),
+              QStringLiteral("nube"));
     EXPECT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Archivada{}));
     const auto fin = std::count_if(notificador->enviados.cbegin(), notificador->enviados.cend(),
                                    [](const AvisoSistema& a) { return a.id.startsWith(QStringLiteral("cerebro-fin-")); });

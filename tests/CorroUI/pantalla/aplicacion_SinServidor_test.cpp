@@ -14,10 +14,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
+#include <QPixmap>
+#include <QScreen>
 #include <QUuid>
 
 #include <algorithm>
@@ -93,14 +96,18 @@ bool entrarEnEsteOrdenador(const VentanaX& panel) {
 // Near the light look's caution colour (#854C00). The coloured edges of dark text drawn with
 // subpixel smoothing come close at times, so a line of caution text is told by how many there are.
 bool esAviso(QRgb c) { return std::abs(qRed(c) - 0x85) < 30 && std::abs(qGreen(c) - 0x4C) < 30 && qBlue(c) < 40; }
-// How many pixels of a part of a window are in the caution colour.
-int pixelesDeAviso(const VentanaX& ventana, const QRect& zona) {
-    const QImage foto = QImage::fromData(ProgramaReal::png(ventana), "PNG").convertToFormat(QImage::Format_RGB32);
+// How many pixels of a part of a picture are in the caution colour.
+int pixelesDeAviso(const QImage& imagen, const QRect& zona) {
+    const QImage foto = imagen.convertToFormat(QImage::Format_RGB32);
     int n = 0;
     for (int y = zona.top(); y <= zona.bottom() && y < foto.height(); ++y) {
         for (int x = zona.left(); x <= zona.right() && x < foto.width(); ++x) n += esAviso(foto.pixel(x, y)) ? 1 : 0;
     }
     return n;
+}
+// The same of a part of a window as the X server shows it.
+int pixelesDeAviso(const VentanaX& ventana, const QRect& zona) {
+    return pixelesDeAviso(QImage::fromData(ProgramaReal::png(ventana), "PNG"), zona);
 }
 
 // The folder chooser of the panel's "Elegir carpeta…" button, named `elegir` in the interface's
@@ -384,6 +391,81 @@ TEST_F(SinServidor, LaDemostracionNoDejaNadaEnLaCarpetaDeDatos) {
     EXPECT_TRUE(p.terminar());
     const QMap<QString, QByteArray> despues = contenido(datos);
     EXPECT_EQ(despues, antes) << QStringList(despues.keys()).join(u'|').toStdString();
+}
+
+// The sound server killed during a recording: within two seconds the recording screen says both
+// tracks are being reconnected, while its clock runs on (the recording goes on, and the writer
+// keeps the lost time as silence in its place); once a server is back, both tracks come back and
+// the line returns to its reminder. The line is read as a screen reader reads it, and timed by
+// the screen itself: a screen reader's reading takes long on a busy machine, a look at the
+// screen's pixels a few milliseconds, so the line's turn to the caution colour is what is timed.
+TEST_F(SinServidor, UnServidorDeSonidoQueMuereSeVeEnElPanelEnDosSegundos) {
+    configurado();
+    // The program's own sound server, which the test may kill: the copies it starts talk to it.
+    pruebas::ServidorPulsoPropio sonido;
+    std::optional<pruebas::Tono> otros(std::in_place, QStringLiteral("altavoz"), 440, 0.5);
+    std::optional<pruebas::Tono> yo(std::in_place, QStringLiteral("microfuente"), 1000, 0.3);
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    const std::optional<VentanaX> panel = arrancarYAbrir(p);
+    ASSERT_TRUE(panel);
+    const QString recordatorio = QStringLiteral("Avisa a los demás de que estás grabando.");
+    const QString reconectando = QStringLiteral("Reconectando tu micro y el audio del ordenador. La grabación sigue.");
+    // The clock as the screen reads it: the text after its name.
+    QStringList textos;
+    const auto reloj = [&] {
+        const qsizetype i = textos.indexOf(QStringLiteral("Tiempo grabando"));
+        return i >= 0 && i + 1 < textos.size() ? textos.at(i + 1) : QString();
+    };
+    // Recording, with both sources mounted: the clock has left 00:00 and nothing is being
+    // reconnected. Ctrl+R again while the home screen still shows, as a user whose key went astray.
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            textos = pruebas::textosAccesibles(p.pid(), 16);
+            if (textos.contains(QStringLiteral("Grabar reunión"))) {
+                ProgramaReal::clic(*panel, kZonaNeutra);
+                ProgramaReal::teclas(QStringLiteral("ctrl+r"));
+            }
+            return textos.contains(recordatorio) && !reloj().isEmpty() && reloj() != QStringLiteral("00:00");
+        },
+        60s))
+        << textos.join(u'|').toStdString();
+    // The notice line's band across the panel: the longer caution text wraps around the same place.
+    const std::optional<QRect> linea = pruebas::lugarAccesible(p.pid(), recordatorio, 16);
+    ASSERT_TRUE(linea);
+    const QRect banda(panel->geometria.left(), linea->top() - linea->height(), panel->geometria.width(), 3 * linea->height());
+    const auto enAviso = [&] {
+        const QPixmap foto = QGuiApplication::primaryScreen()->grabWindow(0, banda.x(), banda.y(), banda.width(), banda.height());
+        return pixelesDeAviso(foto.toImage(), foto.rect());
+    };
+    ASSERT_LE(enAviso(), 10);
+
+    const auto muerte = std::chrono::steady_clock::now();
+    sonido.matar();
+    otros.reset();
+    yo.reset();
+    std::optional<std::chrono::steady_clock::duration> dicho;
+    pruebas::esperarQue(
+        [&] {
+            if (enAviso() > 10) dicho = std::chrono::steady_clock::now() - muerte;
+            return dicho.has_value();
+        },
+        60s);
+    ASSERT_TRUE(dicho);
+    EXPECT_LE(*dicho, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(*dicho).count() << " ms";
+    // What the caution line says, and the clock running on while the server is gone.
+    ASSERT_TRUE(esperarTexto(p.pid(), reconectando, 60s, &textos)) << textos.join(u'|').toStdString();
+    const QString antes = reloj();
+    EXPECT_TRUE(pruebas::esperarQue(
+        [&] {
+            textos = pruebas::textosAccesibles(p.pid(), 16);
+            return textos.contains(reconectando) && !reloj().isEmpty() && reloj() != antes;
+        },
+        60s))
+        << antes.toStdString() << " | " << textos.join(u'|').toStdString();
+
+    sonido.arrancar();
+    EXPECT_TRUE(esperarTexto(p.pid(), recordatorio, 60s, &textos)) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(p.terminar());
 }
 
 // A meeting recorded in one launch, its notes opened in the next: the notes show, and the action

@@ -1,6 +1,6 @@
 // The model with the real recorder on a sound server of the test's own, which the test kills: a
 // start that fails leaves no meeting behind, and a recording that loses both sources at once
-// says it is reconnecting them without any "solo" notice.
+// says within two seconds that it is reconnecting them, without any "solo" notice.
 #include "CorroCloud/PiezasNube.h"
 #include "CorroUI/modelo/AppModel.h"
 #include "CorroUI/modelo/VigiaAvisosGrabacion.h"
@@ -27,9 +27,8 @@ namespace {
 // A launch of the program over the temporary home: the real recorder, the offline server parts
 // (which keep their meetings in the data folder) and a notifier that keeps what it is sent.
 struct Programa {
-    explicit Programa(OpcionesGrabadora opciones = {})
-        : grabadora(std::make_shared<GrabadoraNativa>(plataforma::CarpetasXdg::trozos(), 1.0, pantalla, dormidor, reloj,
-                                                      std::move(opciones))),
+    Programa()
+        : grabadora(std::make_shared<GrabadoraNativa>(plataforma::CarpetasXdg::trozos(), 1.0, pantalla, dormidor, reloj)),
           preferencias(std::make_shared<plataforma::Preferencias>(plataforma::CarpetasXdg::preferencias())),
           piezas(PiezasNube::montar({"web", "1.0", "7", "pc"}, std::nullopt, *preferencias, &red, {},
                                     std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba")))) {
@@ -98,18 +97,20 @@ TEST(SonidoPerdido, SinLasDosFuentesNoHayAvisoDeSoloUna) {
     servidor.arrancar();
     std::optional<pruebas::Tono> altavoz(std::in_place, QStringLiteral("altavoz"), 440, 0.5);
     std::optional<pruebas::Tono> micro(std::in_place, QStringLiteral("microfuente"), 1000, 0.3);
-    OpcionesGrabadora opciones;
-    opciones.programarReintentos = &pruebas::programarDeprisa;
-    Programa programa(opciones);
+    // The remount loop at its own pace: a server that dies is told at the first failed attempt.
+    Programa programa;
     AppModel& m = *programa.modelo;
     pruebas::esperar(m.grabar());
     ASSERT_TRUE(m.grabando());
 
+    const auto muerte = std::chrono::steady_clock::now();
     servidor.matar();
     altavoz.reset();
     micro.reset();
     const QSet<Pista> ambas{Pista::mic, Pista::sistema};
     ASSERT_TRUE(pruebas::esperarQue([&] { return programa.grabadora->pistasCaidas() == ambas; }, 10s));
+    const auto dicho = std::chrono::steady_clock::now() - muerte;
+    EXPECT_LE(dicho, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(dicho).count() << " ms";
     // The recording's own state says what happens, and keeps saying it while they stay lost,
     // well past the wait after which a single lost source is noticed.
     EXPECT_EQ(AppModel::textoPistasCaidas(programa.grabadora->pistasCaidas()),
