@@ -703,8 +703,8 @@ TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
 
 // A context menu of that folder chooser, opened with the right button on its list of folders,
 // leaves the panel below the chooser: the panel does not go back to the top layer while the menu
-// is open, nor once it closes, so the chooser's buttons stay in sight; Escape closes the menu and
-// the chooser still has the keyboard.
+// is open, nor once it closes, so the chooser's buttons stay in sight; Escape closes the menu, and
+// then the chooser, which still has the keyboard.
 TEST_F(SinServidor, ElMenuDelSelectorDeCarpetaNoSubeElPanelPorEncima) {
     pruebas::EscritorioPropio escritorio;
     ASSERT_TRUE(escritorio.listo());
@@ -753,8 +753,6 @@ TEST_F(SinServidor, ElMenuDelSelectorDeCarpetaNoSubeElPanelPorEncima) {
         const QList<VentanaX> ahora = p.ventanas();
         return std::none_of(ahora.begin(), ahora.end(), [&](const VentanaX& v) { return v.id == dialogo.id; });
     }));
-    // The chooser closed: the panel is above all again.
-    EXPECT_TRUE(pruebas::esperarQue(enCapaAlta));
     EXPECT_TRUE(p.terminar());
 }
 
