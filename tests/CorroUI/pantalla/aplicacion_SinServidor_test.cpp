@@ -103,6 +103,20 @@ int pixelesDeAviso(const VentanaX& ventana, const QRect& zona) {
     return n;
 }
 
+// A window of the program that was not among `antes`, once one shows within `limite`.
+std::optional<VentanaX> ventanaNueva(const ProgramaReal& p, const QList<VentanaX>& antes, std::chrono::milliseconds limite) {
+    std::optional<VentanaX> nueva;
+    pruebas::esperarQue(
+        [&] {
+            for (const VentanaX& v : p.ventanas()) {
+                if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) nueva = v;
+            }
+            return nueva.has_value();
+        },
+        limite);
+    return nueva;
+}
+
 // The folder chooser of the panel's "Elegir carpeta…" button, named `elegir` in the interface's
 // language: the window it opens. The wheel brings the button into the panel, between its header
 // and its footer, below the AI rows; it is clicked where it shows until the chooser comes, since
@@ -119,14 +133,7 @@ std::optional<VentanaX> abrirSelectorDeCarpeta(const ProgramaReal& p, const Vent
             } else {
                 ProgramaReal::rueda(panel, {242, 400}, 5);
             }
-            return pruebas::esperarQue(
-                [&] {
-                    for (const VentanaX& v : p.ventanas()) {
-                        if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) dialogo = v;
-                    }
-                    return dialogo.has_value();
-                },
-                5s);
+            return (dialogo = ventanaNueva(p, antes, 5s)).has_value();
         },
         60s);
     return dialogo;
@@ -725,14 +732,7 @@ TEST_F(SinServidor, ElMenuDelSelectorDeCarpetaNoSubeElPanelPorEncima) {
     ASSERT_TRUE(pruebas::esperarQue(
         [&] {
             ProgramaReal::clic(dialogo, {dialogo.geometria.width() / 2, dialogo.geometria.height() / 2}, 3);
-            return pruebas::esperarQue(
-                [&] {
-                    for (const VentanaX& v : p.ventanas()) {
-                        if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) menu = v;
-                    }
-                    return menu.has_value();
-                },
-                3s);
+            return (menu = ventanaNueva(p, antes, 3s)).has_value();
         },
         30s));
     // Time for a change of layer to reach the window manager and its stacking, were there one.
