@@ -5,14 +5,52 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <sys/stat.h>
 
 namespace corro {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcReserva, "tertulio.cerebro")
+
+// The first line of a reserve copy; what follows on it names the working folder's file.
+constexpr QByteArrayView kCabecera = "tertulio-reserva ";
+
 QString escribirEn(const QString& carpeta, const QString& ruta, const QByteArray& datos) {
     if (!plataforma::CarpetasXdg::crearPrivada(carpeta)) return QStringLiteral("no se puede crear la carpeta ") + carpeta;
     return FicheroPrivado::escribir(ruta, datos);
+}
+
+// Which file is at `ruta` now: every write of the working folder's file puts a new file in its
+// place (written aside, then renamed over it), so the file that was there before is told apart by
+// its identity even when the new one holds the same bytes; size and time of change guard against a
+// later file taking the identity of one long gone. "ninguno" when nothing is there.
+QByteArray huella(const QString& ruta) {
+    struct stat datos {};
+    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0) return QByteArrayLiteral("ninguno");
+    return QByteArray::number(quint64(datos.st_dev)) + ':' + QByteArray::number(quint64(datos.st_ino)) + ':' +
+           QByteArray::number(qint64(datos.st_size)) + ':' + QByteArray::number(qint64(datos.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(datos.st_mtim.tv_nsec));
+}
+
+struct CopiaReserva {
+    QByteArray datos;
+    std::optional<QByteArray> huellaDelTrabajo;  // none in the older plain form
+};
+
+CopiaReserva leerReserva(const QByteArray& bytes) {
+    if (!bytes.startsWith(kCabecera)) return {bytes, std::nullopt};
+    const qsizetype fin = bytes.indexOf('\n');
+    if (fin < 0) return {QByteArray(), bytes.mid(kCabecera.size())};
+    return {bytes.mid(fin + 1), bytes.mid(kCabecera.size(), fin - kCabecera.size())};
+}
+
+// Whether `una` changed no earlier than `otra`; only for a reserve written in the plain form, which
+// names no file.
+bool masNueva(const QString& una, const QString& otra) {
+    return QFileInfo(una).lastModified() >= QFileInfo(otra).lastModified();
 }
 
 }  // namespace
@@ -21,22 +59,32 @@ FicheroConReserva::FicheroConReserva(QString carpeta, QString reserva, QString n
     : carpeta_(std::move(carpeta)), reserva_(std::move(reserva)), nombre_(std::move(nombre)) {}
 
 std::optional<QByteArray> FicheroConReserva::leer() const {
-    if (!reserva_.isEmpty()) {
-        if (std::optional<QByteArray> datos = FicheroPrivado::leer(rutaReserva())) return datos;
-    }
-    return FicheroPrivado::leer(ruta());
+    std::optional<QByteArray> trabajo = FicheroPrivado::leer(ruta());
+    if (reserva_.isEmpty()) return trabajo;
+    const std::optional<QByteArray> bytes = FicheroPrivado::leer(rutaReserva());
+    if (!bytes) return trabajo;
+    CopiaReserva reserva = leerReserva(*bytes);
+    const bool vigente = reserva.huellaDelTrabajo ? *reserva.huellaDelTrabajo == huella(ruta())
+                                                  : !trabajo || masNueva(rutaReserva(), ruta());
+    // A working folder's file that cannot be read is no newer content to offer.
+    if (vigente || !trabajo) return std::move(reserva.datos);
+    return trabajo;
 }
 
 QString FicheroConReserva::escribir(const QByteArray& datos) const {
+    if (reserva_.isEmpty()) return escribirEn(carpeta_, ruta(), datos);
     const QString causa = escribirEn(carpeta_, ruta(), datos);
-    if (reserva_.isEmpty()) return causa;
     const QString reserva = rutaReserva();
     if (causa.isEmpty()) {
-        // Back in the working folder. A reserve that cannot go must at least not read older.
-        if (!QFile::remove(reserva) && QFileInfo::exists(reserva)) FicheroPrivado::escribir(reserva, datos);
+        QFile copia(reserva);
+        if (!copia.remove() && copia.exists()) {
+            qCWarning(lcReserva).noquote() << "la reserva" << reserva << "no se puede quitar (" << copia.errorString()
+                                           << "): queda atrás, y se lee" << ruta();
+        }
         return {};
     }
-    const QString causaReserva = escribirEn(reserva_, reserva, datos);
+    // Named after the failed write: the reserve is newer than whatever file is there now.
+    const QString causaReserva = escribirEn(reserva_, reserva, kCabecera.toByteArray() + huella(ruta()) + '\n' + datos);
     return causaReserva.isEmpty() ? QString() : causa + QStringLiteral("; ") + causaReserva;
 }
 

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     // It lives in the tray and the orb: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's own dialogs, buttons and menus in the language of the rest of the interface.
-    if (!corro::instalarTextosDeQt(corro::CorroLanguage::code())) {
+    if (corro::instalarTextosDeQt(corro::CorroLanguage::code()) == corro::TextosDeQt::faltan) {
         qWarning("tertulio: sin las traducciones de Qt para «%s» en %s: sus diálogos quedan en inglés",
                  qUtf8Printable(corro::CorroLanguage::code()), qUtf8Printable(corro::carpetaDeTextosDeQt()));
     }

@@ -6,6 +6,11 @@ target_compile_options(tertulio_avisos INTERFACE -Wall -Wextra -Wpedantic -Wshad
 if(TERTULIO_WERROR)
   target_compile_options(tertulio_avisos INTERFACE -Werror)
 endif()
+# A pointer into a value that is gone is a fault in every build, released ones included: GCC
+# (from 12) sees it only when it optimises, so it must stop the build where it is seen.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+  target_compile_options(tertulio_avisos INTERFACE -Werror=dangling-pointer)
+endif()
 target_compile_definitions(tertulio_avisos INTERFACE QT_NO_KEYWORDS QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
 # tertulio_modulo(Nombre DEPENDE a b ...): a static library of every source in the module's folder.

@@ -39,7 +39,9 @@ Fila filaDe(const OptReunion& enCurso) {
 bool AppModel::grabando() const { return dependencias_.grabadora->estado().es<EstadoGrabadora::Grabando>(); }
 
 QDateTime AppModel::grabandoDesde() const {
-    const auto* grabando = dependencias_.grabadora->estado().como<EstadoGrabadora::Grabando>();
+    // The state is a value: the case is read from a copy held here, not from the temporary.
+    const EstadoGrabadora estado = dependencias_.grabadora->estado();
+    const auto* grabando = estado.como<EstadoGrabadora::Grabando>();
     if (!grabando) return {};
     // A recording resumed after a cut shows its whole length.
     return grabando->desde.addMSecs(-qint64(segundosAntesDelCorte * 1000));

@@ -1,6 +1,7 @@
 #include "CorroUI/notas/ActaModelo.h"
 
 #include "CorroCore/asincronia/Lanzador.h"
+#include "CorroUI/notas/CarpetaDeDescarga.h"
 #include "CorroUI/notas/DestinoMarkdown.h"
 #include "CorroUI/notas/LineaAccion.h"
 #include "CorroUI/notas/Portapapeles.h"
@@ -375,6 +376,7 @@ bool ActaModelo::guardarEn(const QString& ruta) {
     const QByteArray datos = a->markdown.toUtf8();
     const bool bien = archivo.open(QIODevice::WriteOnly) && archivo.write(datos) == datos.size() && archivo.commit();
     if (bien) {
+        CarpetaDeDescarga::recordar(ruta);
         decir(locf("Guardada en %@.", {QFileInfo(ruta).absoluteDir().dirName()}));
     } else {
         decir(loc("No se ha podido guardar ahí. Prueba en otra carpeta."));
@@ -393,6 +395,7 @@ QCoro::Task<void> ActaModelo::descargarConDialogo() {
     dialogo->setFileMode(QFileDialog::AnyFile);
     dialogo->setNameFilter(QStringLiteral("Markdown (*.md)"));
     dialogo->setDefaultSuffix(QStringLiteral("md"));
+    dialogo->setDirectory(CarpetaDeDescarga::inicial());
     dialogo->selectFile(nombreArchivo(a->titulo));
     dialogo->setWindowModality(Qt::ApplicationModal);
     // No nested event loop: the dialog is awaited, so uploads and the clock go on meanwhile. The

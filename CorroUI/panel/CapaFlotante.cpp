@@ -17,6 +17,19 @@ bool ordinaria(const QWindow& ventana) {
 
 }  // namespace
 
+QWindow* CapaFlotante::delante(QWindow* conTeclado) const {
+    // A menu or a tooltip with the keyboard is part of the window it opened from (a context menu
+    // of the folder chooser is the chooser's), or, from nowhere, of the modal dialog it came over.
+    for (QWindow* w = conTeclado; w && w != &flotante_; w = w->transientParent()) {
+        if (ordinaria(*w)) return w;
+    }
+    if (conTeclado && conTeclado != &flotante_) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (modal && modal->isVisible() && ordinaria(*modal)) return modal;
+    }
+    return nullptr;
+}
+
 CapaFlotante::CapaFlotante(QWindow& flotante) : QObject(&flotante), flotante_(flotante) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &CapaFlotante::decidir);
     // Shown again, the window is above all as its flags say; a dialog of ours in front keeps it below.
@@ -29,7 +42,8 @@ CapaFlotante::CapaFlotante(QWindow& flotante) : QObject(&flotante), flotante_(fl
 }
 
 void CapaFlotante::decidir(QWindow* conTeclado) {
-    const bool encima = !conTeclado || conTeclado == &flotante_ || !ordinaria(*conTeclado);
+    QWindow* propia = delante(conTeclado);
+    const bool encima = !propia;
     if (encima == encima_) return;
     encima_ = encima;
     if (encima) {
@@ -38,7 +52,7 @@ void CapaFlotante::decidir(QWindow* conTeclado) {
         plataforma::quitarEstados(flotante_, {"_NET_WM_STATE_ABOVE"});
         // A window manager may put a window leaving the top layer at the top of the ordinary one,
         // over the dialog that just took the keyboard: the dialog is raised after it.
-        conTeclado->raise();
+        propia->raise();
     }
 }
 

@@ -89,7 +89,9 @@ void GrabandoModelo::conectar() {
 void GrabandoModelo::actualizarReloj() {
     double segundos = 0;
     if (app_ && app_->dependencias().grabadora) {
-        if (const auto* g = app_->dependencias().grabadora->estado().como<EstadoGrabadora::Grabando>()) {
+        // Held: the case points into the state, which the call hands back as a temporary.
+        const EstadoGrabadora estado = app_->dependencias().grabadora->estado();
+        if (const auto* g = estado.como<EstadoGrabadora::Grabando>()) {
             const QDateTime inicio = g->desde.addMSecs(-qint64(app_->segundosAntesDelCorte * 1000));
             segundos = double(inicio.msecsTo(relojSistema_->ahora())) / 1000;
         }

@@ -9,15 +9,17 @@ namespace corro {
 
 QString carpetaDeTextosDeQt() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
-QTranslator* instalarTextosDeQt(const QString& idioma) {
+TextosDeQt instalarTextosDeQt(const QString& idioma) {
+    const QLocale lugar(idioma);
+    if (lugar.language() == QLocale::English) return TextosDeQt::propios;
     // "qt_<idioma>" gathers the catalogues of every Qt module (qtbase, qtdeclarative, ...).
     auto* traductor = new QTranslator(QCoreApplication::instance());
-    if (!traductor->load(QLocale(idioma), QStringLiteral("qt"), QStringLiteral("_"), carpetaDeTextosDeQt()) ||
+    if (!traductor->load(lugar, QStringLiteral("qt"), QStringLiteral("_"), carpetaDeTextosDeQt()) ||
         !QCoreApplication::installTranslator(traductor)) {
         delete traductor;
-        return nullptr;
+        return TextosDeQt::faltan;
     }
-    return traductor;
+    return TextosDeQt::instalados;
 }
 
 }  // namespace corro

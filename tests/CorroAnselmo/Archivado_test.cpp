@@ -246,7 +246,8 @@ TEST(ArchivadoCerebro, UnaCarpetaQueNoSePuedeEscribirQuedaPendienteConSuCausa) {
             EXPECT_EQ(fallos.constFirst().reunion, id);
             EXPECT_EQ(fallos.constFirst().causa, FalloCerebro::Causa::escritura);
             EXPECT_FALSE(fallos.constFirst().detalle.isEmpty());
-            EXPECT_EQ(BancoCerebro::leer(reserva), "[\"" + upper(id).toUtf8() + "\"]");
+            // After the line that names the working folder's file as it was.
+            EXPECT_THAT(BancoCerebro::leer(reserva).toStdString(), ::testing::EndsWith("\n[\"" + upper(id).toStdString() + "\"]"));
             EXPECT_EQ(pruebas::modo(reserva), 0600U);
         }
         const int pedidas = banco.pedidas;

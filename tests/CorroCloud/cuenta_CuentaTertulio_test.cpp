@@ -336,7 +336,8 @@ TEST_F(CuentaContraServidor, UnLlaveroQueRechazaLaLicencia) {
     auto c = cuenta(false, rechaza);
     google->respuesta = [] { return QStringLiteral("id"); };
     pruebas::esperar(c->entrarConGoogle());
-    const auto* fallo = c->estado().como<EstadoCuenta::Fallo>();
+    const EstadoCuenta estado = c->estado();
+    const auto* fallo = estado.como<EstadoCuenta::Fallo>();
     ASSERT_NE(fallo, nullptr);
     EXPECT_TRUE(fallo->texto.endsWith(QStringLiteral("no hay llavero"))) << fallo->texto.toStdString();
     EXPECT_THROW(pruebas::esperar(c->entrarConCodigo(kCorreo, "123456")), corro::LlaveroLicencia::ErrorLlavero);

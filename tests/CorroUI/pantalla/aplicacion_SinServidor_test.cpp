@@ -110,6 +110,20 @@ int pixelesDeAviso(const VentanaX& ventana, const QRect& zona) {
     return pixelesDeAviso(QImage::fromData(ProgramaReal::png(ventana), "PNG"), zona);
 }
 
+// A window of the program that was not among `antes`, once one shows within `limite`.
+std::optional<VentanaX> ventanaNueva(const ProgramaReal& p, const QList<VentanaX>& antes, std::chrono::milliseconds limite) {
+    std::optional<VentanaX> nueva;
+    pruebas::esperarQue(
+        [&] {
+            for (const VentanaX& v : p.ventanas()) {
+                if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) nueva = v;
+            }
+            return nueva.has_value();
+        },
+        limite);
+    return nueva;
+}
+
 // The folder chooser of the panel's "Elegir carpeta…" button, named `elegir` in the interface's
 // language: the window it opens. The wheel brings the button into the panel, between its header
 // and its footer, below the AI rows; it is clicked where it shows until the chooser comes, since
@@ -126,14 +140,7 @@ std::optional<VentanaX> abrirSelectorDeCarpeta(const ProgramaReal& p, const Vent
             } else {
                 ProgramaReal::rueda(panel, {242, 400}, 5);
             }
-            return pruebas::esperarQue(
-                [&] {
-                    for (const VentanaX& v : p.ventanas()) {
-                        if (std::none_of(antes.begin(), antes.end(), [&](const VentanaX& a) { return a.id == v.id; })) dialogo = v;
-                    }
-                    return dialogo.has_value();
-                },
-                5s);
+            return (dialogo = ventanaNueva(p, antes, 5s)).has_value();
         },
         60s);
     return dialogo;
@@ -693,21 +700,38 @@ void SinServidor::sinEntidadesDosLanzamientos(bool inmutable) {
     }
 }
 
-// The folder chooser of the onboarding's "Conecta tu IA" step, on a desktop with a window
-// manager: it comes above the open panel, and its own button takes the click; it starts in the
-// home folder (not the folder the program was started from), which its "Guardar aquí" then keeps.
-// The panel is still open where it was once it has closed.
-TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
-    pruebas::EscritorioPropio escritorio;
-    ASSERT_TRUE(escritorio.listo());
-    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+// The stacking order of the windows the window manager keeps, bottom first.
+QList<quint32> pila() {
+    const QString lista = QString::fromUtf8(
+        pruebas::salidaDe(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+    QList<quint32> orden;
+    for (const QString& v : lista.section(u'#', 1).split(u',', Qt::SkipEmptyParts)) orden << v.trimmed().toUInt(nullptr, 0);
+    return orden;
+}
+
+QString enTexto(const QList<quint32>& ventanas) {
+    QStringList ids;
+    for (const quint32 id : ventanas) ids << QString::number(id, 16);
+    return ids.join(u' ');
+}
+
+bool encimaDe(const VentanaX& arriba, const VentanaX& abajo) {
+    const QList<quint32> orden = pila();
+    return orden.indexOf(abajo.id) >= 0 && orden.indexOf(arriba.id) > orden.indexOf(abajo.id);
+}
+
+struct SelectorAbierto {
+    VentanaX panel;
+    VentanaX dialogo;
+};
+
+// A first launch, through the onboarding up to its "Conecta tu IA" step, by whichever button
+// moves on, and its folder chooser opened from the panel; nothing when a step fails.
+std::optional<SelectorAbierto> hastaElSelectorDelArranque(ProgramaReal& p) {
     p.ponerVariable(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    ASSERT_TRUE(p.arrancar());
+    if (!p.arrancar()) return std::nullopt;
     const std::optional<VentanaX> panel = p.esperarVentana(kTitulo, kPanel, 60s);
-    ASSERT_TRUE(panel);
-    const QString preferencias = plataforma::CarpetasXdg::preferencias();
-    ASSERT_TRUE(entrarEnEsteOrdenador(*panel));
-    // On through the steps, by whichever button moves on, up to the one with the folder chooser.
+    if (!panel || !entrarEnEsteOrdenador(*panel)) return std::nullopt;
     const QString elegir = QStringLiteral("Elegir carpeta…");
     QStringList textos;
     const bool llegado = pruebas::esperarQue(
@@ -725,21 +749,32 @@ TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
             return false;
         },
         120s);
-    ASSERT_TRUE(llegado) << textos.join(u'|').toStdString();
+    if (!llegado) {
+        ADD_FAILURE() << "sin " << elegir.toStdString() << ": " << textos.join(u'|').toStdString();
+        return std::nullopt;
+    }
     const std::optional<VentanaX> dialogo = abrirSelectorDeCarpeta(p, *panel, elegir);
-    ASSERT_TRUE(dialogo) << pruebas::lugarAccesible(p.pid(), elegir, 40).value_or(QRect()).y() << " "
-                         << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
-    const auto pila = [] {
-        return QString::fromUtf8(pruebas::salidaDe(QStringLiteral("xprop"),
-                                                   {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
-    };
-    // Bottom first.
-    const auto encimaDelPanel = [&] {
-        QList<quint32> orden;
-        for (const QString& v : pila().section(u'#', 1).split(u',', Qt::SkipEmptyParts)) orden << v.trimmed().toUInt(nullptr, 0);
-        return orden.indexOf(dialogo->id) > orden.indexOf(panel->id) && orden.indexOf(panel->id) >= 0;
-    };
-    EXPECT_TRUE(pruebas::esperarQue(encimaDelPanel)) << pila().toStdString();
+    if (!dialogo) {
+        ADD_FAILURE() << pruebas::lugarAccesible(p.pid(), elegir, 40).value_or(QRect()).y() << " "
+                      << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
+        return std::nullopt;
+    }
+    return SelectorAbierto{*panel, *dialogo};
+}
+
+// The folder chooser of the onboarding's "Conecta tu IA" step, on a desktop with a window
+// manager: it comes above the open panel, and its own button takes the click; it starts in the
+// home folder (not the folder the program was started from), which its "Guardar aquí" then keeps.
+// The panel is still open where it was once it has closed.
+TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
+    pruebas::EscritorioPropio escritorio;
+    ASSERT_TRUE(escritorio.listo());
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    const QString preferencias = plataforma::CarpetasXdg::preferencias();
+    const std::optional<SelectorAbierto> abierto = hastaElSelectorDelArranque(p);
+    ASSERT_TRUE(abierto);
+    const VentanaX& panel = abierto->panel;
+    EXPECT_TRUE(pruebas::esperarQue([&] { return encimaDe(abierto->dialogo, panel); })) << enTexto(pila()).toStdString();
     std::optional<QRect> guardar;
     ASSERT_TRUE(pruebas::esperarQue([&] { return (guardar = pruebas::lugarAccesible(p.pid(), QStringLiteral("Guardar aquí"), 40)).has_value(); }))
         << pruebas::textosAccesibles(p.pid(), 40).join(u'|').toStdString();
@@ -751,7 +786,55 @@ TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
         << leer(preferencias).toStdString();
     const std::optional<VentanaX> despues = p.esperarVentana(kTitulo, kPanel, 5s);
     ASSERT_TRUE(despues);
-    EXPECT_EQ(despues->geometria, panel->geometria);
+    EXPECT_EQ(despues->geometria, panel.geometria);
+    EXPECT_TRUE(p.terminar());
+}
+
+// A context menu of that folder chooser, opened with the right button on its list of folders,
+// leaves the panel below the chooser: the panel does not go back to the top layer while the menu
+// is open, nor once it closes, so the chooser's buttons stay in sight; Escape closes the menu, and
+// then the chooser, which still has the keyboard.
+TEST_F(SinServidor, ElMenuDelSelectorDeCarpetaNoSubeElPanelPorEncima) {
+    pruebas::EscritorioPropio escritorio;
+    ASSERT_TRUE(escritorio.listo());
+    ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+    const std::optional<SelectorAbierto> abierto = hastaElSelectorDelArranque(p);
+    ASSERT_TRUE(abierto);
+    const VentanaX& panel = abierto->panel;
+    const VentanaX& dialogo = abierto->dialogo;
+    ASSERT_TRUE(pruebas::esperarQue([&] { return encimaDe(dialogo, panel); })) << enTexto(pila()).toStdString();
+    const auto enCapaAlta = [&] {
+        return ProgramaReal::propiedad(panel.id, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+    };
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !enCapaAlta(); }));
+
+    // The right button on the chooser's list, until its menu shows.
+    const QList<VentanaX> antes = p.ventanas();
+    std::optional<VentanaX> menu;
+    ASSERT_TRUE(pruebas::esperarQue(
+        [&] {
+            ProgramaReal::clic(dialogo, {dialogo.geometria.width() / 2, dialogo.geometria.height() / 2}, 3);
+            return (menu = ventanaNueva(p, antes, 3s)).has_value();
+        },
+        30s));
+    // Time for a change of layer to reach the window manager and its stacking, were there one.
+    pruebas::esperarQue([] { return false; }, 2s);
+    EXPECT_FALSE(enCapaAlta()) << ProgramaReal::propiedad(panel.id, QStringLiteral("_NET_WM_STATE")).toStdString();
+    EXPECT_TRUE(encimaDe(dialogo, panel)) << enTexto(pila()).toStdString();
+
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+    EXPECT_TRUE(pruebas::esperarQue([&] {
+        const QList<VentanaX> ahora = p.ventanas();
+        return std::none_of(ahora.begin(), ahora.end(), [&](const VentanaX& v) { return v.id == menu->id; });
+    }));
+    pruebas::esperarQue([] { return false; }, 1s);
+    EXPECT_FALSE(enCapaAlta());
+    EXPECT_TRUE(encimaDe(dialogo, panel)) << enTexto(pila()).toStdString();
+    ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
+    EXPECT_TRUE(pruebas::esperarQue([&] {
+        const QList<VentanaX> ahora = p.ventanas();
+        return std::none_of(ahora.begin(), ahora.end(), [&](const VentanaX& v) { return v.id == dialogo.id; });
+    }));
     EXPECT_TRUE(p.terminar());
 }
 
@@ -786,8 +869,13 @@ TEST_F(SinServidor, ElSelectorDeCarpetaHablaElIdiomaDeLaInterfaz) {
             ASSERT_TRUE(preferencias.sincronizar());
         }
         ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
+        p.proceso().setProcessChannelMode(QProcess::SeparateChannels);
         const std::optional<VentanaX> panel = arrancarYAbrir(p);
         ASSERT_TRUE(panel);
+        // Qt's own texts need no catalogue in English, and Spanish has its own: no word of a
+        // missing one.
+        const QByteArray errores = p.proceso().readAllStandardError();
+        EXPECT_FALSE(errores.contains("traducciones de Qt")) << errores.toStdString();
         ASSERT_TRUE(pruebas::esperarQue(
             [&] {
                 ProgramaReal::clic(*panel, kZonaNeutra);
