@@ -20,7 +20,11 @@ using testing::ElementsAre;
 
 namespace {
 
+// The client waits for the server as long as the program's own does: no test here is about a
+// time-out, and a short one ends a request on a busy machine before the server has read it, so
+// the client rightly sends it again and the server sees one request more than the test meant.
 struct EntornoReunion : EntornoNube {
+    EntornoReunion() : EntornoNube(PoliticaReintentos{}.limitePeticion) {}
     NubeTertulio nube{cliente};
     QUuid reunion = QUuid::createUuid();
     QString reunionId = json::textoUuid(reunion);
@@ -232,39 +236,31 @@ TEST(NubeTertulio, CicloDeSubida) {
     }
 }
 
-// A task cancelled while the server is busy stops in its back-off instead of sending again. The
-// client waits for the answer as long as the program's own does: with the short limit of the
-// other tests, a busy machine may end a request before the server has read it, and the client
-// would then rightly send it again, before anything was cancelled.
+// A task cancelled while the server is busy stops in its back-off instead of sending again.
 TEST(NubeTertulio, UnaTareaCanceladaNoSigueReintentando) {
     struct Caso {
         const char* accion;
-        std::function<QCoro::Task<void>(NubeTertulio&, QUuid, Cancelacion)> llamar;
+        std::function<QCoro::Task<void>(EntornoReunion&, Cancelacion)> llamar;
     };
     const Caso casos[] = {
         {"reunion_crear",
-         [](NubeTertulio& nube, QUuid reunion, Cancelacion c) {
-             return nube.crearReunion(
-                 Reunion(reunion, QStringLiteral("Semanal"), QDateTime::currentDateTimeUtc(), 0, FaseReunion::Preparada{}, {}, false),
-                 c);
+         [](EntornoReunion& e, Cancelacion c) {
+             return e.nube.crearReunion(Reunion(e.reunion, QStringLiteral("Semanal"), QDateTime::currentDateTimeUtc(), 0,
+                                                FaseReunion::Preparada{}, {}, false),
+                                        c);
          }},
-        {"reunion_estado",
-         [](NubeTertulio& nube, QUuid reunion, Cancelacion c) { return nube.progreso(reunion, c).then([](ProgresoProcesado) {}); }},
-        {"acta", [](NubeTertulio& nube, QUuid reunion, Cancelacion c) { return nube.acta(reunion, c).then([](ActaLista) {}); }},
+        {"reunion_estado", [](EntornoReunion& e, Cancelacion c) { return e.nube.progreso(e.reunion, c).then([](ProgresoProcesado) {}); }},
+        {"acta", [](EntornoReunion& e, Cancelacion c) { return e.nube.acta(e.reunion, c).then([](ActaLista) {}); }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.accion);
         EntornoReunion e;
-        PoliticaReintentos politica = EntornoNube::politica(e.dormidor);
-        politica.limitePeticion = PoliticaReintentos{}.limitePeticion;
-        ClienteAPI cliente{e.servidor.api(), e.identidad, e.almacen, &e.red, politica};
-        NubeTertulio nube{cliente};
         Cancelacion tarea;
         e.servidor.manejar(QString::fromLatin1(caso.accion), [tarea](const PeticionRecibida&) {
             tarea.cancelar();
             return RespuestaGuion::error(503, {});
         });
-        EXPECT_THROW(esperar(caso.llamar(nube, e.reunion, tarea)), TareaCancelada);
+        EXPECT_THROW(esperar(caso.llamar(e, tarea)), TareaCancelada);
         EXPECT_EQ(e.servidor.peticionesDe(QString::fromLatin1(caso.accion)).size(), 1);
     }
 }
