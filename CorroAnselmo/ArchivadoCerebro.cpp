@@ -141,12 +141,15 @@ void ArchivadoCerebro::olvidar(QUuid id) {
 EstadoCerebro ArchivadoCerebro::estado(QUuid id) const {
     const QString base = DestinoCerebro::base(id);
     const QString job = Acta::nombreFicheroJob(base);
+    // The queue is looked at first: the worker moves a job out of it while this runs, and a job
+    // gone from the queue before the other looks is found where it went, never missed in between.
+    const bool enCola = QFileInfo::exists(config_.outbox + u'/' + job);
     if (QFileInfo::exists(config_.outbox + QStringLiteral("/done/") + job)) return EstadoCerebro::Archivada{};
     if (QFileInfo::exists(destino_.rutaGuardada(base))) return EstadoCerebro::Archivada{};
     for (const Aparcada& aparcada : aparcadas()) {
         if (aparcada.id == base) return EstadoCerebro::Aparcada{aparcada.motivo};
     }
-    if (QFileInfo::exists(config_.outbox + u'/' + job)) return EstadoCerebro::EnCola{};
+    if (enCola) return EstadoCerebro::EnCola{};
     if (QFileInfo::exists(destino_.rutas(base).acta)) return EstadoCerebro::PorGuardar{};
     return EstadoCerebro::Pendiente{};
 }

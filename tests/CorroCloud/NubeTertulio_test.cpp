@@ -20,7 +20,11 @@ using testing::ElementsAre;
 
 namespace {
 
+// The client waits for the server as long as the program's own does: no test here is about a
+// time-out, and a short one ends a request on a busy machine before the server has read it, so
+// the client rightly sends it again and the server sees one request more than the test meant.
 struct EntornoReunion : EntornoNube {
+    EntornoReunion() : EntornoNube(PoliticaReintentos{}.limitePeticion) {}
     NubeTertulio nube{cliente};
     QUuid reunion = QUuid::createUuid();
     QString reunionId = json::textoUuid(reunion);

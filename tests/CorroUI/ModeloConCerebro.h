@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <chrono>
 #include <functional>
@@ -85,6 +86,19 @@ protected:
     void archivarJob(QUuid id) const {
         QDir().mkpath(banco.config.outbox + QStringLiteral("/done"));
         QFile::rename(job(id), hecho(id));
+    }
+    // The real worker, run to its end at the first round of every follow-up, while the model's own
+    // launches are only counted: one launched beside the test may end before the model's first
+    // look, which would tell nothing of whether the model waited for it. For models made after it.
+    void archivarEnLaPrimeraRonda() {
+        archivo = std::make_shared<corro::ArchivadoCerebro>(banco.destino());
+        cerebro = corro::ArchivadoCerebro::automatico(archivo);
+        rondas->hasta = nullptr;
+        rondas->alDormir = [this](int ronda) {
+            if (ronda == 1) {
+                EXPECT_EQ(QProcess::execute(banco.config.archivador(), {}), 0);
+            }
+        };
     }
 
     // A meeting whose notes arrived, listed with its title, and prepared by the archive.

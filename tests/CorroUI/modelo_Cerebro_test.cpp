@@ -160,6 +160,7 @@ TEST_F(ModeloCerebro, GuardarSigueElTrabajoDelArchivadorHastaElFinalYLoAvisa) {
         {"el archivador la aparca", QStringLiteral("acme"), true, true,
          EstadoCerebro::Aparcada{QStringLiteral("no estoy seguro")}, loc("Aparcada: elige su entidad"), "manual"},
     };
+    archivarEnLaPrimeraRonda();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.que);
         const QString aparcar = banco.trabajador() + QStringLiteral("/aparcar");
@@ -172,20 +173,18 @@ TEST_F(ModeloCerebro, GuardarSigueElTrabajoDelArchivadorHastaElFinalYLoAvisa) {
         rondas->esperas.clear();
         auto m = crearConCerebro();
         const QUuid id = preparada(*m);
-        seguirAlArchivador(id);  // the real worker runs in the background
         ASSERT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::PorGuardar{}));
         notificador->enviados.clear();
+        const int lanzados = banco.lanzamientos;
 
         QList<EstadoCerebro> vistos;
         QObject::connect(m.get(), &AppModel::cerebroChanged, [&] { vistos << cacheado(*m, id); });
         pruebas::esperar(m->guardarEnCerebro(id, caso.entidad, caso.confirmada));
 
+        EXPECT_EQ(banco.lanzamientos - lanzados, 1);
         EXPECT_EQ(vistos.first(), EstadoCerebro(EstadoCerebro::EnCola{}));
         EXPECT_EQ(cacheado(*m, id), caso.final);
-        // The worker runs beside the test: one that ends before the model's first look needs no
-        // wait (the rounds themselves are counted below, with the worker's part played in step).
-        EXPECT_LT(rondas->esperas.size(), 60u);
-        EXPECT_THAT(rondas->esperas, testing::Each(5000ms));
+        EXPECT_EQ(rondas->esperas, std::vector<std::chrono::milliseconds>{5000ms});
         ASSERT_EQ(notificador->enviados.size(), 1);
         EXPECT_EQ(notificador->enviados.first(),
                   (AvisoSistema{QStringLiteral("cerebro-fin-") + textoId(id), caso.titulo,
@@ -267,20 +266,14 @@ TEST_F(ModeloCerebro, UnGuardadoQueYaTerminaOFallaNoSeSigue) {
 }
 
 TEST_F(ModeloCerebro, UnSegundoGuardadoArchivadoNoAvisaOtraVez) {
+    archivarEnLaPrimeraRonda();
     auto m = crearConCerebro();
     const QUuid id = preparada(*m);
-    seguirAlArchivador(id);
     pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("acme"), true));
     ASSERT_EQ(cacheado(*m, id), EstadoCerebro(EstadoCerebro::Archivada{}));
+    EXPECT_EQ(rondas->esperas, std::vector<std::chrono::milliseconds>{5000ms});
     // The earlier record goes aside, so the second save is followed until the worker is done again.
-    // The worker's part is played by the test, at the first round: a real one may end before the
-    // model's first look, which would tell nothing of whether the model waited for it.
-    QFile::remove(banco.config.archivador());
-    rondas->hasta = nullptr;
     rondas->esperas.clear();
-    rondas->alDormir = [&](int ronda) {
-        if (ronda == 1) archivarJob(id);
-    };
     pruebas::esperar(m->guardarEnCerebro(id, QStringLiteral("nube"), true));
     EXPECT_EQ(rondas->esperas, std::vector<std::chrono::milliseconds>{5000ms});
     EXPECT_EQ(QJsonDocument::fromJson(BancoCerebro::leer(hecho(id))).object().value(QStringLiteral("entity_hint_id")).toString(),
