@@ -64,15 +64,19 @@ QCoro::Task<void> NubeTertulio::guardarActa(ActaLista notas) {
     co_await llamar<RespuestaActa>(QStringLiteral("acta_guardar"), parametros);
 }
 
-QCoro::Task<ActaLista> NubeTertulio::responder(qint64 pregunta, QUuid reunion, QString respuesta) {
-    const QJsonObject parametros =
-        conReunion(reunion, {{QStringLiteral("indice"), pregunta}, {QStringLiteral("respuesta"), respuesta}});
+QCoro::Task<ActaLista> NubeTertulio::responder(QString pregunta, QUuid reunion, QString respuesta) {
     // Sent twice, an answer would go to two questions. Whether one whose reply was lost arrived
-    // shows in the open questions, so they are read before it goes out.
+    // shows in the open questions, so they are read before it goes out; and its place among them
+    // is taken from that read, since an earlier answer may have moved it.
     const QStringList abiertas = (co_await acta(reunion)).preguntas;
-    const RespuestaSinComprobar::Comprobar comprobar = [this, reunion, abiertas, pregunta] {
-        return respuestaEnNotas(reunion, abiertas, pregunta);
+    const qint64 indice = abiertas.indexOf(pregunta);
+    if (indice < 0) throw ErrorNube(ErrorNube::Estado{});
+    const QJsonObject parametros =
+        conReunion(reunion, {{QStringLiteral("indice"), indice}, {QStringLiteral("respuesta"), respuesta}});
+    const RespuestaSinComprobar::Comprobar comprobar = [this, reunion, abiertas, indice](Cancelacion cancelacion) {
+        return respuestaEnNotas(reunion, abiertas, indice, std::move(cancelacion));
     };
+    const Cancelacion sinCancelar;
     for (int intento = 1;; ++intento) {
         try {
             const RespuestaActa refinada = co_await llamar<RespuestaActa>(QStringLiteral("pregunta_responder"), parametros);
@@ -84,7 +88,7 @@ QCoro::Task<ActaLista> NubeTertulio::responder(qint64 pregunta, QUuid reunion, Q
         }
         std::optional<ActaLista> entregada;
         try {
-            entregada = co_await comprobar();
+            entregada = co_await comprobar(sinCancelar);
         } catch (const ErrorNube&) {
             throw RespuestaSinComprobar(comprobar);
         }
@@ -92,8 +96,9 @@ QCoro::Task<ActaLista> NubeTertulio::responder(qint64 pregunta, QUuid reunion, Q
     }
 }
 
-QCoro::Task<std::optional<ActaLista>> NubeTertulio::respuestaEnNotas(QUuid reunion, QStringList antes, qint64 pregunta) {
-    ActaLista notas = co_await acta(reunion);
+QCoro::Task<std::optional<ActaLista>> NubeTertulio::respuestaEnNotas(QUuid reunion, QStringList antes, qint64 pregunta,
+                                                                      Cancelacion cancelacion) {
+    ActaLista notas = co_await acta(reunion, std::move(cancelacion));
     if (respuestaEntregada(antes, notas.preguntas, pregunta)) co_return notas;
     co_return std::nullopt;
 }

@@ -46,14 +46,17 @@ public:
     // The whole transcript, page by page; none when the server has none.
     QCoro::Task<std::optional<QString>> transcripcion(QUuid reunion);
     QCoro::Task<std::pair<ActaLista, MaterialCerebro>> actaConMaterial(QUuid reunion);
-    // Answers open question number `pregunta` of the notes; returns the refined notes. An answer
+    // Answers the open question whose text is `pregunta` (the first, when the notes ask it more
+    // than once); returns the refined notes. A question the notes no longer ask is not answered:
+    // ErrorNube estado. An answer
     // that went out without coming back is sent again only when the notes' open questions, read
     // again, show that it did not arrive; when no read says which, it throws
     // RespuestaSinComprobar, whose check reads the notes again later.
-    QCoro::Task<ActaLista> responder(qint64 pregunta, QUuid reunion, QString respuesta);
+    QCoro::Task<ActaLista> responder(QString pregunta, QUuid reunion, QString respuesta);
     // One read of the notes: them when the answer to `pregunta` of the open questions `antes`
     // arrived, none when it did not.
-    QCoro::Task<std::optional<ActaLista>> respuestaEnNotas(QUuid reunion, QStringList antes, qint64 pregunta);
+    QCoro::Task<std::optional<ActaLista>> respuestaEnNotas(QUuid reunion, QStringList antes, qint64 pregunta,
+                                                           Cancelacion cancelacion = {});
     // Whether an answer to open question number `pregunta` of `antes` arrived, judged by the open
     // questions now: that question is open fewer times than it was (it is gone, or its answer
     // stands in its place). Never by the answer's words, which the server may write its own way.

@@ -42,7 +42,8 @@ struct PiezasNube {
 
     // Any thread.
     std::function<std::optional<MotivoFallo>(std::exception_ptr)> motivo;
-    std::function<QCoro::Task<ActaLista>(QUuid reunion, qint64 pregunta, QString respuesta)> responder;
+    // Answers the open question with the text `pregunta`.
+    std::function<QCoro::Task<ActaLista>(QUuid reunion, QString pregunta, QString respuesta)> responder;
     std::function<QCoro::Task<std::pair<ActaLista, MaterialCerebro>>(QUuid reunion)> actaConMaterial;
     std::function<QCoro::Task<void>(QUrl archivo, QUuid reunion, qint64 indice, double segundo)> subirCaptura;
     // Main thread.

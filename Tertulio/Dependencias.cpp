@@ -137,6 +137,7 @@ Dependencias construirDependencias(const QString& version, const QString& build,
     d.actualizador = updater;
     d.forzarActualizacion = [updater](const PoliticaVersion& p) { return updater->forzar(p.ultima ? p.ultima : p.minima); };
     d.soltarActualizacion = [updater] { updater->soltar(); };
+    d.carpetaCambios = datos + QStringLiteral("/cambios");
     if (sitio.isValid()) {
         const QUrl politica = sitio.resolved(QUrl(QStringLiteral("/version.json")));
         d.politicaVersion = [&red, politica] { return PoliticaVersionServidor::pedir(politica, &red); };

@@ -27,6 +27,14 @@ void Turnos::Turno::soltar() {
     turnos_.clear();
 }
 
+Turnos::~Turnos() {
+    for (const Cola& cola : std::as_const(colas_)) {
+        for (LlamadaTurno* llamada : cola.esperando) {
+            QMetaObject::invokeMethod(llamada, &LlamadaTurno::llega, Qt::QueuedConnection);
+        }
+    }
+}
+
 QCoro::Task<Turnos::Turno> Turnos::esperar(QString clave) {
     Cola& cola = colas_[clave];
     if (cola.ocupada) {
@@ -34,7 +42,9 @@ QCoro::Task<Turnos::Turno> Turnos::esperar(QString clave) {
         // overtake a waiting task between the release and its wake-up.
         const auto llamada = std::make_unique<LlamadaTurno>();
         cola.esperando.push_back(llamada.get());
+        const QPointer<Turnos> yo(this);
         co_await qCoro(llamada.get(), &LlamadaTurno::llega);
+        if (!yo) co_return Turno();
     } else {
         cola.ocupada = true;
     }

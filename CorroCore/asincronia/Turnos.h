@@ -43,9 +43,13 @@ public:
     };
 
     using QObject::QObject;
+    // The tasks still waiting wake soon after, without a turn (their owner is gone with this), so
+    // none stays suspended for ever.
+    ~Turnos() override;
 
     // Waits until every task that asked earlier for `clave` has released it. There is no time
-    // limit here: each holder's own work has one.
+    // limit here: each holder's own work has one. A task woken by the end of this object gets an
+    // empty turn, and must look whether its owner still exists before going on.
     QCoro::Task<Turno> esperar(QString clave);
     // Tasks that hold or wait for the turn of `clave`.
     qint64 enEspera(const QString& clave) const;

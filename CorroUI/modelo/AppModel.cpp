@@ -2,6 +2,7 @@
 
 #include "CorroCore/json/FormasJson.h"
 #include "CorroUI/modelo/CreacionReunion.h"
+#include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 
 #include <QJsonArray>
@@ -31,7 +32,10 @@ AppModel::AppModel(Dependencias dependencias, std::shared_ptr<plataforma::Prefer
       dependencias_(std::move(dependencias)),
       defaults_(std::move(defaults)),
       dormidor_(std::move(dormidor)),
-      reloj_(std::move(reloj)) {
+      reloj_(std::move(reloj)),
+      sinEnviar_(std::make_unique<CambiosSinEnviar>(dependencias_.carpetaCambios.isEmpty()
+                                                        ? plataforma::CarpetasXdg::datos() + QStringLiteral("/cambios")
+                                                        : dependencias_.carpetaCambios)) {
     // Read without writing it back.
     conCapturas_ = defaults_->booleano(QLatin1String(claveCapturas)).value_or(false);
     if (const auto& grabadora = dependencias_.grabadora) {

@@ -12,6 +12,7 @@
 #include "CorroUI/ajustes/PantallaAjustes.h"
 #include "CorroUI/ajustes/PrivacidadForm.h"
 #include "CorroUI/apariencia/ControlApariencia.h"
+#include "CorroUI/modelo/CambiosSinEnviar.h"
 #include "CorroUI/modelo/Dependencias.h"
 #include "CorroUI/modelo/DondeVive.h"
 #include "CorroUI/modelo/Panel.h"
@@ -240,8 +241,10 @@ public:
     void marcarGuardadaEnCerebro(QUuid id);
 
     // --- Quitting ---
-    // What to ask before quitting; none when nothing would be interrupted.
-    static std::optional<TextoSalida> textoAlSalir(bool grabando, std::optional<FaseReunion::Tipo> fase);
+    // What to ask before quitting; none when nothing would be interrupted. `cambiosSoloAqui`: the
+    // user's changes to notes that the server does not have could not be kept on disk either.
+    static std::optional<TextoSalida> textoAlSalir(bool grabando, std::optional<FaseReunion::Tipo> fase,
+                                                   bool cambiosSoloAqui = false);
     // The one quit action: asks when needed, then stops a recording (5 seconds at most) and ends
     // the program. `antesDeTerminar` runs right before the end; when it answers false the
     // program stays open (a restart whose new copy did not start).
@@ -304,26 +307,33 @@ public:
     void dragEnded();
 
     // --- Notes operations ---
-    // Keeps the edit at once, saves it on the server, then hands it to the destinations. What
-    // the edit changed is kept over notes the server refined meanwhile; what it left alone keeps
-    // the refined version, so an edit of an older copy never sends back the older notes.
-    QCoro::Task<void> guardar(ActaLista acta);
+    // Saves an edit of the copy `desde`: what the edit changed against that copy is made on the
+    // notes as they are (shown at once, then saved on the server after every earlier save or
+    // answer of the meeting, then handed to the destinations); whatever the server added or
+    // changed in what the edit left alone stays. Kept on disk until the server has it.
+    QCoro::Task<void> guardar(ActaLista desde, ActaLista acta);
     bool respondeElServidor() const { return bool(dependencias_.extras.responder); }
-    // True when the server took the answer; the notes it returns replace the meeting's. An answer
-    // whose reply was lost is checked by reading the notes again, with growing pauses, until one
-    // read says whether it arrived; `alComprobar` is called when that checking starts. Saves of
-    // the meeting's notes wait for it, so none goes out over the answer.
+    // Answers open question number `pregunta` of the meeting's notes as they are at the call.
+    // The answer goes out to the question with that text, whichever its place is by then (an
+    // earlier answer may have removed another). True when the server took it; the notes it
+    // returns replace the meeting's, with the changes still waiting made again on them. An
+    // answer whose reply was lost is checked by reading the notes again, with growing pauses,
+    // until one read says whether it arrived; `alComprobar` is called when that checking starts.
+    // Saves of the meeting's notes wait for it, so none goes out over the answer. Kept on disk
+    // until its fate is known: a quit meanwhile leaves it to the next launch.
     QCoro::Task<bool> responder(qint64 pregunta, QUuid id, QString respuesta, std::function<void()> alComprobar = {});
     // Deletes the meeting on the server, then its recording, screenshots, notes and archive
     // state here. False when the server refused, or when its files stay on this computer.
     QCoro::Task<bool> borrarReunion(QUuid id);
-    // A change to one meeting's notes, applied to the notes as they are when it runs.
+    // A change to one meeting's notes, made on the notes as they are at the call.
     using CambioActa = std::function<ActaLista(ActaLista)>;
-    // Applies the change to the shown notes at once, then saves the notes on the server after
-    // every earlier save or answer of that meeting, starting from the latest notes (so a change
-    // made while an answer was refining them is applied on the refined notes), then hands them
-    // to the destinations. Does nothing when the meeting has no notes here.
+    // Saves what the change makes of the shown notes as guardar() does. Does nothing when the
+    // meeting has no notes here.
     QCoro::Task<void> cambiarActa(QUuid id, CambioActa cambio);
+    // At launch: sends what an earlier run kept on disk and the server did not have yet,
+    // meeting by meeting, answers first; the notes then go to the destinations.
+    void enviarCambiosGuardados();
+    const CambiosSinEnviar& cambiosSinEnviar() const { return *sinEnviar_; }
     // Imports an audio file as a meeting. This build wires no import function, so it does nothing.
     QCoro::Task<void> importarAudio();
 
@@ -417,11 +427,22 @@ private:
     QCoro::Task<void> bucleProcesado(QUuid id, Cancelacion cancelacion);
     void terminado(const ActaLista& acta);
     QCoro::Task<void> entregarA(QList<std::shared_ptr<DestinoActa>> destinos, ActaLista acta);
-    QCoro::Task<void> guardarCon(QUuid id, CambioActa cambio);
-    // Reads the notes, pausing longer each time, until a read says whether the answer arrived:
-    // the notes with it, or none when it did not (or the model is gone).
-    static QCoro::Task<std::optional<ActaLista>> comprobarRespuesta(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
-                                                                    std::function<QCoro::Task<std::optional<ActaLista>>()> comprobar);
+    QCoro::Task<void> guardarCon(QUuid id, EdicionActa edicion);
+    // Sends the answer kept under `numero` to the question with its text; the notes the server
+    // returns, or none when it did not take it (or the model is gone). `alComprobar` as responder().
+    QCoro::Task<std::optional<ActaLista>> enviarRespuesta(QUuid id, CambiosSinEnviar::Respuesta respuesta,
+                                                         std::function<void()> alComprobar);
+    // Reads the notes, pausing longer each time, until a read answers: the notes it gives, or
+    // none when it gives none (or the model is gone).
+    static QCoro::Task<std::optional<ActaLista>> leerHastaSaber(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
+                                                                std::function<QCoro::Task<std::optional<ActaLista>>()> leer);
+    // Holding the meeting's turn: saves the meeting's notes with every edit kept for it (made
+    // again on `leidas` when the server's notes were just read); then they are shown and delivered.
+    QCoro::Task<void> enviarEdiciones(QUuid id, std::optional<ActaLista> leidas);
+    // `notas` with every edit of the meeting still waiting for the server, in the order made.
+    ActaLista conCambiosSinEnviar(QUuid id, ActaLista notas) const;
+    // One meeting's part of enviarCambiosGuardados().
+    QCoro::Task<void> enviarGuardados(QUuid id);
     QCoro::Task<void> abrirAlLlegar(QUuid id);
 
     Dependencias dependencias_;
@@ -481,9 +502,8 @@ private:
     // Saves and answers of one meeting's notes, and the deliveries to the destinations, each
     // take their turn.
     Turnos turnos_;
-    // Changes shown but not yet sent, by meeting, in the order they were made.
-    std::map<QUuid, QList<std::pair<qint64, CambioActa>>> cambiosSinEnviar_;
-    qint64 cambiosHechos_ = 0;
+    // Edits and answers the server does not have yet, kept on disk.
+    std::unique_ptr<CambiosSinEnviar> sinEnviar_;
     bool saliendo_ = false;
     bool terminando_ = false;
     qint64 rondaSalida_ = 0;

@@ -139,7 +139,8 @@ QCoro::Task<void> AppModel::abrirActa(QUuid id) {
             setAviso(loc("No se ha podido abrir el acta. Mira la conexión y vuelve a abrirla."));
             co_return;
         }
-        actas_.insert_or_assign(id, *acta);
+        // With the changes an earlier run left for the server, so the view shows them.
+        actas_.insert_or_assign(id, conCambiosSinEnviar(id, *acta));
         Q_EMIT actasChanged();
     }
     const auto it = actas_.find(id);

@@ -77,6 +77,7 @@ void AppModel::alAbrir() {
     }
     retomar(reloj_->ahora());
     reintentarCerebro();
+    enviarCambiosGuardados();
 }
 
 Reunion AppModel::preparada(QUuid id, const QDateTime& inicio) const {

@@ -11,17 +11,24 @@
 
 namespace corro {
 
-std::optional<TextoSalida> AppModel::textoAlSalir(bool grabando, std::optional<FaseReunion::Tipo> fase) {
+std::optional<TextoSalida> AppModel::textoAlSalir(bool grabando, std::optional<FaseReunion::Tipo> fase,
+                                                   bool cambiosSoloAqui) {
     using T = FaseReunion::Tipo;
+    std::optional<TextoSalida> texto;
     if (grabando || fase == T::grabando) {
-        return TextoSalida{loc("Estás grabando una reunión"),
-                           loc("Si sales ahora, deja de grabar. Lo grabado se queda en este ordenador y te lo ofrezco al volver a abrir Tertulio.")};
+        texto = TextoSalida{loc("Estás grabando una reunión"),
+                            loc("Si sales ahora, deja de grabar. Lo grabado se queda en este ordenador y te lo ofrezco al volver a abrir Tertulio.")};
+    } else if (fase == T::subiendo || fase == T::procesando) {
+        texto = TextoSalida{loc("Todavía estoy sacando el acta"),
+                            loc("Si sales ahora, la sigo sacando al volver a abrir Tertulio.")};
     }
-    if (fase == T::subiendo || fase == T::procesando) {
-        return TextoSalida{loc("Todavía estoy sacando el acta"),
-                           loc("Si sales ahora, la sigo sacando al volver a abrir Tertulio.")};
-    }
-    return std::nullopt;
+    if (!cambiosSoloAqui) return texto;
+    // Named whatever else is asked: nothing else would keep them.
+    const QString perdidos =
+        loc("Tus últimos cambios del acta no han llegado al servidor ni he podido guardarlos en este ordenador: si sales ahora, se pierden.");
+    if (!texto) return TextoSalida{loc("Tienes cambios del acta sin guardar"), perdidos};
+    texto->detalle += u' ' + perdidos;
+    return texto;
 }
 
 QCoro::Task<void> AppModel::quit(std::function<bool()> antesDeTerminar) {
@@ -29,7 +36,7 @@ QCoro::Task<void> AppModel::quit(std::function<bool()> antesDeTerminar) {
         if (!enCurso_) return std::nullopt;
         return enCurso_->fase().tipo();
     };
-    if (const std::optional<TextoSalida> texto = textoAlSalir(grabando(), fase())) {
+    if (const std::optional<TextoSalida> texto = textoAlSalir(grabando(), fase(), !sinEnviar_->soloEnMemoria().isEmpty())) {
         QPointer<AppModel> yo(this);
         const std::shared_ptr<ConfirmacionSalida> confirmacion =
             confirmacionSalida ? confirmacionSalida : std::make_shared<DialogoSalida>();

@@ -58,6 +58,9 @@ struct Dependencias {
     std::function<bool(const PoliticaVersion&)> forzarActualizacion;
     // The policy no longer blocks: the self-updater lets go of a gate it raised only for it.
     std::function<void()> soltarActualizacion;
+    // Where the user's changes to notes wait until the server has them; empty: the folder
+    // "cambios" in the user's data folder.
+    QString carpetaCambios;
 
     // A copy with `faceTime` set; this record is left as it is.
     Dependencias conFaceTime(std::function<bool()> faceTimeNuevo) const {

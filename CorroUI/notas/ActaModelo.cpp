@@ -201,8 +201,8 @@ void ActaModelo::enPantalla() {
 void ActaModelo::marcar(int indice, bool hecha) {
     const auto a = acta();
     if (!a || indice < 0 || indice >= a->acciones.size()) return;
-    // Applied to the notes as they are when the save runs, not to this copy: an answer may
-    // refine them in between.
+    // Made on the notes as they are now, not on this copy, and made again on whatever an answer
+    // refines them into before the save goes out.
     lanzar(QStringLiteral("guardar una acción"), app_->cambiarActa(id_, [indice, hecha](ActaLista notas) {
         if (indice < notas.acciones.size()) {
             notas.acciones[indice].hecha = hecha;

@@ -130,7 +130,7 @@ TEST(NubeTertulio, UnaReunionDePrincipioAFin) {
     EXPECT_EQ(e.cuerpo(QStringLiteral("acta"), 1).value(QStringLiteral("material")), QJsonValue(true));
     EXPECT_FALSE(e.cuerpo(QStringLiteral("acta"), 0).contains(QStringLiteral("material")));
 
-    const ActaLista refinada = esperar(e.nube.responder(0, e.reunion, QStringLiteral("Avisa Marta")));
+    const ActaLista refinada = esperar(e.nube.responder(acta.preguntas.at(0), e.reunion, QStringLiteral("Avisa Marta")));
     EXPECT_TRUE(refinada.preguntas.isEmpty());
     EXPECT_TRUE(refinada.decisiones.contains(QStringLiteral("Avisa Marta")));
     ActaLista editada = refinada;
@@ -520,7 +520,8 @@ TEST(NubeTertulio, MaterialIncompletoYRespuestasSinActa) {
 
     e.servidor.encolar(QStringLiteral("acta"), RespuestaGuion::json(200, {{QStringLiteral("acta"), acta}}));
     e.servidor.encolar(QStringLiteral("pregunta_responder"), RespuestaGuion::json(200, {}));
-    EXPECT_EQ(e.fallo(e.nube.responder(0, e.reunion, QStringLiteral("x")).then([](ActaLista) {})),
+    const QString pregunta = acta.value(QStringLiteral("preguntas")).toArray().at(0).toString();
+    EXPECT_EQ(e.fallo(e.nube.responder(pregunta, e.reunion, QStringLiteral("x")).then([](ActaLista) {})),
               ErrorNube(ErrorNube::Servidor{QStringLiteral("respuesta")}));
     e.servidor.encolar(QStringLiteral("acta"), RespuestaGuion::error(409, QStringLiteral("no_lista")));
     EXPECT_EQ(e.fallo(e.nube.acta(e.reunion).then([](ActaLista) {})), ErrorNube(ErrorNube::NoLista{}));
@@ -582,17 +583,17 @@ struct ServidorQueRedacta {
 TEST(NubeTertulio, UnaRespuestaSinContestacionSeJuzgaPorSusPreguntas) {
     const struct {
         const char* caso;
-        qint64 pregunta;
+        const char* pregunta;
         const char* respuesta;
         bool elServidorLaRecogio;
         int envios;
         const char* decision;
         const char* queda;
     } casos[] = {
-        {"reworded, taken before the drop", 0, "Avisa Marta el lunes", true, 1, "¿Quién avisa a Marta? → avisa marta el lunes.",
+        {"reworded, taken before the drop", "¿Quién avisa a Marta?", "Avisa Marta el lunes", true, 1, "¿Quién avisa a Marta? → avisa marta el lunes.",
          "¿Se publica el viernes?"},
-        {"short, lost after it went out", 1, "Sí", false, 2, "¿Se publica el viernes? → sí.", "¿Quién avisa a Marta?"},
-        {"short, taken before the drop", 1, "Sí", true, 1, "¿Se publica el viernes? → sí.", "¿Quién avisa a Marta?"},
+        {"short, lost after it went out", "¿Se publica el viernes?", "Sí", false, 2, "¿Se publica el viernes? → sí.", "¿Quién avisa a Marta?"},
+        {"short, taken before the drop", "¿Se publica el viernes?", "Sí", true, 1, "¿Se publica el viernes? → sí.", "¿Quién avisa a Marta?"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -603,13 +604,30 @@ TEST(NubeTertulio, UnaRespuestaSinContestacionSeJuzgaPorSusPreguntas) {
         } else {
             e.servidor.encolar(QStringLiteral("pregunta_responder"), RespuestaGuion::cerrada());
         }
-        const ActaLista notas = esperar(e.nube.responder(c.pregunta, e.reunion, QString::fromUtf8(c.respuesta)));
+        const ActaLista notas = esperar(e.nube.responder(QString::fromUtf8(c.pregunta), e.reunion, QString::fromUtf8(c.respuesta)));
         // Applied once, to its own question, on the server and in the notes returned.
         EXPECT_EQ(servidor.notas.value(QStringLiteral("decisiones")).toArray(), QJsonArray{QString::fromUtf8(c.decision)});
         EXPECT_EQ(servidor.notas.value(QStringLiteral("preguntas")).toArray(), QJsonArray{QString::fromUtf8(c.queda)});
         EXPECT_EQ(aJson(notas), servidor.notas);
         EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), c.envios);
     }
+}
+
+// An answer goes to the question with its text, at the place the server's notes give it when it
+// goes out; a question they no longer ask is not answered at all.
+TEST(NubeTertulio, UnaRespuestaVaALaPreguntaPorSuTexto) {
+    EntornoReunion e;
+    ServidorQueRedacta servidor(e);
+    // Another answer took the first question out meanwhile: the second is now first.
+    servidor.notas.insert(QStringLiteral("preguntas"), QJsonArray{QStringLiteral("¿Se publica el viernes?")});
+    const ActaLista notas = esperar(e.nube.responder(QStringLiteral("¿Se publica el viernes?"), e.reunion, QStringLiteral("Sí")));
+    EXPECT_EQ(e.cuerpo(QStringLiteral("pregunta_responder")).value(QStringLiteral("indice")), QJsonValue(0));
+    EXPECT_TRUE(notas.preguntas.isEmpty());
+    EXPECT_EQ(notas.decisiones, QStringList{QStringLiteral("¿Se publica el viernes? → sí.")});
+
+    EXPECT_EQ(e.fallo(e.nube.responder(QStringLiteral("¿Quién avisa a Marta?"), e.reunion, QStringLiteral("Ana")).then([](ActaLista) {})),
+              ErrorNube(ErrorNube::Estado{}));
+    EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 1);
 }
 
 // A reply lost, and the read of the notes after it failing: the answer is neither failed nor sent
@@ -635,14 +653,14 @@ TEST(NubeTertulio, UnaRespuestaSinContestacionNiLecturaQuedaPorComprobar) {
         }
         RespuestaSinComprobar::Comprobar comprobar;
         try {
-            esperar(e.nube.responder(0, e.reunion, QStringLiteral("Avisa Marta")));
+            esperar(e.nube.responder(QStringLiteral("¿Quién avisa a Marta?"), e.reunion, QStringLiteral("Avisa Marta")));
             ADD_FAILURE() << "the answer was expected to stay unknown";
         } catch (const RespuestaSinComprobar& incierta) {
             comprobar = incierta.comprobar();
         }
         ASSERT_TRUE(comprobar);
         EXPECT_EQ(fallos, 0);
-        const std::optional<ActaLista> notas = esperar(comprobar());
+        const std::optional<ActaLista> notas = esperar(comprobar(Cancelacion{}));
         EXPECT_EQ(notas.has_value(), recogida);
         if (notas) {
             EXPECT_EQ(aJson(*notas), servidor.notas);

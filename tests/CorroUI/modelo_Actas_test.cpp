@@ -44,7 +44,8 @@ protected:
     // The meeting as an earlier run saved it: listed without chunks, with notes and an archive state.
     void conocida(AppModel& m) {
         m.setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, id)});
-        pruebas::esperar(m.guardar(actaCon(QStringLiteral("uno"))));
+        const ActaLista uno = actaCon(QStringLiteral("uno"));
+        pruebas::esperar(m.guardar(uno, uno));
         pruebas::esperar(m.abrirActa(id));
         ASSERT_TRUE(m.ventanaActa() && m.ventanaActa()->visible());
         m.archivarEnCerebro(id);
@@ -56,13 +57,13 @@ TEST_F(ModeloActas, UnGuardadoFallidoSeQuedaEnPantallaYElSiguienteSeEntrega) {
     auto m = crear(conServidor());
     servidor.encolar(QStringLiteral("acta_guardar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
     const ActaLista primera = actaCon(QStringLiteral("- [x] uno"));
-    pruebas::esperar(m->guardar(primera));
+    pruebas::esperar(m->guardar(primera, primera));
     EXPECT_EQ(m->actas().at(id), primera);
     EXPECT_EQ(m->aviso(), loc("No se ha guardado el cambio. Prueba otra vez."));
     EXPECT_TRUE(actasEnCarpeta().isEmpty());
 
     const ActaLista segunda = actaCon(QStringLiteral("- [x] uno, y dos"));
-    pruebas::esperar(m->guardar(segunda));
+    pruebas::esperar(m->guardar(primera, segunda));
     EXPECT_EQ(m->actas().at(id), segunda);
     ASSERT_TRUE(pruebas::esperarQue([&] { return actasEnCarpeta().size() == 1; }));
     EXPECT_THAT(leerActa(actasEnCarpeta().first()).toStdString(), HasSubstr("uno, y dos"));
@@ -77,7 +78,8 @@ TEST_F(ModeloActas, UnaRespuestaAceptadaSustituyeLasNotas) {
 
     auto m = crear(conServidor());
     ASSERT_TRUE(m->respondeElServidor());
-    pruebas::esperar(m->guardar(actaCon(QStringLiteral("uno"), {QStringLiteral("¿Quién lo lleva?")})));
+    const ActaLista conPregunta = actaCon(QStringLiteral("uno"), {QStringLiteral("¿Quién lo lleva?")});
+    pruebas::esperar(m->guardar(conPregunta, conPregunta));
     const ActaLista antes = m->actas().at(id);
 
     // A question the server does not have: refused, silently, nothing changes.
@@ -125,7 +127,8 @@ TEST_F(ModeloActas, SiElServidorNoLaBorraNadaCambiaAqui) {
 
 TEST_F(ModeloActas, UnaReunionQueNoEstaEnLaListaTambienSeBorra) {
     auto m = crearCompleto();
-    pruebas::esperar(m->guardar(actaCon(QStringLiteral("uno"))));
+    const ActaLista uno = actaCon(QStringLiteral("uno"));
+    pruebas::esperar(m->guardar(uno, uno));
     pruebas::esperar(m->abrirActa(id));
     EXPECT_TRUE(pruebas::esperar(m->borrarReunion(id)));
     EXPECT_EQ(m->actas().count(id), 0u);

@@ -142,7 +142,7 @@ TEST_F(ModeloPreferencias, CerrarSesionOlvidaReunionesYActasPeroNoLaReunionEnCur
     ActaLista acta;
     acta.id = vieja.id();
     acta.titulo = QStringLiteral("Plan");
-    pruebas::esperar(m->guardar(acta));
+    pruebas::esperar(m->guardar(acta, acta));
     ASSERT_FALSE(m->actas().empty());
     ASSERT_FALSE(preferencias->valor(kReuniones).isUndefined());
     pruebas::esperar(m->grabar());

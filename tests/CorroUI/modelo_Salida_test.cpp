@@ -22,6 +22,9 @@ const TextoSalida textoGrabando{
     loc("Si sales ahora, deja de grabar. Lo grabado se queda en este ordenador y te lo ofrezco al volver a abrir Tertulio.")};
 const TextoSalida textoProcesando{loc("Todavía estoy sacando el acta"),
                                   loc("Si sales ahora, la sigo sacando al volver a abrir Tertulio.")};
+const QString cambiosPerdidos = loc(
+    "Tus últimos cambios del acta no han llegado al servidor ni he podido guardarlos en este ordenador: si sales ahora, se pierden.");
+const TextoSalida textoCambios{loc("Tienes cambios del acta sin guardar"), cambiosPerdidos};
 
 // Answers the question as told and remembers what it was asked.
 class ConfirmacionPrueba final : public ConfirmacionSalida {
@@ -75,6 +78,8 @@ TEST(TextoAlSalir, SegunLaGrabadoraYLaFase) {
         bool grabando;
         std::optional<T> fase;
         std::optional<TextoSalida> texto;
+        // Changes to notes that neither the server nor the disk holds.
+        bool cambios = false;
     } casos[] = {
         {false, std::nullopt, std::nullopt},
         {false, T::preparada, std::nullopt},
@@ -87,10 +92,15 @@ TEST(TextoAlSalir, SegunLaGrabadoraYLaFase) {
         {true, std::nullopt, textoGrabando},
         {true, T::procesando, textoGrabando},
         {true, T::fallida, textoGrabando},
+        // Changes kept nowhere else are named, beside whatever else is asked.
+        {false, std::nullopt, textoCambios, true},
+        {false, T::lista, textoCambios, true},
+        {false, T::procesando, TextoSalida{textoProcesando.titulo, textoProcesando.detalle + u' ' + cambiosPerdidos}, true},
+        {true, T::grabando, TextoSalida{textoGrabando.titulo, textoGrabando.detalle + u' ' + cambiosPerdidos}, true},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.grabando << ' ' << (c.fase ? int(*c.fase) : -1));
-        EXPECT_EQ(AppModel::textoAlSalir(c.grabando, c.fase), c.texto);
+        SCOPED_TRACE(testing::Message() << c.grabando << ' ' << (c.fase ? int(*c.fase) : -1) << ' ' << c.cambios);
+        EXPECT_EQ(AppModel::textoAlSalir(c.grabando, c.fase, c.cambios), c.texto);
     }
 }
 

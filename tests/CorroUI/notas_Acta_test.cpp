@@ -192,7 +192,7 @@ protected:
         ActaLista a = acta();
         a.acciones = acciones;
         a.markdown = markdown;
-        pruebas::esperar(m->guardar(a));
+        pruebas::esperar(m->guardar(a, a));
         ASSERT_TRUE(pruebas::esperarQue([&] { return fichero() == a.markdown; })) << fichero().toStdString();
         servidor.olvidarPeticiones();
 
@@ -214,7 +214,7 @@ protected:
 TEST_F(Notas, SinServidorLasRespuestasVanAUnaSolaSeccionYNoSePreguntanOtraVez) {
     auto m = crear(dependencias());
     ASSERT_FALSE(m->respondeElServidor());
-    pruebas::esperar(m->guardar(acta(tres)));
+    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
 
     ActaModelo v(m.get(), id);
     EXPECT_EQ(v.contador(), locf("%lld de %lld", {qint64(1), qint64(3)}));
@@ -253,7 +253,7 @@ TEST_F(Notas, SinServidorLasRespuestasVanAUnaSolaSeccionYNoSePreguntanOtraVez) {
 
 TEST_F(Notas, SinServidorSaltarlasTodasNoGuardaNada) {
     auto m = crear(dependencias());
-    pruebas::esperar(m->guardar(acta(tres)));
+    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
     ActaModelo v(m.get(), id);
     for (int i = 0; i < 3; ++i) v.siguiente(false);
     EXPECT_FALSE(v.conTarjeta());
@@ -264,7 +264,7 @@ TEST_F(Notas, SinServidorSaltarlasTodasNoGuardaNada) {
 
 TEST_F(Notas, UnaRespuestaQueElServidorNoGuardaVuelveASuPregunta) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(tres)));
+    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
     servidor.encolar(QStringLiteral("pregunta_responder"), pruebas::RespuestaGuion::json(200, {}).tarde(std::chrono::milliseconds(0)));
     servidor.olvidarPeticiones();
     ActaModelo v(m.get(), id);
@@ -294,7 +294,7 @@ TEST_F(Notas, UnaRespuestaQueElServidorNoGuardaVuelveASuPregunta) {
 // with the question that came next, whatever its new place in the list.
 TEST_F(Notas, TrasUnaRespuestaDelServidorSigueLaPreguntaSiguiente) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(tres)));
+    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
     ActaModelo v(m.get(), id);
 
     contestar(v, QStringLiteral("Ana"));
@@ -319,7 +319,7 @@ TEST_F(Notas, TrasUnaRespuestaDelServidorSigueLaPreguntaSiguiente) {
 // the notes once, and the card is on the next question.
 TEST_F(Notas, UnaRespuestaCortadaNoSeAplicaDosVeces) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(tres)));
+    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
     servidor.olvidarPeticiones();
     // The finished meeting's notes, as the server holds them.
     servidor.manejar(QStringLiteral("acta"), [this](const pruebas::PeticionRecibida&) {
@@ -346,7 +346,7 @@ TEST_F(Notas, UnaRespuestaCortadaNoSeAplicaDosVeces) {
 void Notas::respuestaPerdida(bool recogida) {
     auto modelo = crear(conServidor());
     AppModel& m = *modelo;
-    pruebas::esperar(m.guardar(acta(tres)));
+    pruebas::esperar(m.guardar(acta(tres), acta(tres)));
     servidor.olvidarPeticiones();
     int fallos = 8;
     servidor.manejar(QStringLiteral("acta"), [&](const pruebas::PeticionRecibida&) {
@@ -370,9 +370,10 @@ void Notas::respuestaPerdida(bool recogida) {
     EXPECT_TRUE(v.enviando());
     v.marcar(1, true);
     // An edit of the copy the user has, which does not hold the answer yet.
-    ActaLista editada = m.actas().at(id);
+    const ActaLista copia = m.actas().at(id);
+    ActaLista editada = copia;
     editada.resumen = QStringLiteral("Cambiado mientras tanto.");
-    auto guardado = m.guardar(editada);
+    auto guardado = m.guardar(copia, editada);
     // Shown at once, sent only once the answer is known.
     EXPECT_TRUE(m.actas().at(id).acciones[1].hecha);
     EXPECT_EQ(m.actas().at(id).resumen, editada.resumen);
@@ -381,7 +382,8 @@ void Notas::respuestaPerdida(bool recogida) {
     ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }, std::chrono::seconds(60)));
     EXPECT_EQ(fallos, 0);
     pruebas::esperar(std::move(guardado));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("acta_guardar")).size() == 2; }));
+    // Both changes went out together, in the save of the first: the second found itself sent.
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("acta_guardar")).size(), 1);
     EXPECT_EQ(servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 1);
     const QStringList decisiones = recogida ? QStringList{QStringLiteral("Ana")} : QStringList{};
     const QStringList abiertas = recogida ? QStringList{tres[1], tres[2]} : tres;
@@ -406,9 +408,10 @@ void Notas::respuestaPerdida(bool recogida) {
     EXPECT_TRUE(alla.value(QStringLiteral("acciones")).toArray().at(1).toObject().value(QStringLiteral("hecha")).toBool());
 
     // A later edit keeps the answer.
-    ActaLista despues = m.actas().at(id);
+    const ActaLista ultima = m.actas().at(id);
+    ActaLista despues = ultima;
     despues.resumen = QStringLiteral("Y otra vez.");
-    pruebas::esperar(m.guardar(despues));
+    pruebas::esperar(m.guardar(ultima, despues));
     EXPECT_EQ(servidor.actaDe(json::textoUuid(id)).value(QStringLiteral("decisiones")).toArray().size(), decisiones.size());
     EXPECT_TRUE(m.aviso().isEmpty());
 }
@@ -420,7 +423,7 @@ TEST_F(Notas, UnaRespuestaPerdidaSeDaPorNoEnviadaCuandoLasLecturasVuelven) { res
 // Each opening of the window starts the view afresh, also for the meeting shown before.
 TEST_F(Notas, CadaAperturaEmpiezaDeCero) {
     auto m = crear(dependencias());
-    pruebas::esperar(m->guardar(acta(tres)));
+    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
     ActaModelo v(m.get(), id);
     contestar(v, QStringLiteral("Ana"));
     v.decir(QStringLiteral("aviso"));
@@ -436,7 +439,7 @@ TEST_F(Notas, CadaAperturaEmpiezaDeCero) {
 
 TEST_F(Notas, UnaAccionMarcadaMientrasLlegaUnaRespuestaNoSePierde) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(tres)));
+    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
     respuestasLentas(std::chrono::milliseconds(300));
     ActaModelo v(m.get(), id);
 
@@ -459,7 +462,7 @@ TEST_F(Notas, UnaAccionMarcadaMientrasLlegaUnaRespuestaNoSePierde) {
 
 TEST_F(Notas, UnaMarcaQueElServidorNoGuardaSeQuedaConElAviso) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta()));
+    pruebas::esperar(m->guardar(acta(), acta()));
     servidor.encolar(QStringLiteral("acta_guardar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
     ActaModelo v(m.get(), id);
     v.marcar(0, true);
@@ -504,7 +507,7 @@ TEST_F(Notas, LoQueEnsenaLaVista) {
     ActaModelo v(m.get(), id);
     EXPECT_FALSE(v.presente());
     EXPECT_FALSE(v.conTarjeta());
-    pruebas::esperar(m->guardar(acta({tres[0]})));
+    pruebas::esperar(m->guardar(acta({tres[0]}), acta({tres[0]})));
     EXPECT_TRUE(v.presente());
     const QVariantMap ana = v.acciones().at(0).toMap();
     EXPECT_EQ(ana.value(QStringLiteral("pista")).toString(), locf("Lo hace %@", {QStringLiteral("Ana")}));
@@ -524,7 +527,7 @@ TEST_F(Notas, LoQueEnsenaLaVista) {
     };
     for (const Caso& c : {Caso{std::nullopt, false}, Caso{EstadoCerebro::Apagado{}, false}, Caso{EstadoCerebro::EnCola{}, true}}) {
         auto conCerebro = crear(dependencias());
-        pruebas::esperar(conCerebro->guardar(acta()));
+        pruebas::esperar(conCerebro->guardar(acta(), acta()));
         if (c.estado) {
             CerebroAutomatico cerebro;
             const EstadoCerebro estado = *c.estado;
@@ -532,7 +535,7 @@ TEST_F(Notas, LoQueEnsenaLaVista) {
             cerebro.actaLista = [estado](QUuid) -> QCoro::Task<EstadoCerebro> { co_return estado; };
             d.cerebro = cerebro;
             conCerebro = crear(d);
-            pruebas::esperar(conCerebro->guardar(acta()));
+            pruebas::esperar(conCerebro->guardar(acta(), acta()));
             conCerebro->archivarEnCerebro(id);
             ASSERT_TRUE(pruebas::esperarQue([&] { return conCerebro->cerebro().count(id) == 1; }));
         }
@@ -542,7 +545,7 @@ TEST_F(Notas, LoQueEnsenaLaVista) {
 
 TEST_F(Notas, DescargarEscribeLasNotasTalCual) {
     auto m = crear(dependencias());
-    pruebas::esperar(m->guardar(acta()));
+    pruebas::esperar(m->guardar(acta(), acta()));
     ActaModelo v(m.get(), id);
     const QString carpeta = hogar.ruta() + QStringLiteral("/Descargas");
     QDir().mkpath(carpeta);
@@ -565,7 +568,7 @@ TEST_F(Notas, DescargarEscribeLasNotasTalCual) {
 
 TEST_F(Notas, SinIAConectadaLoDice) {
     auto m = crear(dependencias());
-    pruebas::esperar(m->guardar(acta()));
+    pruebas::esperar(m->guardar(acta(), acta()));
     ActaModelo v(m.get(), id);
     v.enviarAMiIA();
     EXPECT_EQ(v.mensaje(), loc("Conecta tu IA en Ajustes y podrá leer todas tus actas."));
@@ -573,7 +576,7 @@ TEST_F(Notas, SinIAConectadaLoDice) {
 
 TEST_F(Notas, BorrarRechazadoLoDiceYSePuedeVolverAPulsar) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta()));
+    pruebas::esperar(m->guardar(acta(), acta()));
     pruebas::esperar(m->abrirActa(id));
     servidor.encolar(QStringLiteral("reunion_borrar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
     ActaModelo v(m.get(), id);

@@ -80,7 +80,7 @@ protected:
             lista << r;
         }
         m.setReuniones(lista);
-        pruebas::esperar(m.guardar(actaCompleta(lista[0].id())));
+        pruebas::esperar(m.guardar(actaCompleta(lista[0].id()), actaCompleta(lista[0].id())));
     }
 };
 
@@ -277,7 +277,7 @@ TEST_F(Estados, Acta) {
         TemaDePrueba tema(oscuro);
         auto m = crear(dependencias());
         const QUuid id = QUuid::createUuid();
-        pruebas::esperar(m->guardar(actaCompleta(id)));
+        pruebas::esperar(m->guardar(actaCompleta(id), actaCompleta(id)));
         VentanaDePrueba v(notas, {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())},
                                   {QStringLiteral("idActa"), id.toString(QUuid::WithoutBraces)}},
                           {620, 760});
@@ -307,10 +307,10 @@ TEST_F(Estados, VentanaDelActaSeReutiliza) {
     auto m = crear(dependencias());
     const QUuid una = QUuid::createUuid();
     const QUuid otra = QUuid::createUuid();
-    pruebas::esperar(m->guardar(actaCompleta(una)));
+    pruebas::esperar(m->guardar(actaCompleta(una), actaCompleta(una)));
     ActaLista segunda = actaCompleta(otra);
     segunda.titulo = QStringLiteral("Revisión con el cliente");
-    pruebas::esperar(m->guardar(segunda));
+    pruebas::esperar(m->guardar(segunda, segunda));
     pruebas::esperar(m->abrirActa(una));
     QQuickWindow* ventana = m->ventanaActa()->ventana();
     ASSERT_NE(ventana, nullptr);
