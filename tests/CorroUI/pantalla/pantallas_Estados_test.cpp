@@ -323,6 +323,8 @@ TEST_F(Estados, LaRespuestaConservaElTecladoSiCambianLasNotas) {
     EXPECT_TRUE(campo->hasActiveFocus());
     for (const char c : std::string("y Luis")) QTest::keyClick(&v.ventana(), c);
     QTest::keyClick(&v.ventana(), Qt::Key_Return);
+    // Without a server, the answers go into the notes once the card is done.
+    v.clic(v.item(QStringLiteral("saltar")));
     ASSERT_TRUE(pruebas::esperarQue([&] { return m->actas().at(id).markdown.contains(QStringLiteral("Ana y Luis")); }));
 }
 
