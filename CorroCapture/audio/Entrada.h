@@ -20,7 +20,10 @@ public:
         primero,  // first channel only (microphone)
     };
 
-    static constexpr double segundosAnillo = 10.0;
+    // A source may hand over at once what it kept while the times of its buffers were
+    // undecided (a lateness waits up to half a minute for its catch-up): the ring holds that
+    // and the writer's slack, so none of it is overwritten before the writer reads it.
+    static constexpr double segundosAnillo = 40.0;
     static constexpr double tolerancia = 0.05;
     static constexpr std::int64_t tamanoTrabajo = 8192;
     static constexpr double segundosRellenoMaximo = 5.0;  // silence written at once on the real-time thread

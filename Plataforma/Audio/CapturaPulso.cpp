@@ -140,19 +140,25 @@ void CapturaPulso::vaciarHasta(std::int64_t horaNs, std::chrono::milliseconds es
     vaciando_.store(true, std::memory_order_release);
     conexion_->esperarQue([this, horaNs] { return !montada() || sello_.hora(sello_.contados()) >= horaNs; }, espera);
     vaciando_.store(false, std::memory_order_release);
-    if (alBloque_) soltarRetenidos();
+    if (alBloque_) concluirRetenidos();
 }
 
-void CapturaPulso::soltarRetenidos() {
-    retencion_.soltar([this](const float* muestras, std::size_t frames, std::uint64_t primerFrame) {
+void CapturaPulso::soltarRetenidos(std::uint64_t hasta) {
+    retencion_.soltarHasta(hasta, [this](const float* muestras, std::size_t frames, std::uint64_t primerFrame) {
         alBloque_(muestras, frames, sello_.hora(primerFrame));
     });
 }
 
+void CapturaPulso::concluirRetenidos() {
+    while (sello_.concluir()) soltarRetenidos(sello_.decididos());
+    soltarRetenidos();
+}
+
 void CapturaPulso::cerrarFlujo() {
     // With the loop's lock held, so no callback runs meanwhile and none runs afterwards. A
-    // stream closed while it was starting still hands on what it recorded.
-    if (alBloque_) soltarRetenidos();
+    // stream closed while it was starting, or while a lateness was under judgement, still hands
+    // on what it recorded.
+    if (alBloque_) concluirRetenidos();
     retencion_.vaciar();
     pa_stream_set_state_callback(flujo_, nullptr, nullptr);
     pa_stream_set_read_callback(flujo_, nullptr, nullptr);
@@ -203,7 +209,10 @@ void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
             const auto* bloque = static_cast<const float*>(muestras);
             const std::uint64_t primerFrame = self->sello_.contados();
             self->sello_.sellar(llegada, edad, frames, cola);
-            if (self->sello_.asentado() || !self->retencion_.guardar(bloque, frames, primerFrame)) {
+            // What the timeline has decided goes on; the rest waits for evidence, unless it
+            // would not fit (then all of it goes as the timeline now places it).
+            self->soltarRetenidos(self->sello_.decididos());
+            if (primerFrame < self->sello_.decididos() || !self->retencion_.guardar(bloque, frames, primerFrame)) {
                 self->soltarRetenidos();
                 self->alBloque_(bloque, frames, self->sello_.hora(primerFrame));
             }

@@ -99,8 +99,10 @@ private:
     // The source to record from now (see DispositivosPulso::fuente); throws ErrorPulso.
     QString fuenteActual();
     void cerrarFlujo();
-    // Hands the kept buffers of a starting stream on, stamped as the timeline now places them.
-    void soltarRetenidos();
+    // Hands the kept buffers before frame `hasta` on, stamped as the timeline now places them.
+    void soltarRetenidos(std::uint64_t hasta = UINT64_MAX);
+    // The stream ends: hands every kept buffer on, a lateness still under judgement as lost.
+    void concluirRetenidos();
     static void alLeer(pa_stream* flujo, std::size_t bytes, void* datos);
     static void alEstadoFlujo(pa_stream* flujo, void* datos);
 

@@ -16,4 +16,14 @@ bool RetencionDeArranque::guardar(const float* muestras, std::size_t frames, std
     return true;
 }
 
+void RetencionDeArranque::olvidar(std::size_t bloques, std::size_t muestras) noexcept {
+    // What is kept moves to the front: a copy within storage taken at construction.
+    std::copy(muestras_.begin() + static_cast<std::ptrdiff_t>(muestras), muestras_.begin() + static_cast<std::ptrdiff_t>(usados_),
+              muestras_.begin());
+    std::copy(bloques_.begin() + static_cast<std::ptrdiff_t>(bloques), bloques_.begin() + static_cast<std::ptrdiff_t>(cuantos_),
+              bloques_.begin());
+    usados_ -= muestras;
+    cuantos_ -= bloques;
+}
+
 }  // namespace plataforma

@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace plataforma {
 
 // The buffers of a stream kept while its timeline has not decided where they lie
-// (SelloDeBloques::asentado): a start whose first deliveries came late, a lateness under
+// (SelloDeBloques::decididos): a start whose first deliveries came late, a lateness under
 // judgement. They are then stamped where their audio belongs rather than where they arrived.
 // All storage is taken at construction, so keeping and handing on are real-time safe.
 class RetencionDeArranque {
@@ -22,15 +23,22 @@ public:
     bool guardar(const float* muestras, std::size_t frames, std::uint64_t primerFrame) noexcept;
     bool vacia() const noexcept { return cuantos_ == 0; }
 
-    // Hands every kept buffer on in order, as (samples, frames, first frame), and forgets them.
+    // Hands every kept buffer whose first frame comes before `limite` on in order, as (samples,
+    // frames, first frame), and forgets them; those after are kept.
+    template <class F>
+    void soltarHasta(std::uint64_t limite, F&& entregar) noexcept {
+        std::size_t n = 0;
+        std::size_t muestras = 0;
+        for (; n < cuantos_ && bloques_[n].primerFrame < limite; ++n) {
+            entregar(muestras_.data() + muestras, bloques_[n].frames, bloques_[n].primerFrame);
+            muestras += bloques_[n].frames * static_cast<std::size_t>(canales_);
+        }
+        olvidar(n, muestras);
+    }
+    // Hands every kept buffer on.
     template <class F>
     void soltar(F&& entregar) noexcept {
-        const float* p = muestras_.data();
-        for (std::size_t i = 0; i < cuantos_; ++i) {
-            entregar(p, bloques_[i].frames, bloques_[i].primerFrame);
-            p += bloques_[i].frames * static_cast<std::size_t>(canales_);
-        }
-        vaciar();
+        soltarHasta(UINT64_MAX, std::forward<F>(entregar));
     }
     void vaciar() noexcept {
         cuantos_ = 0;
@@ -38,6 +46,9 @@ public:
     }
 
 private:
+    // Forgets the first `bloques` kept buffers, which hold `muestras` samples.
+    void olvidar(std::size_t bloques, std::size_t muestras) noexcept;
+
     struct Bloque {
         std::size_t frames;
         std::uint64_t primerFrame;

@@ -250,11 +250,12 @@ TEST_F(DosPistasTest, FramesLostByAStalledWriterBecomeSilenceInPlace) {
     DosPistas escritor(grabar(5.0));
     auto mic = std::make_shared<Entrada>(origenNs, 16000, Entrada::Mezcla::primero);
     escritor.entregar(Pista::mic, mic);
-    Fuente{*mic, 1, 440, 0, 12.0}.alimentar();  // two seconds more than the ring holds
+    const double segundos = Entrada::segundosAnillo + 2;  // two seconds more than the ring holds
+    Fuente{*mic, 1, 440, 0, segundos}.alimentar();
     const auto trozos = escritor.terminar();
     EXPECT_EQ(escritor.framesPerdidos(), 2 * 16000);
-    ASSERT_THAT(trozos, SizeIs(3));
-    EXPECT_DOUBLE_EQ(trozos[2].segundos, 2.0);
+    ASSERT_THAT(trozos, SizeIs(static_cast<std::size_t>(std::ceil(segundos / 5.0))));
+    EXPECT_DOUBLE_EQ(trozos.back().segundos, std::fmod(segundos, 5.0));
     const auto audio = pruebas::decodificar(trozos[0].archivo.toLocalFile());
     EXPECT_LT(rms(tramo(audio, 0.1, 1.9)), 0.001);
     EXPECT_GT(rms(tramo(audio, 2.1, 4.9)), 0.05);
