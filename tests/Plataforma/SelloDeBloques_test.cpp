@@ -1,16 +1,20 @@
 #include "Plataforma/Audio/SelloDeBloques.h"
 
+#include "Plataforma/Audio/RetencionDeArranque.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+using plataforma::RetencionDeArranque;
 using plataforma::SelloDeBloques;
 
 namespace {
@@ -114,39 +118,40 @@ std::vector<Entrega> entregas(const Flujo& flujo, unsigned semilla) {
     return lista;
 }
 
-// Feeds the stream to a timeline as the capture does: buffers are kept while their times are
-// undecided (up to the capture's limit), and stamped once they are; the frames already in
-// behind a buffer (those that arrive at the same moment) are its queue.
+// Feeds the stream to a timeline as the capture does, through the capture's own retention:
+// buffers are kept while their times are undecided (up to the capture's limit), and stamped the
+// moment they are; the frames already in behind a buffer (those that arrive at the same moment)
+// are its queue.
 std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7) {
     const std::vector<Entrega> lista = entregas(flujo, semilla);
     SelloDeBloques sello(kFrecuencia);
+    RetencionDeArranque retencion(static_cast<std::size_t>(SelloDeBloques::retencionMaximaNs / kMs * kFrecuencia / 1000), 1);
+    std::vector<float> muestras;
     std::vector<Bloque> bloques;
-    struct Pendiente {
-        std::uint64_t frame;
-        std::int64_t verdad;
-        std::size_t frames;
-    };
-    std::vector<Pendiente> pendientes;
-    std::size_t retenidos = 0;
-    // Hands on the kept buffers before frame `hasta`, or all of them.
-    const auto soltar = [&](std::uint64_t hasta) {
-        std::size_t n = 0;
-        for (; n < pendientes.size() && pendientes[n].frame < hasta; ++n) {
-            bloques.push_back({sello.hora(pendientes[n].frame), pendientes[n].verdad, pendientes[n].frames});
-            retenidos -= pendientes[n].frames;
-        }
-        pendientes.erase(pendientes.begin(), pendientes.begin() + static_cast<std::ptrdiff_t>(n));
+    // The truth of each kept buffer, by its first frame, oldest first.
+    std::map<std::uint64_t, std::pair<std::int64_t, std::size_t>> verdades;
+    const auto hora = [&](std::uint64_t frame) { return sello.hora(frame); };
+    const auto soltar = [&](bool todo) {
+        retencion.sellarHasta(todo ? UINT64_MAX : sello.decididos(), hora);
+        retencion.soltarSellados([&](const float*, std::size_t frames, std::int64_t horaNs) {
+            const auto it = verdades.begin();
+            EXPECT_EQ(it->second.second, frames);
+            bloques.push_back({horaNs, it->second.first, frames});
+            verdades.erase(it);
+            return true;
+        });
     };
     // A stream that closes hands on what it kept, a lateness still under judgement as lost.
     const auto cerrar = [&] {
-        while (sello.concluir()) soltar(sello.decididos());
-        soltar(UINT64_MAX);
+        while (sello.concluir()) soltar(false);
+        soltar(true);
     };
     for (std::size_t i = 0; i < lista.size(); ++i) {
         const Entrega& e = lista[i];
         if (e.nuevoFlujo) {
             cerrar();
             sello.reiniciar();
+            retencion.vaciar();
         }
         std::size_t cola = 0;
         for (std::size_t j = i + 1; j < lista.size() && lista[j].llegada <= e.llegada && !lista[j].nuevoFlujo; ++j)
@@ -154,15 +159,17 @@ std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7) {
         if (e.informado > 0) sello.saltar(e.informado);
         const std::uint64_t frame = sello.contados();
         sello.sellar(e.llegada, e.latencia, e.frames, cola);
-        soltar(sello.decididos());
-        const bool cabe = static_cast<std::int64_t>((retenidos + e.frames) * kS / kFrecuencia) <= SelloDeBloques::retencionMaximaNs;
-        if (frame >= sello.decididos() && cabe) {
-            pendientes.push_back({frame, e.verdad, e.frames});
-            retenidos += e.frames;
-            continue;
+        soltar(false);
+        muestras.resize(e.frames);
+        if (retencion.vacia() && frame < sello.decididos()) {
+            bloques.push_back({sello.hora(frame), e.verdad, e.frames});
+        } else if (retencion.guardar(muestras.data(), e.frames, frame)) {
+            verdades[frame] = {e.verdad, e.frames};
+            soltar(false);
+        } else {
+            soltar(true);
+            bloques.push_back({sello.hora(frame), e.verdad, e.frames});
         }
-        soltar(UINT64_MAX);
-        bloques.push_back({sello.hora(frame), e.verdad, e.frames});
     }
     cerrar();
     return bloques;
