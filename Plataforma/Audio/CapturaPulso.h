@@ -48,8 +48,9 @@ public:
     // On the loop's real-time path: the samples of one buffer (`canales` interleaved), its
     // frame count, and the CLOCK_MONOTONIC time of its first frame (relojAudioNs), estimated
     // along the stream's frames (SelloDeBloques). Buffers whose place is still undecided (a
-    // starting stream's first ones, a lateness under judgement) come once it is decided. It
-    // must not allocate, lock or log.
+    // starting stream's first ones, a lateness under judgement) come once it is decided, with
+    // the time given then, and as fast as the receiver has room (Oyente::cabe). It must not
+    // allocate, lock or log.
     using AlBloque = std::function<void(const float* muestras, std::size_t frames, std::int64_t horaNs)>;
     // What the receiver of the buffers tells and is told besides, on the same path and under
     // the same rules (both optional):

@@ -57,13 +57,12 @@ TEST(RetencionDeArranque, SueltaLoSelladoConLaHoraDeSuDecision) {
 // A receiver without room stops the handing on: the refused buffer and those after it stay
 // kept, in order, and go on once it takes them again; what went makes room at the end.
 TEST(RetencionDeArranque, SeDetieneCuandoElReceptorNoTieneSitio) {
-    RetencionDeArranque retencion(6, 1);
-    const std::vector<float> a{1, 2};
-    const std::vector<float> b{3, 4};
-    const std::vector<float> c{5, 6};
-    EXPECT_TRUE(retencion.guardar(a.data(), 2, 0));
-    EXPECT_TRUE(retencion.guardar(b.data(), 2, 2));
-    EXPECT_TRUE(retencion.guardar(c.data(), 2, 4));
+    constexpr std::size_t n = RetencionDeArranque::framesMinimos;  // buffers of their own
+    RetencionDeArranque retencion(3 * n, 1);
+    const auto bloque = [](float valor) { return std::vector<float>(n, valor); };
+    EXPECT_TRUE(retencion.guardar(bloque(1).data(), n, 0));
+    EXPECT_TRUE(retencion.guardar(bloque(2).data(), n, n));
+    EXPECT_TRUE(retencion.guardar(bloque(3).data(), n, 2 * n));
     const auto hora = [](std::uint64_t frame) { return static_cast<std::int64_t>(frame); };
     retencion.sellarHasta(UINT64_MAX, hora);
     std::vector<Visto> vistos;
@@ -71,18 +70,16 @@ TEST(RetencionDeArranque, SeDetieneCuandoElReceptorNoTieneSitio) {
     ASSERT_EQ(vistos.size(), 1u);
     EXPECT_FALSE(retencion.vacia());
     // The first buffer's room is used again, behind what is still kept.
-    EXPECT_TRUE(retencion.guardar(a.data(), 2, 6));
-    EXPECT_FALSE(retencion.guardar(c.data(), 1, 8));  // full again
+    EXPECT_TRUE(retencion.guardar(bloque(4).data(), n, 3 * n));
+    EXPECT_FALSE(retencion.guardar(bloque(5).data(), n, 4 * n));  // full again
     retencion.sellarHasta(UINT64_MAX, hora);
     retencion.soltarSellados(receptor(vistos, 1));
-    std::vector<float> todas;
-    std::vector<std::int64_t> horas;
-    for (const Visto& v : vistos) {
-        todas.insert(todas.end(), v.muestras.begin(), v.muestras.end());
-        horas.push_back(v.horaNs);
+    ASSERT_EQ(vistos.size(), 4u);
+    for (std::size_t i = 0; i < vistos.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(vistos[i].muestras, bloque(static_cast<float>(i + 1)));
+        EXPECT_EQ(vistos[i].horaNs, static_cast<std::int64_t>(i * n));
     }
-    EXPECT_EQ(todas, (std::vector<float>{1, 2, 3, 4, 5, 6, 1, 2}));
-    EXPECT_EQ(horas, (std::vector<std::int64_t>{0, 2, 4, 6}));
     EXPECT_TRUE(retencion.vacia());
 }
 
