@@ -364,7 +364,9 @@ std::vector<Caso> casos() {
     }
     for (const std::int64_t en : {-1 * kS, 2 * kS, 20 * kS}) {
         // Buffers of 200 ms whose deliveries swing by 100 ms either way; a loss while the start
-        // is still settling, or later.
+        // is still settling, or later. With the swing drawn otherwise, a loss that comes before
+        // twelve calm buffers have settled the start may leave a stamp just past the tolerance
+        // (about 52 ms, two draws of forty): the start is judged together with the loss then.
         Flujo f;
         f.frames = 3200;
         f.vaiven = 200 * kMs;
@@ -421,13 +423,16 @@ TEST(SelloDeBloques, PatronesDeLlegada) {
 }
 
 // A start whose 200-ms buffers swing by 100 ms either way is placed within seconds, however its
-// first deliveries fell: the writer does not wait long for its audio.
+// first deliveries fell: the writer does not wait long for its audio (about 4 s on average, at
+// most 7 s over these draws).
 TEST(SelloDeBloques, ArranqueConVaivenSeAsientaPronto) {
     Flujo f;
     f.frames = 3200;
     f.vaiven = 200 * kMs;
     f.duracion = 30 * kS;
-    for (unsigned semilla = 1; semilla <= 40; ++semilla) {
+    constexpr unsigned semillas = 40;
+    std::int64_t total = 0;
+    for (unsigned semilla = 1; semilla <= semillas; ++semilla) {
         SelloDeBloques sello(kFrecuencia);
         std::int64_t asentado = -1;
         for (const Entrega& e : entregas(f, semilla)) {
@@ -438,7 +443,9 @@ TEST(SelloDeBloques, ArranqueConVaivenSeAsientaPronto) {
             }
         }
         EXPECT_TRUE(asentado >= 0 && asentado <= 8 * kS) << "semilla " << semilla << ": " << asentado / kMs << " ms";
+        total += asentado;
     }
+    EXPECT_LE(total / semillas, 5 * kS) << "media " << total / semillas / kMs << " ms";
 }
 
 // Both streams of a recording held back together by a busy machine: each stays with its
