@@ -103,7 +103,8 @@ public:
     // The source `montar` would choose now; none when the server cannot say or has none.
     std::optional<QString> dispositivoPorDefecto();
 
-    // Buffers and frames delivered to AlBloque, and frames the server reported lost (holes).
+    // Buffers and frames received from the server (all handed to AlBloque, some later, short
+    // pieces joined to the buffer before them), and frames it reported lost (holes).
     std::uint64_t bloques() const { return bloques_.load(std::memory_order_relaxed); }
     std::uint64_t frames() const { return frames_.load(std::memory_order_relaxed); }
     std::uint64_t perdidos() const { return perdidos_.load(std::memory_order_relaxed); }
