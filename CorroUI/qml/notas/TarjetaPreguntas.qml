@@ -69,7 +69,9 @@ Rectangle {
                     selectionColor: Qt.alpha(Theme.verde, 0.4)
                     font.pixelSize: Theme.letraBody
                     clip: true
-                    focus: (tarjeta.modelo?.escribiendo ?? false)
+                    // Focus is given, never bound: notes that change underneath (a save coming
+                    // back) must not take the keyboard from someone typing an answer.
+                    Component.onCompleted: if (tarjeta.modelo?.escribiendo ?? false) forceActiveFocus()
                     Accessible.role: Accessible.EditableText
                     Accessible.name: (tarjeta.modelo?.preguntaActual ?? "")
                     onTextEdited: if (tarjeta.modelo) tarjeta.modelo.respuesta = text

@@ -303,6 +303,29 @@ TEST_F(Estados, Acta) {
     }
 }
 
+// Notes that change underneath (a save coming back) leave the keyboard with someone typing an
+// answer: the rest of what they type, and Return, still reach the answer.
+TEST_F(Estados, LaRespuestaConservaElTecladoSiCambianLasNotas) {
+    auto m = crear(dependencias());
+    const QUuid id = QUuid::createUuid();
+    pruebas::esperar(m->guardar(actaCompleta(id), actaCompleta(id)));
+    VentanaDePrueba v(notas, {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())},
+                              {QStringLiteral("idActa"), id.toString(QUuid::WithoutBraces)}},
+                      {620, 760});
+    QQuickItem* campo = v.item(QStringLiteral("respuesta"));
+    v.clic(campo);
+    for (const char c : std::string("Ana ")) QTest::keyClick(&v.ventana(), c);
+    pruebas::esperar(m->cambiarActa(id, [](ActaLista a) {
+        a.resumen = QStringLiteral("Resumen revisado en el servidor.");
+        return a;
+    }));
+    ASSERT_EQ(m->actas().at(id).resumen, QStringLiteral("Resumen revisado en el servidor."));
+    EXPECT_TRUE(campo->hasActiveFocus());
+    for (const char c : std::string("y Luis")) QTest::keyClick(&v.ventana(), c);
+    QTest::keyClick(&v.ventana(), Qt::Key_Return);
+    ASSERT_TRUE(pruebas::esperarQue([&] { return m->actas().at(id).markdown.contains(QStringLiteral("Ana y Luis")); }));
+}
+
 TEST_F(Estados, VentanaDelActaSeReutiliza) {
     auto m = crear(dependencias());
     const QUuid una = QUuid::createUuid();
