@@ -1,6 +1,7 @@
 #include "Plataforma/Audio/SelloDeBloques.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plataforma {
 
@@ -11,48 +12,102 @@ std::int64_t SelloDeBloques::duracionNs(std::uint64_t frames) const noexcept {
 void SelloDeBloques::reiniciar() noexcept {
     anclado_ = false;
     asentado_ = false;
-    juzgando_ = false;
+    escalones_ = 0;
     contados_ = 0;
     base_.reset();
+    baseAnterior_.reset();
+    baseActual_.reset();
 }
 
-void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t pausa) noexcept {
-    // A stall, or a line that falls by more than jitter (a backlog coming in), says the start
-    // is not known yet: it is known after a calm stretch, however long the first buffers took.
-    if (pausa > paradaNs || linea_ - cota > umbralNs) calmaDesde_ = llegadaNs;
+void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t inexplicado) noexcept {
+    // A buffer far later than the one before (a stall: a backlog may follow, or frames never came), or
+    // a line that has fallen by more than jitter since the calm began (a backlog coming in, or
+    // swings that had not shown their earliest yet), says the start is not known yet: it is known
+    // after a calm stretch, however long the first buffers took.
+    const std::int64_t antes = linea_;
     linea_ = std::min(linea_, cota);
-    if (llegadaNs - calmaDesde_ >= arranqueNs) asentado_ = true;
+    inexplicado += antes - linea_;
+    const std::int64_t salto = cota - std::exchange(cotaAnterior_, cota);
+    if (salto > paradaNs || lineaEnCalma_ - cota > umbralNs) {
+        calmaDesde_ = llegadaNs;
+        bloquesEnCalma_ = 0;
+        lineaEnCalma_ = linea_;
+        calmaFrame_ = contados_;
+        calmaInexplicado_ = inexplicado;
+        calmaTarde_ = cota - linea_;
+    }
+    calmaInexplicado_ = std::min(calmaInexplicado_, inexplicado);
+    calmaTarde_ = std::min(calmaTarde_, cota - linea_);
+    if (llegadaNs - calmaDesde_ < arranqueNs || ++bloquesEnCalma_ < bloquesDeArranque) return;
+    asentado_ = true;
+    // The calm came all later than the line, and nothing accounts for it: judged like any
+    // lateness, from where the calm began.
+    if (calmaInexplicado_ > umbralNs) escalon_[escalones_++] = {calmaFrame_, calmaDesde_, calmaInexplicado_, calmaTarde_};
+}
+
+void SelloDeBloques::informado(std::int64_t llegadaNs, std::int64_t espera, std::int64_t tarde) noexcept {
+    // A buffer on the line tells what the stream reports when nothing holds it back; a late one
+    // only when it reports less.
+    if (tarde > umbralNs && base_ && espera >= *base_) return;
+    baseActual_ = std::min(baseActual_.value_or(espera), espera);
+    if (llegadaNs - ventanaDesde_ >= ventanaInformesNs) {
+        baseAnterior_ = baseActual_;
+        baseActual_.reset();
+        ventanaDesde_ = llegadaNs;
+    }
+    base_ = std::min(baseAnterior_.value_or(espera), baseActual_.value_or(espera));
 }
 
 void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept {
-    if (!juzgando_) {
-        juzgando_ = true;
-        juzgandoDesde_ = llegadaNs;
-        inexplicadoMinimo_ = inexplicado;
-        tardeMinimo_ = tarde;
-        return;
+    // The frames of every step that lies as high as this buffer, or higher, lie no later than
+    // this buffer says: they join its step, which keeps the oldest frame and arrival. A buffer
+    // back on the line so ends every judgement: those frames were held back, not lost.
+    Escalon nuevo{contados_, llegadaNs, inexplicado, tarde};
+    while (escalones_ > 0 && escalon_[escalones_ - 1].nivel >= inexplicado) {
+        --escalones_;
+        nuevo.frame = escalon_[escalones_].frame;
+        nuevo.desde = escalon_[escalones_].desde;
+        nuevo.tarde = std::min(nuevo.tarde, escalon_[escalones_].tarde);
     }
-    inexplicadoMinimo_ = std::min(inexplicadoMinimo_, inexplicado);
-    tardeMinimo_ = std::min(tardeMinimo_, tarde);
-    if (tarde <= umbralNs || inexplicadoMinimo_ <= umbralNs) {
-        // Caught up, or the reports now say it was held back: late, not lost.
-        juzgando_ = false;
-    } else if (llegadaNs - juzgandoDesde_ >= confirmacionNs) {
-        // Delivering at its pace, later than anything accounts for, and no catch-up: those
-        // frames never came. How many, the arrivals say: a source that comes back from a
-        // dropout reports a longer latency for a while (PulseAudio's by about 90 ms), which
-        // would leave part of the hole unfilled.
-        linea_ += tardeMinimo_;
-        perdido_ += tardeMinimo_;
-        juzgando_ = false;
+    // This buffer's arrival bounds the frames of every step before it.
+    for (std::size_t i = 0; i < escalones_; ++i) escalon_[i].tarde = std::min(escalon_[i].tarde, tarde);
+    const std::int64_t nivel = escalones_ > 0 ? escalon_[escalones_ - 1].nivel : 0;
+    if (inexplicado > nivel + (escalones_ > 0 ? pasoNs : umbralNs) && escalones_ < escalonesMaximos)
+        escalon_[escalones_++] = nuevo;
+    // Delivering at its pace for `confirmacionNs`, never earlier than the oldest step says, and
+    // later than anything accounts for: its frames never came.
+    while (escalones_ > 0 && llegadaNs - escalon_[0].desde >= confirmacionNs) perderPrimero();
+}
+
+void SelloDeBloques::perderPrimero() noexcept {
+    // How many frames never came, the arrivals say: a source that comes back from a dropout
+    // reports a longer latency for a while (PulseAudio's by about 90 ms), which would leave part
+    // of the hole unfilled if the reports said.
+    const std::int64_t subida = escalon_[0].tarde;
+    linea_ += subida;
+    perdido_ += subida;
+    std::size_t quedan = 0;
+    for (std::size_t i = 1; i < escalones_; ++i) {
+        // What is left of a higher step after the rise may be within jitter: decided then.
+        const Escalon& e = escalon_[i];
+        if (e.nivel - subida > umbralNs) escalon_[quedan++] = {e.frame, e.desde, e.nivel - subida, e.tarde - subida};
     }
+    escalones_ = quedan;
+}
+
+bool SelloDeBloques::concluir() noexcept {
+    if (escalones_ == 0 || ultimaLlegada_ - escalon_[0].desde < conclusionNs) return false;
+    perderPrimero();
+    return true;
 }
 
 std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs,
                                     std::size_t frames, std::size_t cola) noexcept {
     const std::int64_t duracion = duracionNs(frames);
-    // The latest time frame 0 can have been captured, as this buffer's arrival tells.
+    // The latest time frame 0 can have been captured, as this buffer's arrival and the frames
+    // behind it tell, and as its arrival alone tells.
     const std::int64_t cota = llegadaNs - duracionNs(contados_ + frames + cola);
+    const std::int64_t cotaPropia = llegadaNs - duracionNs(contados_ + frames);
     // How long after its last frame the buffer arrived, as the server reports it.
     std::optional<std::int64_t> espera;
     if (latenciaNs) espera = *latenciaNs - duracion;
@@ -62,24 +117,33 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         linea_ = cota;
         ultimaLlegada_ = llegadaNs;
         calmaDesde_ = llegadaNs;
+        lineaEnCalma_ = cota;
+        cotaAnterior_ = cota;
+        bloquesEnCalma_ = 0;
+        calmaFrame_ = 0;
+        calmaInexplicado_ = 0;
+        calmaTarde_ = 0;
+        ventanaDesde_ = llegadaNs;
         base_ = espera;
     }
     const std::int64_t pausa = llegadaNs - ultimaLlegada_;
     ultimaLlegada_ = llegadaNs;
     // How much later than the line the buffer comes, and how much of that its report does not
-    // account for as having been held back.
+    // account for as having been held back. A report speaks of its own buffer's arrival, never of
+    // the frames queued behind it: a backlog that follows a loss explains its own wait, not the
+    // frames that never came.
     const std::int64_t tarde = cota - linea_;
     const std::int64_t retenido = espera && base_ ? std::max<std::int64_t>(*espera - *base_, 0) : 0;
-    const std::int64_t inexplicado = tarde - retenido;
-    if (espera) base_ = base_ ? std::min(*base_, *espera) : *espera;
+    const std::int64_t inexplicado = std::min(tarde, cotaPropia - linea_ - retenido);
+    if (espera) informado(llegadaNs, *espera, tarde);
 
     if (!asentado_) {
-        arrancando(llegadaNs, cota, pausa);
+        arrancando(llegadaNs, cota, inexplicado);
     } else if (tarde < 0) {
         // Earlier than the line allows: the line was late (a device clock faster than ours).
         linea_ = cota;
-        juzgando_ = false;
-    } else if (juzgando_ || inexplicado > umbralNs) {
+        escalones_ = 0;
+    } else if (escalones_ > 0 || inexplicado > umbralNs) {
         juzgar(llegadaNs, tarde, inexplicado);
     } else if (inexplicado > 0) {
         // A device clock slower than ours, or a small loss: followed, never past the arrival.
