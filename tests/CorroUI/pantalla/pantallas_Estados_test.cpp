@@ -49,6 +49,13 @@ Item {
 
 QVariantMap con(AppModel& m) { return {{QStringLiteral("app"), QVariant::fromValue<QObject*>(&m)}}; }
 
+// The notes view of meeting `id`, with `m` behind it.
+QVariantMap conActa(AppModel& m, const QUuid& id) {
+    QVariantMap propiedades = con(m);
+    propiedades.insert(QStringLiteral("idActa"), id.toString(QUuid::WithoutBraces));
+    return propiedades;
+}
+
 class Estados : public pruebas::ConModelo {
 protected:
     // The notes window the model opens itself has an engine of its own.
@@ -278,9 +285,7 @@ TEST_F(Estados, Acta) {
         auto m = crear(dependencias());
         const QUuid id = QUuid::createUuid();
         pruebas::esperar(m->guardar(actaCompleta(id), actaCompleta(id)));
-        VentanaDePrueba v(notas, {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())},
-                                  {QStringLiteral("idActa"), id.toString(QUuid::WithoutBraces)}},
-                          {620, 760});
+        VentanaDePrueba v(notas, conActa(*m, id), {620, 760});
         // Outside text stays text: the title's tags are shown, not applied.
         EXPECT_EQ(v.item(QStringLiteral("tituloActa"))->property("text").toString(), actaCompleta(id).titulo);
         EXPECT_EQ(v.item(QStringLiteral("contador"))->property("text").toString(), locf("%lld de %lld", {qint64(1), qint64(2)}));
@@ -309,9 +314,7 @@ TEST_F(Estados, LaRespuestaConservaElTecladoSiCambianLasNotas) {
     auto m = crear(dependencias());
     const QUuid id = QUuid::createUuid();
     pruebas::esperar(m->guardar(actaCompleta(id), actaCompleta(id)));
-    VentanaDePrueba v(notas, {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m.get())},
-                              {QStringLiteral("idActa"), id.toString(QUuid::WithoutBraces)}},
-                      {620, 760});
+    VentanaDePrueba v(notas, conActa(*m, id), {620, 760});
     QQuickItem* campo = v.item(QStringLiteral("respuesta"));
     v.clic(campo);
     for (const char c : std::string("Ana ")) QTest::keyClick(&v.ventana(), c);
