@@ -185,9 +185,12 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
         ASSERT_TRUE(antes != clics.rend() && despues != clics.end());
         bordes.emplace_back(*antes, *despues);
     }
-    // A click lasts 10 ms; the stretches end just past one and begin just before one.
+    // A click lasts 10 ms; the stretches end just past one and begin just before one. The first
+    // begins past the track's first click, and a second in at the soonest: a stream that starts
+    // late begins with silence, or in the middle of a click.
     constexpr std::int64_t kClic = kHzPistas / 100;
-    std::int64_t desde = kHzPistas;
+    ASSERT_FALSE(clics.empty());
+    std::int64_t desde = std::max<std::int64_t>(kHzPistas, clics.front() + kClic);
     std::optional<pruebas::FrenteAReferencia> previo;
     for (std::size_t i = 0; i <= bordes.size(); ++i) {
         const std::int64_t hasta = i < bordes.size() ? bordes[i].first + kClic : static_cast<std::int64_t>(pista.size()) - kHzPistas / 2;
@@ -228,8 +231,11 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
 // Both tracks hear the sink that drops out as in kCortesDelSistema (the microphone hears what
 // it plays). Records through the tool beside plain recordings of both sources and judges each
 // track against its own, and the distance between the tracks, which the dropouts do not move.
+// All of it on a sound server of its own: suspending its speaker touches no other test's sound,
+// and the server goes with the test, leaving nothing behind.
 void grabarConCortesDelSistema() {
-    pruebas::SinSonidoAlTerminar sinSonido;
+    const pruebas::ServidorPulsoPropio servidor;
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
     pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
     pruebas::Referencia deAltavoz(QStringLiteral("altavoz.monitor"));
     pruebas::Referencia delMicrofono(QLatin1String(pruebas::MicrofonoQueOye::fuente));
@@ -246,11 +252,19 @@ void grabarConCortesDelSistema() {
     const auto clicsSistema = pruebas::clics(grabada.pistas.sistema, kHzPistas);
     const auto final = static_cast<std::int64_t>(std::min(grabada.pistas.mic.size(), grabada.pistas.sistema.size())) - kHzPistas / 2;
     // Each dropout may place each track anew within the aligner's tolerance: the distance stays
-    // within it, not fixed.
-    const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, 2 * kHzPistas, final);
-    std::printf("[ cifras   ] distancia entre las pistas: a lo sumo %.1f ms (a los %.1f s), variación %.1f ms\n", d.maximoMs,
-                d.enSegundo, d.dispersionMs);
-    EXPECT_LE(d.maximoMs, pruebas::kToleranciaMs) << "a los " << d.enSegundo << " s";
+    // within it, not fixed. It is judged clear of the dropouts, from a second after one ends to
+    // half a second before the next is asked for: across a gap, a click whose twin fell just
+    // inside the other track's silence would pair with one a second away.
+    std::int64_t desde = 2 * kHzPistas;
+    for (std::size_t i = 0; i <= grabada.momentos.size(); ++i) {
+        const std::int64_t hasta = i < grabada.momentos.size() ? grabada.enPista(grabada.momentos[i].pedido) - kHzPistas / 2 : final;
+        const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, desde, hasta);
+        std::printf("[ cifras   ] distancia entre las pistas de %.1f a %.1f s: a lo sumo %.1f ms (a los %.1f s), variación %.1f ms\n",
+                    static_cast<double>(desde) / kHzPistas, static_cast<double>(hasta) / kHzPistas, d.maximoMs, d.enSegundo,
+                    d.dispersionMs);
+        EXPECT_LE(d.maximoMs, pruebas::kToleranciaMs) << "a los " << d.enSegundo << " s";
+        if (i < grabada.momentos.size()) desde = grabada.enPista(grabada.momentos[i].vuelto) + kHzPistas;
+    }
 }
 
 class CortesDeFuente : public testing::Test {
@@ -270,9 +284,11 @@ TEST_F(CortesDeFuente, ElMicrofonoQueSeCortaSigueEnSuSitioConTodosLosNucleosOcup
     grabarConCortes();
 }
 
-TEST_F(CortesDeFuente, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHueco) { grabarConCortesDelSistema(); }
+// The output's dropouts are made on a PulseAudio server of the test's own, whichever server the
+// session runs.
+TEST(CortesDeSalida, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHueco) { grabarConCortesDelSistema(); }
 
-TEST_F(CortesDeFuente, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHuecoConTodosLosNucleosOcupados) {
+TEST(CortesDeSalida, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHuecoConTodosLosNucleosOcupados) {
     const pruebas::NucleosOcupados ocupados;
     grabarConCortesDelSistema();
 }
