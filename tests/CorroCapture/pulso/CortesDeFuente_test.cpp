@@ -175,38 +175,48 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
                                 [x](std::int64_t a, std::int64_t b) { return std::abs(a - x) < std::abs(b - x); }) -
                deReferencia.begin();
     };
+    // A click lasts 10 ms. The sound stops and comes back at any point of one, so the clicks on
+    // the edges of a dropout may be cut, rising late or trailing into its silence.
+    constexpr std::int64_t kClic = kHzPistas / 100;
     // The clicks on either side of each dropout, found by the silence it left in the track.
-    std::vector<std::pair<std::int64_t, std::int64_t>> bordes;
+    struct Borde {
+        std::int64_t antes;
+        std::int64_t despues;
+        bool cortado;  // the silence began within the click before it
+    };
+    std::vector<Borde> bordes;
     for (const Momentos& m : grabada.momentos) {
         const pruebas::Tramo hueco =
             pruebas::silencioMayor(pista, grabada.enPista(m.pedido) - kHzPistas / 2, grabada.enPista(m.vuelto) + kHzPistas);
         const auto antes = std::find_if(clics.rbegin(), clics.rend(), [&](std::int64_t c) { return c < hueco.desde; });
         const auto despues = std::find_if(clics.begin(), clics.end(), [&](std::int64_t c) { return c >= hueco.hasta; });
         ASSERT_TRUE(antes != clics.rend() && despues != clics.end());
-        bordes.emplace_back(*antes, *despues);
+        bordes.push_back({*antes, *despues, hueco.desde - *antes < kClic});
     }
-    // A click lasts 10 ms; the stretches end just past one and begin just before one. The first
-    // begins past the track's first click, and a second in at the soonest: a stream that starts
-    // late begins with silence, or in the middle of a click.
-    constexpr std::int64_t kClic = kHzPistas / 100;
+    // Each stretch begins past the click that ends a dropout and ends where the click before the
+    // next one rises, so that no cut click is judged as a moved one. The first begins past the
+    // track's first click, a second in at the soonest: a stream that starts late begins with
+    // silence, or in the middle of a click.
     ASSERT_FALSE(clics.empty());
     std::int64_t desde = std::max<std::int64_t>(kHzPistas, clics.front() + kClic);
     std::optional<pruebas::FrenteAReferencia> previo;
     for (std::size_t i = 0; i <= bordes.size(); ++i) {
-        const std::int64_t hasta = i < bordes.size() ? bordes[i].first + kClic : static_cast<std::int64_t>(pista.size()) - kHzPistas / 2;
+        const std::int64_t hasta = i < bordes.size() ? bordes[i].antes : static_cast<std::int64_t>(pista.size()) - kHzPistas / 2;
         // Where the stretch lies against the reference: after the previous one by the dropout between them.
         const std::int64_t cercaDe =
-            previo ? previo->desfase + (bordes[i - 1].second - bordes[i - 1].first) - kHzPistas : 0;
+            previo ? previo->desfase + (bordes[i - 1].despues - bordes[i - 1].antes) - kHzPistas : 0;
         const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, pista, referencia, {desde, hasta}, cercaDe);
         if (previo) {
             const Momentos& m = grabada.momentos[i - 1];
-            const auto [antes, despues] = bordes[i - 1];
+            const auto [antes, despues, cortado] = bordes[i - 1];
             double silencioMs = 0;
             for (const pruebas::Tramo& t : pruebas::silencios(pista, antes + kClic, despues, kHzPistas / 500))
                 silencioMs += static_cast<double>(t.hasta - t.desde) * 1000 / kHzPistas;
             const double movidoMs = static_cast<double>(f.desfase - previo->desfase) * 1000 / kHzPistas;
             const auto enReferencia = [&](std::int64_t c, const pruebas::FrenteAReferencia& suyo) { return indice(c - suyo.desfase); };
-            const auto saltados = enReferencia(despues, f) - enReferencia(antes, *previo) - 1;
+            // A click the dropout cut in two is both the last before it and the first after it.
+            const bool partido = cortado && enReferencia(despues, f) == enReferencia(antes, *previo);
+            const auto saltados = enReferencia(despues, f) - enReferencia(antes, *previo) - (partido ? 0 : 1);
             // What the server lost there for every stream, as the reference's clicks show: the
             // signal's lie whole seconds apart.
             const std::int64_t suyo = deReferencia[static_cast<std::size_t>(enReferencia(despues, f))] -
@@ -224,7 +234,7 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
             EXPECT_EQ(saltados, 0);
         }
         previo = f;
-        if (i < bordes.size()) desde = bordes[i].second - kClic;
+        if (i < bordes.size()) desde = bordes[i].despues + kClic;
     }
 }
 
@@ -251,17 +261,24 @@ void grabarConCortesDelSistema() {
     const auto clicsMic = pruebas::clics(grabada.pistas.mic, kHzPistas);
     const auto clicsSistema = pruebas::clics(grabada.pistas.sistema, kHzPistas);
     const auto final = static_cast<std::int64_t>(std::min(grabada.pistas.mic.size(), grabada.pistas.sistema.size())) - kHzPistas / 2;
-    // Each dropout may place each track anew within the aligner's tolerance: the distance stays
-    // within it, not fixed. It is judged clear of the dropouts, from a second after one ends to
-    // half a second before the next is asked for: across a gap, a click whose twin fell just
-    // inside the other track's silence would pair with one a second away.
+    // Before the first dropout the distance is the tracks' own: the test's microphone, a remapped
+    // source, holds part of its audio back by about one buffer, which no timeline can tell from
+    // capture time. Each dropout may place each track anew within the aligner's tolerance, so
+    // after each the distance lies within it of that one. It is judged clear of the dropouts, from
+    // a second after one ends to half a second before the next is asked for: across a gap, a
+    // click whose twin fell just inside the other track's silence would pair with one a second
+    // away.
+    const std::int64_t primero = grabada.enPista(grabada.momentos.front().pedido) - kHzPistas / 2;
+    ASSERT_GT(primero, 3 * kHzPistas);
+    const double base = distanciaEn(clicsSistema, clicsMic, (2 * kHzPistas + primero) / 2);
+    std::printf("[ cifras   ] antes de los cortes: sistema − micrófono %+.1f ms\n", base);
     std::int64_t desde = 2 * kHzPistas;
     for (std::size_t i = 0; i <= grabada.momentos.size(); ++i) {
         const std::int64_t hasta = i < grabada.momentos.size() ? grabada.enPista(grabada.momentos[i].pedido) - kHzPistas / 2 : final;
-        const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, desde, hasta);
-        std::printf("[ cifras   ] distancia entre las pistas de %.1f a %.1f s: a lo sumo %.1f ms (a los %.1f s), variación %.1f ms\n",
-                    static_cast<double>(desde) / kHzPistas, static_cast<double>(hasta) / kHzPistas, d.maximoMs, d.enSegundo,
-                    d.dispersionMs);
+        const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, desde, hasta, base);
+        std::printf("[ cifras   ] distancia entre las pistas de %.1f a %.1f s: %+.1f ms, a lo sumo %.1f ms de la de antes (a los %.1f s)\n",
+                    static_cast<double>(desde) / kHzPistas, static_cast<double>(hasta) / kHzPistas,
+                    distanciaEn(clicsSistema, clicsMic, (desde + hasta) / 2), d.maximoMs, d.enSegundo);
         EXPECT_LE(d.maximoMs, pruebas::kToleranciaMs) << "a los " << d.enSegundo << " s";
         if (i < grabada.momentos.size()) desde = grabada.enPista(grabada.momentos[i].vuelto) + kHzPistas;
     }
