@@ -40,6 +40,12 @@ struct Corte {
 const std::vector<Corte> kCortes = {{6, 0.1}, {11, 0.5}, {16, 0.9}, {21, 2.0}, {27, 3.5}, {35, 6.5}};
 constexpr double kSegundos = 47;
 
+// An output that drops out (a headset whose link sleeps): the sink suspended for a while, then
+// back. The server holds back what is played into it and sends its monitor nothing meanwhile,
+// so all that plays after comes later by the suspension.
+const std::vector<Corte> kCortesDelSistema = {{9, 0.5}, {15, 0.9}, {21, 2.0}, {28, 3.5}};
+constexpr double kSegundosSistema = 39;
+
 // When a device was suspended and back, on the clock the tool times its tracks with: pactl
 // answers once the server has done it, so each moment lies between the order and its answer.
 struct Momentos {
@@ -153,6 +159,131 @@ void grabarConCortes() {
     }
 }
 
+// One track of a recording whose output dropped out, against the plain recording of its
+// source, which lacks the dropouts (it got nothing meanwhile, as the recorder). Between
+// dropouts, from click to click, the track is its source's audio: nothing moved, silenced or
+// lost. At each dropout, between the clicks on either side of it, the track holds silence as
+// long as the sink was away, the clicks after it lie that much later against the reference than
+// those before, within the aligner's tolerance, and no click is lost there.
+void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, const std::vector<float>& referencia,
+                          const Grabada& grabada) {
+    SCOPED_TRACE(nombre);
+    const auto clics = pruebas::clics(pista, kHzPistas);
+    const auto deReferencia = pruebas::clics(referencia, kHzPistas);
+    const auto indice = [&](std::int64_t x) {
+        return std::min_element(deReferencia.begin(), deReferencia.end(),
+                                [x](std::int64_t a, std::int64_t b) { return std::abs(a - x) < std::abs(b - x); }) -
+               deReferencia.begin();
+    };
+    // A click lasts 10 ms. The sound stops and comes back at any point of one, so the clicks on
+    // the edges of a dropout may be cut, rising late or trailing into its silence.
+    constexpr std::int64_t kClic = kHzPistas / 100;
+    // The clicks on either side of each dropout, found by the silence it left in the track.
+    struct Borde {
+        std::int64_t antes;
+        std::int64_t despues;
+        bool cortado;  // the silence began within the click before it
+    };
+    std::vector<Borde> bordes;
+    for (const Momentos& m : grabada.momentos) {
+        const pruebas::Tramo hueco =
+            pruebas::silencioMayor(pista, grabada.enPista(m.pedido) - kHzPistas / 2, grabada.enPista(m.vuelto) + kHzPistas);
+        const auto antes = std::find_if(clics.rbegin(), clics.rend(), [&](std::int64_t c) { return c < hueco.desde; });
+        const auto despues = std::find_if(clics.begin(), clics.end(), [&](std::int64_t c) { return c >= hueco.hasta; });
+        ASSERT_TRUE(antes != clics.rend() && despues != clics.end());
+        bordes.push_back({*antes, *despues, hueco.desde - *antes < kClic});
+    }
+    // Each stretch begins past the click that ends a dropout and ends where the click before the
+    // next one rises, so that no cut click is judged as a moved one. The first begins past the
+    // track's first click, a second in at the soonest: a stream that starts late begins with
+    // silence, or in the middle of a click.
+    ASSERT_FALSE(clics.empty());
+    std::int64_t desde = std::max<std::int64_t>(kHzPistas, clics.front() + kClic);
+    std::optional<pruebas::FrenteAReferencia> previo;
+    for (std::size_t i = 0; i <= bordes.size(); ++i) {
+        const std::int64_t hasta = i < bordes.size() ? bordes[i].antes : static_cast<std::int64_t>(pista.size()) - kHzPistas / 2;
+        // Where the stretch lies against the reference: after the previous one by the dropout between them.
+        const std::int64_t cercaDe =
+            previo ? previo->desfase + (bordes[i - 1].despues - bordes[i - 1].antes) - kHzPistas : 0;
+        const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, pista, referencia, {desde, hasta}, cercaDe);
+        if (previo) {
+            const Momentos& m = grabada.momentos[i - 1];
+            const auto [antes, despues, cortado] = bordes[i - 1];
+            double silencioMs = 0;
+            for (const pruebas::Tramo& t : pruebas::silencios(pista, antes + kClic, despues, kHzPistas / 500))
+                silencioMs += static_cast<double>(t.hasta - t.desde) * 1000 / kHzPistas;
+            const double movidoMs = static_cast<double>(f.desfase - previo->desfase) * 1000 / kHzPistas;
+            const auto enReferencia = [&](std::int64_t c, const pruebas::FrenteAReferencia& suyo) { return indice(c - suyo.desfase); };
+            // A click the dropout cut in two is both the last before it and the first after it.
+            const bool partido = cortado && enReferencia(despues, f) == enReferencia(antes, *previo);
+            const auto saltados = enReferencia(despues, f) - enReferencia(antes, *previo) - (partido ? 0 : 1);
+            // What the server lost there for every stream, as the reference's clicks show: the
+            // signal's lie whole seconds apart.
+            const std::int64_t suyo = deReferencia[static_cast<std::size_t>(enReferencia(despues, f))] -
+                                      deReferencia[static_cast<std::size_t>(enReferencia(antes, *previo))];
+            const double perdidoEnReferenciaMs =
+                static_cast<double>((suyo + kHzPistas / 2) / kHzPistas * kHzPistas - suyo) * 1000 / kHzPistas;
+            std::printf("[ cifras   ] %s, corte de %.0f–%.0f ms: silencio %.1f ms, clics %+.1f ms frente a la referencia, "
+                        "%lld clics perdidos en él; la referencia perdió %.1f ms ahí\n",
+                        nombre, m.minimoMs(), m.maximoMs(), silencioMs, movidoMs, static_cast<long long>(saltados),
+                        perdidoEnReferenciaMs);
+            EXPECT_GE(silencioMs, m.minimoMs() - pruebas::kToleranciaMs);
+            EXPECT_LE(silencioMs, m.maximoMs() + pruebas::kToleranciaMs);
+            EXPECT_GE(movidoMs, m.minimoMs() - pruebas::kToleranciaMs);
+            EXPECT_LE(movidoMs, m.maximoMs() + pruebas::kToleranciaMs);
+            EXPECT_EQ(saltados, 0);
+        }
+        previo = f;
+        if (i < bordes.size()) desde = bordes[i].despues + kClic;
+    }
+}
+
+// Both tracks hear the sink that drops out as in kCortesDelSistema (the microphone hears what
+// it plays). Records through the tool beside plain recordings of both sources and judges each
+// track against its own, and the distance between the tracks, which the dropouts do not move.
+// All of it on a sound server of its own: suspending its speaker touches no other test's sound,
+// and the server goes with the test, leaving nothing behind.
+void grabarConCortesDelSistema() {
+    const pruebas::ServidorPulsoPropio servidor;
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
+    pruebas::Referencia deAltavoz(QStringLiteral("altavoz.monitor"));
+    pruebas::Referencia delMicrofono(QLatin1String(pruebas::MicrofonoQueOye::fuente));
+    pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
+    Grabada grabada;
+    ASSERT_NO_FATAL_FAILURE(
+        grabarCortando(kSegundosSistema, QStringLiteral("suspend-sink"), QStringLiteral("altavoz"), kCortesDelSistema, grabada));
+    const std::vector<float> altavoz = deAltavoz.parar();
+    const std::vector<float> delMic = delMicrofono.parar();
+    std::printf("[ cifras   ] el reproductor se quedó sin sonido %d veces\n", senales.vacios());
+    juzgarPistaConCortes("sistema", grabada.pistas.sistema, altavoz, grabada);
+    juzgarPistaConCortes("mic", grabada.pistas.mic, delMic, grabada);
+    const auto clicsMic = pruebas::clics(grabada.pistas.mic, kHzPistas);
+    const auto clicsSistema = pruebas::clics(grabada.pistas.sistema, kHzPistas);
+    const auto final = static_cast<std::int64_t>(std::min(grabada.pistas.mic.size(), grabada.pistas.sistema.size())) - kHzPistas / 2;
+    // Before the first dropout the distance is the tracks' own: the test's microphone, a remapped
+    // source, holds part of its audio back by about one buffer, which no timeline can tell from
+    // capture time. Each dropout may place each track anew within the aligner's tolerance, so
+    // after each the distance lies within it of that one. It is judged clear of the dropouts, from
+    // a second after one ends to half a second before the next is asked for: across a gap, a
+    // click whose twin fell just inside the other track's silence would pair with one a second
+    // away.
+    const std::int64_t primero = grabada.enPista(grabada.momentos.front().pedido) - kHzPistas / 2;
+    ASSERT_GT(primero, 3 * kHzPistas);
+    const double base = distanciaEn(clicsSistema, clicsMic, (2 * kHzPistas + primero) / 2);
+    std::printf("[ cifras   ] antes de los cortes: sistema − micrófono %+.1f ms\n", base);
+    std::int64_t desde = 2 * kHzPistas;
+    for (std::size_t i = 0; i <= grabada.momentos.size(); ++i) {
+        const std::int64_t hasta = i < grabada.momentos.size() ? grabada.enPista(grabada.momentos[i].pedido) - kHzPistas / 2 : final;
+        const pruebas::Desfase d = pruebas::desfase(clicsSistema, clicsMic, desde, hasta, base);
+        std::printf("[ cifras   ] distancia entre las pistas de %.1f a %.1f s: %+.1f ms, a lo sumo %.1f ms de la de antes (a los %.1f s)\n",
+                    static_cast<double>(desde) / kHzPistas, static_cast<double>(hasta) / kHzPistas,
+                    distanciaEn(clicsSistema, clicsMic, (desde + hasta) / 2), d.maximoMs, d.enSegundo);
+        EXPECT_LE(d.maximoMs, pruebas::kToleranciaMs) << "a los " << d.enSegundo << " s";
+        if (i < grabada.momentos.size()) desde = grabada.enPista(grabada.momentos[i].vuelto) + kHzPistas;
+    }
+}
+
 class CortesDeFuente : public testing::Test {
 protected:
     void SetUp() override {
@@ -168,6 +299,15 @@ TEST_F(CortesDeFuente, ElMicrofonoQueSeCortaSigueEnSuSitio) { grabarConCortes();
 TEST_F(CortesDeFuente, ElMicrofonoQueSeCortaSigueEnSuSitioConTodosLosNucleosOcupados) {
     const pruebas::NucleosOcupados ocupados;
     grabarConCortes();
+}
+
+// The output's dropouts are made on a PulseAudio server of the test's own, whichever server the
+// session runs.
+TEST(CortesDeSalida, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHueco) { grabarConCortesDelSistema(); }
+
+TEST(CortesDeSalida, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHuecoConTodosLosNucleosOcupados) {
+    const pruebas::NucleosOcupados ocupados;
+    grabarConCortesDelSistema();
 }
 
 }  // namespace
