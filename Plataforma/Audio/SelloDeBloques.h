@@ -38,6 +38,12 @@ namespace plataforma {
 // lateness is judged for that long. Each rise of the lateness is judged on its own (a
 // `Escalon`): only a catch-up to the level below it, or its own confirmation, ends it, and the
 // frames before the first undecided step are decided (`decididos`).
+// Frames go missing only where the arrivals fell behind the audio's pace. A report may account
+// for the first buffer after such a pause and not for the next ones, which come at the normal
+// pace (a PulseAudio remap back from a suspended master reports an age that grows by the
+// suspension, then shrinks as fast as time goes by, while nothing catches up): a lateness that
+// no report accounts for is then judged from the pause on, since every frame after it came at
+// least that late. So the buffer after a pause stays undecided until the next one tells.
 // A buffer earlier than the line lowers it at once (a device clock faster than ours, a start
 // that came late).
 //
@@ -130,8 +136,10 @@ private:
     // more than that.
     std::int64_t retraso() const noexcept { return std::clamp<std::int64_t>(base_.value_or(0), 0, umbralNs); }
     std::int64_t duracionNs(std::uint64_t frames) const noexcept;
-    void arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t inexplicado) noexcept;
-    void juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept;
+    void arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t salto, std::int64_t inexplicado) noexcept;
+    void juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado, bool trasPausa) noexcept;
+    void llegado(std::int64_t llegadaNs, std::int64_t tarde) noexcept;
+    void moverLinea(std::int64_t subida) noexcept;
     void perderPrimero() noexcept;
     void informado(std::int64_t llegadaNs, std::int64_t espera, std::int64_t tarde) noexcept;
 
@@ -160,6 +168,11 @@ private:
     // The steps under judgement, oldest first; a fixed number, so real-time safe.
     std::array<Escalon, escalonesMaximos> escalon_{};
     std::size_t escalones_ = 0;
+    // Where the arrivals fell behind: from frame `frame`, which arrived at `desde`, every buffer
+    // came at least `tarde` later than the line (`nivel` unused). Oldest and least late first;
+    // the oldest goes when there is no room.
+    std::array<Escalon, escalonesMaximos> subida_{};
+    std::size_t subidas_ = 0;
     std::int64_t perdido_ = 0;
 };
 
