@@ -92,14 +92,16 @@ void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int
     // lateness began, lie no later than this buffer says: they join its step, which keeps the
     // oldest frame and arrival. A buffer back on the line so ends every judgement: those frames
     // were held back, not lost.
-    Escalon nuevo{contados_, llegadaNs, inexplicado, tarde};
+    Escalon nuevo{contados_, llegadaNs, inexplicado, tarde, tarde - inexplicado};
     while (escalones_ > 0 && (escalon_[escalones_ - 1].nivel >= inexplicado || escalon_[escalones_ - 1].frame >= desdeFrame)) {
         --escalones_;
         nuevo.frame = escalon_[escalones_].frame;
         nuevo.desde = escalon_[escalones_].desde;
         nuevo.tarde = std::min(nuevo.tarde, escalon_[escalones_].tarde);
+        nuevo.retenido = std::max(nuevo.retenido, escalon_[escalones_].retenido);
     }
-    if (origen && desdeFrame < nuevo.frame) nuevo = {origen->frame, origen->desde, inexplicado, std::min(nuevo.tarde, origen->tarde)};
+    if (origen && desdeFrame < nuevo.frame)
+        nuevo = {origen->frame, origen->desde, inexplicado, std::min(nuevo.tarde, origen->tarde), nuevo.retenido};
     // This buffer's arrival bounds the frames of every step before it.
     for (std::size_t i = 0; i < escalones_; ++i) escalon_[i].tarde = std::min(escalon_[i].tarde, tarde);
     const std::int64_t nivel = escalones_ > 0 ? escalon_[escalones_ - 1].nivel : 0;
@@ -108,10 +110,11 @@ void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int
     // A buffer that came after a pause, accounted for by its report: the next one tells whether
     // the stream goes on as late (held back) or later still (frames lost in the pause).
     else if (trasPausa && escalones_ == 0)
-        escalon_[escalones_++] = {contados_, llegadaNs, umbralNs, tarde};
+        escalon_[escalones_++] = {contados_, llegadaNs, umbralNs, tarde, tarde - inexplicado};
     // Delivering at its pace for `confirmacionNs`, never earlier than the oldest step says, and
-    // later than anything accounts for: its frames never came.
-    while (escalones_ > 0 && llegadaNs - escalon_[0].desde >= confirmacionNs) perderPrimero();
+    // later than anything accounts for, or than the reports that once put it down to a hold
+    // now account for: its frames never came.
+    while (escalones_ > 0 && (llegadaNs - escalon_[0].desde >= confirmacionNs || desmentido(escalon_[0]))) perderPrimero();
 }
 
 void SelloDeBloques::perderPrimero() noexcept {
@@ -125,7 +128,7 @@ void SelloDeBloques::perderPrimero() noexcept {
     for (std::size_t i = 1; i < escalones_; ++i) {
         // What is left of a higher step after the rise may be within jitter: decided then.
         const Escalon& e = escalon_[i];
-        if (e.nivel - subida > umbralNs) escalon_[quedan++] = {e.frame, e.desde, e.nivel - subida, e.tarde - subida};
+        if (e.nivel - subida > umbralNs) escalon_[quedan++] = {e.frame, e.desde, e.nivel - subida, e.tarde - subida, e.retenido};
     }
     escalones_ = quedan;
 }

@@ -43,7 +43,10 @@ namespace plataforma {
 // pace (a PulseAudio remap back from a suspended master reports an age that grows by the
 // suspension, then shrinks as fast as time goes by, while nothing catches up): a lateness that
 // no report accounts for is then judged from the pause on, since every frame after it came at
-// least that late. So the buffer after a pause stays undecided until the next one tells.
+// least that late. So the buffer after a pause stays undecided until the next one tells. Once
+// the reports take back all of a hold they claimed while nothing caught up (the lateness is
+// then all unexplained), the frames never came: that is decided then, not after
+// `confirmacionNs`, so that the owner does not keep half a minute of audio for it.
 // A buffer earlier than the line lowers it at once (a device clock faster than ours, a start
 // that came late).
 //
@@ -102,6 +105,14 @@ public:
     // its frames stay where the line puts them). False when no such step is left; the owner
     // hands on what is then decided, and asks again.
     bool concluir() noexcept;
+    // The time of frame `frame` were the stream to end now, with every lateness `concluir`
+    // would judge lost so judged: what a stop waits for.
+    std::int64_t horaAlConcluir(std::uint64_t frame) const noexcept {
+        SelloDeBloques concluido = *this;
+        while (concluido.concluir()) {
+        }
+        return concluido.hora(frame);
+    }
     // A new stream: nothing of the old one holds.
     void reiniciar() noexcept;
 
@@ -124,11 +135,13 @@ private:
     // buffer since came less than `nivel` later than the line without its report accounting for
     // it, nor less than `tarde` later by its arrival alone. A loss moves the line by `tarde`: a
     // source back from a dropout reports a longer latency for a while, which is no hold.
+    // `retenido`: the most of that lateness a report once put down to a hold.
     struct Escalon {
         std::uint64_t frame;
         std::int64_t desde;
         std::int64_t nivel;
         std::int64_t tarde;
+        std::int64_t retenido = 0;
     };
     // How long before its arrival line a frame was captured: the least the stream reported
     // from a buffer's last frame to its arrival. Bounded by the jump a report that runs low
@@ -141,6 +154,12 @@ private:
     void llegado(std::int64_t llegadaNs, std::int64_t tarde) noexcept;
     void moverLinea(std::int64_t subida) noexcept;
     void perderPrimero() noexcept;
+    // A step whose lateness a report once put down to a hold of a stall's length, and which no
+    // report accounts for any more, while no arrival has caught up. (Not one that only waits for
+    // the buffer after a pause: its level is jitter's.)
+    static bool desmentido(const Escalon& e) noexcept {
+        return e.retenido > paradaNs && e.nivel > umbralNs && e.nivel >= e.tarde - umbralNs;
+    }
     void informado(std::int64_t llegadaNs, std::int64_t espera, std::int64_t tarde) noexcept;
 
     int frecuencia_;
