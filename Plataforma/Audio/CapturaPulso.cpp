@@ -141,7 +141,7 @@ void CapturaPulso::vaciarHasta(std::int64_t horaNs, std::chrono::milliseconds es
     if (!flujo_ || !montada()) return;
     ConexionPulso::Cerrojo cerrojo(*conexion_);
     vaciando_.store(true, std::memory_order_release);
-    conexion_->esperarQue([this, horaNs] { return !montada() || sello_.hora(sello_.contados()) >= horaNs; }, espera);
+    conexion_->esperarQue([this, horaNs] { return !montada() || sello_.horaAlConcluir(sello_.contados()) >= horaNs; }, espera);
     vaciando_.store(false, std::memory_order_release);
     if (alBloque_) concluirRetenidos();
 }

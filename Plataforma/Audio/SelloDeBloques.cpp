@@ -13,13 +13,14 @@ void SelloDeBloques::reiniciar() noexcept {
     anclado_ = false;
     asentado_ = false;
     escalones_ = 0;
+    subidas_ = 0;
     contados_ = 0;
     base_.reset();
     baseAnterior_.reset();
     baseActual_.reset();
 }
 
-void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t inexplicado) noexcept {
+void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t salto, std::int64_t inexplicado) noexcept {
     // A buffer far later than the one before (a stall: a backlog may follow, or frames never came), or
     // a line that has fallen by more than jitter since the calm began (a backlog coming in, or
     // swings that had not shown their earliest yet), says the start is not known yet: it is known
@@ -27,7 +28,6 @@ void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::
     const std::int64_t antes = linea_;
     linea_ = std::min(linea_, cota);
     inexplicado += antes - linea_;
-    const std::int64_t salto = cota - std::exchange(cotaAnterior_, cota);
     if (salto > paradaNs || lineaEnCalma_ - cota > umbralNs) {
         calmaDesde_ = llegadaNs;
         bloquesEnCalma_ = 0;
@@ -58,25 +58,63 @@ void SelloDeBloques::informado(std::int64_t llegadaNs, std::int64_t espera, std:
     base_ = std::min(baseAnterior_.value_or(espera), baseActual_.value_or(espera));
 }
 
-void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept {
-    // The frames of every step that lies as high as this buffer, or higher, lie no later than
-    // this buffer says: they join its step, which keeps the oldest frame and arrival. A buffer
-    // back on the line so ends every judgement: those frames were held back, not lost.
-    Escalon nuevo{contados_, llegadaNs, inexplicado, tarde};
-    while (escalones_ > 0 && escalon_[escalones_ - 1].nivel >= inexplicado) {
+void SelloDeBloques::llegado(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
+    Escalon s{contados_, llegadaNs, 0, tarde};
+    while (subidas_ > 0 && subida_[subidas_ - 1].tarde >= tarde) {
+        --subidas_;
+        s.frame = subida_[subidas_].frame;
+        s.desde = subida_[subidas_].desde;
+    }
+    if (subidas_ == subida_.size()) {
+        std::copy(subida_.begin() + 1, subida_.end(), subida_.begin());
+        --subidas_;
+    }
+    subida_[subidas_++] = s;
+}
+
+void SelloDeBloques::moverLinea(std::int64_t subida) noexcept {
+    linea_ += subida;
+    for (std::size_t i = 0; i < subidas_; ++i) subida_[i].tarde -= subida;
+}
+
+void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado, bool trasPausa) noexcept {
+    // A lateness no report accounts for lies as far back as the frames still undecided that
+    // every buffer since came at least that late: where the arrivals fell behind.
+    const std::uint64_t decidido = decididos();
+    const Escalon* origen = nullptr;
+    if (inexplicado > umbralNs) {
+        origen = std::find_if(subida_.begin(), subida_.begin() + static_cast<std::ptrdiff_t>(subidas_),
+                              [inexplicado](const Escalon& e) { return e.tarde >= inexplicado; });
+        if (origen == subida_.begin() + static_cast<std::ptrdiff_t>(subidas_)) origen = nullptr;
+    }
+    const std::uint64_t desdeFrame = origen ? std::max(origen->frame, decidido) : contados_;
+    // The frames of every step that lies as high as this buffer, or higher, or after where its
+    // lateness began, lie no later than this buffer says: they join its step, which keeps the
+    // oldest frame and arrival. A buffer back on the line so ends every judgement: those frames
+    // were held back, not lost.
+    Escalon nuevo{contados_, llegadaNs, inexplicado, tarde, tarde - inexplicado};
+    while (escalones_ > 0 && (escalon_[escalones_ - 1].nivel >= inexplicado || escalon_[escalones_ - 1].frame >= desdeFrame)) {
         --escalones_;
         nuevo.frame = escalon_[escalones_].frame;
         nuevo.desde = escalon_[escalones_].desde;
         nuevo.tarde = std::min(nuevo.tarde, escalon_[escalones_].tarde);
+        nuevo.retenido = std::max(nuevo.retenido, escalon_[escalones_].retenido);
     }
+    if (origen && desdeFrame < nuevo.frame)
+        nuevo = {origen->frame, origen->desde, inexplicado, std::min(nuevo.tarde, origen->tarde), nuevo.retenido};
     // This buffer's arrival bounds the frames of every step before it.
     for (std::size_t i = 0; i < escalones_; ++i) escalon_[i].tarde = std::min(escalon_[i].tarde, tarde);
     const std::int64_t nivel = escalones_ > 0 ? escalon_[escalones_ - 1].nivel : 0;
     if (inexplicado > nivel + (escalones_ > 0 ? pasoNs : umbralNs) && escalones_ < escalonesMaximos)
         escalon_[escalones_++] = nuevo;
+    // A buffer that came after a pause, accounted for by its report: the next one tells whether
+    // the stream goes on as late (held back) or later still (frames lost in the pause).
+    else if (trasPausa && escalones_ == 0)
+        escalon_[escalones_++] = {contados_, llegadaNs, umbralNs, tarde, tarde - inexplicado};
     // Delivering at its pace for `confirmacionNs`, never earlier than the oldest step says, and
-    // later than anything accounts for: its frames never came.
-    while (escalones_ > 0 && llegadaNs - escalon_[0].desde >= confirmacionNs) perderPrimero();
+    // later than anything accounts for, or than the reports that once put it down to a hold
+    // now account for: its frames never came.
+    while (escalones_ > 0 && (llegadaNs - escalon_[0].desde >= confirmacionNs || desmentido(escalon_[0]))) perderPrimero();
 }
 
 void SelloDeBloques::perderPrimero() noexcept {
@@ -84,13 +122,13 @@ void SelloDeBloques::perderPrimero() noexcept {
     // reports a longer latency for a while (PulseAudio's by about 90 ms), which would leave part
     // of the hole unfilled if the reports said.
     const std::int64_t subida = escalon_[0].tarde;
-    linea_ += subida;
+    moverLinea(subida);
     perdido_ += subida;
     std::size_t quedan = 0;
     for (std::size_t i = 1; i < escalones_; ++i) {
         // What is left of a higher step after the rise may be within jitter: decided then.
         const Escalon& e = escalon_[i];
-        if (e.nivel - subida > umbralNs) escalon_[quedan++] = {e.frame, e.desde, e.nivel - subida, e.tarde - subida};
+        if (e.nivel - subida > umbralNs) escalon_[quedan++] = {e.frame, e.desde, e.nivel - subida, e.tarde - subida, e.retenido};
     }
     escalones_ = quedan;
 }
@@ -127,6 +165,8 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         base_ = espera;
     }
     const std::int64_t pausa = llegadaNs - ultimaLlegada_;
+    // How far this buffer fell behind the one before against the audio's pace.
+    const std::int64_t salto = cota - std::exchange(cotaAnterior_, cota);
     ultimaLlegada_ = llegadaNs;
     // How much later than the line the buffer comes, and how much of that its report does not
     // account for as having been held back. A report speaks of its own buffer's arrival, never of
@@ -138,16 +178,22 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
     if (espera) informado(llegadaNs, *espera, tarde);
 
     if (!asentado_) {
-        arrancando(llegadaNs, cota, inexplicado);
+        arrancando(llegadaNs, cota, salto, inexplicado);
     } else if (tarde < 0) {
         // Earlier than the line allows: the line was late (a device clock faster than ours).
         linea_ = cota;
         escalones_ = 0;
-    } else if (escalones_ > 0 || inexplicado > umbralNs) {
-        juzgar(llegadaNs, tarde, inexplicado);
-    } else if (inexplicado > 0) {
-        // A device clock slower than ours, or a small loss: followed, never past the arrival.
-        linea_ += std::min(inexplicado, std::clamp<std::int64_t>(pausa, 0, pausaMaximaNs) * subidaPorSegundoNs / 1'000'000'000);
+        subidas_ = 0;
+    } else {
+        llegado(llegadaNs, tarde);
+        // Only a buffer after a pause waits alone, at the level of jitter, for the next one.
+        const bool enJuicio = escalones_ > 0 && escalon_[0].nivel > umbralNs;
+        const bool trasPausa = salto > umbralNs && tarde > umbralNs;
+        if (escalones_ > 0 || inexplicado > umbralNs || trasPausa) juzgar(llegadaNs, tarde, inexplicado, trasPausa);
+        if (!enJuicio && inexplicado > 0 && inexplicado <= umbralNs) {
+            // A device clock slower than ours, or a small loss: followed, never past the arrival.
+            moverLinea(std::min(inexplicado, std::clamp<std::int64_t>(pausa, 0, pausaMaximaNs) * subidaPorSegundoNs / 1'000'000'000));
+        }
     }
     const std::int64_t sello = hora(contados_);
     contados_ += frames;

@@ -38,6 +38,15 @@ namespace plataforma {
 // lateness is judged for that long. Each rise of the lateness is judged on its own (a
 // `Escalon`): only a catch-up to the level below it, or its own confirmation, ends it, and the
 // frames before the first undecided step are decided (`decididos`).
+// Frames go missing only where the arrivals fell behind the audio's pace. A report may account
+// for the first buffer after such a pause and not for the next ones, which come at the normal
+// pace (a PulseAudio remap back from a suspended master reports an age that grows by the
+// suspension, then shrinks as fast as time goes by, while nothing catches up): a lateness that
+// no report accounts for is then judged from the pause on, since every frame after it came at
+// least that late. So the buffer after a pause stays undecided until the next one tells. Once
+// the reports take back all of a hold they claimed while nothing caught up (the lateness is
+// then all unexplained), the frames never came: that is decided then, not after
+// `confirmacionNs`, so that the owner does not keep half a minute of audio for it.
 // A buffer earlier than the line lowers it at once (a device clock faster than ours, a start
 // that came late).
 //
@@ -96,6 +105,14 @@ public:
     // its frames stay where the line puts them). False when no such step is left; the owner
     // hands on what is then decided, and asks again.
     bool concluir() noexcept;
+    // The time of frame `frame` were the stream to end now, with every lateness `concluir`
+    // would judge lost so judged: what a stop waits for.
+    std::int64_t horaAlConcluir(std::uint64_t frame) const noexcept {
+        SelloDeBloques concluido = *this;
+        while (concluido.concluir()) {
+        }
+        return concluido.hora(frame);
+    }
     // A new stream: nothing of the old one holds.
     void reiniciar() noexcept;
 
@@ -118,11 +135,13 @@ private:
     // buffer since came less than `nivel` later than the line without its report accounting for
     // it, nor less than `tarde` later by its arrival alone. A loss moves the line by `tarde`: a
     // source back from a dropout reports a longer latency for a while, which is no hold.
+    // `retenido`: the most of that lateness a report once put down to a hold.
     struct Escalon {
         std::uint64_t frame;
         std::int64_t desde;
         std::int64_t nivel;
         std::int64_t tarde;
+        std::int64_t retenido = 0;
     };
     // How long before its arrival line a frame was captured: the least the stream reported
     // from a buffer's last frame to its arrival. Bounded by the jump a report that runs low
@@ -130,9 +149,17 @@ private:
     // more than that.
     std::int64_t retraso() const noexcept { return std::clamp<std::int64_t>(base_.value_or(0), 0, umbralNs); }
     std::int64_t duracionNs(std::uint64_t frames) const noexcept;
-    void arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t inexplicado) noexcept;
-    void juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept;
+    void arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t salto, std::int64_t inexplicado) noexcept;
+    void juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado, bool trasPausa) noexcept;
+    void llegado(std::int64_t llegadaNs, std::int64_t tarde) noexcept;
+    void moverLinea(std::int64_t subida) noexcept;
     void perderPrimero() noexcept;
+    // A step whose lateness a report once put down to a hold of a stall's length, and which no
+    // report accounts for any more, while no arrival has caught up. (Not one that only waits for
+    // the buffer after a pause: its level is jitter's.)
+    static bool desmentido(const Escalon& e) noexcept {
+        return e.retenido > paradaNs && e.nivel > umbralNs && e.nivel >= e.tarde - umbralNs;
+    }
     void informado(std::int64_t llegadaNs, std::int64_t espera, std::int64_t tarde) noexcept;
 
     int frecuencia_;
@@ -160,6 +187,11 @@ private:
     // The steps under judgement, oldest first; a fixed number, so real-time safe.
     std::array<Escalon, escalonesMaximos> escalon_{};
     std::size_t escalones_ = 0;
+    // Where the arrivals fell behind: from frame `frame`, which arrived at `desde`, every buffer
+    // came at least `tarde` later than the line (`nivel` unused). Oldest and least late first;
+    // the oldest goes when there is no room.
+    std::array<Escalon, escalonesMaximos> subida_{};
+    std::size_t subidas_ = 0;
     std::int64_t perdido_ = 0;
 };
 

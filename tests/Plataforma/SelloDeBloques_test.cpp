@@ -339,6 +339,19 @@ std::vector<Caso> casos() {
         f.huecos = {{20 * kS, 2 * kFrecuencia, informado}};
         c.push_back({std::string("hueco ") + (informado ? "informado" : "sin aviso") + " de 2 s", f});
     }
+    for (const std::int64_t hueco : {500 * kMs, 2 * kS}) {
+        // A PulseAudio remap whose master was suspended: nothing comes meanwhile, then the
+        // stream delivers at its pace, its report first older by the whole hole (as if it had
+        // all been held back), then younger as fast as time goes by, settling a buffer above
+        // where it was. Nothing catches up: the hole is silence.
+        Flujo f;
+        f.huecos = {{20 * kS, static_cast<std::size_t>(hueco * kFrecuencia / kS), false}};
+        const std::int64_t vuelta = 20 * kS + hueco;
+        f.errorInforme = [vuelta, hueco](std::int64_t t) {
+            return t < vuelta ? 0 : std::max<std::int64_t>(0, hueco - (t - vuelta)) + 40 * kMs;
+        };
+        c.push_back({"hueco sin aviso de " + std::to_string(hueco / kMs) + " ms que el informe achaca a una retención", f});
+    }
     for (const std::int64_t hueco : {100 * kMs, 900 * kMs, 3'500 * kMs}) {
         Flujo f;
         f.huecos = {{20 * kS, static_cast<std::size_t>(hueco * kFrecuencia / kS), false}};
