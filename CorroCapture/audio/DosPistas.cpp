@@ -153,8 +153,6 @@ void DosPistas::vaciar(Lector& lector) {
     }
 
     auto lectura = anillo.read(lector.posicion, anillo.readableCapacity());
-    // The source may hand over audio it kept back only into the room this leaves.
-    lector.entrada->leido(lector.posicion);
     std::vector<float> muestras = lectura.channels.empty() ? std::vector<float>{} : std::move(lectura.channels.front());
     if (lectura.dropped >= 1) {
         perdidos_.fetch_add(lectura.dropped, std::memory_order_relaxed);
@@ -163,10 +161,7 @@ void DosPistas::vaciar(Lector& lector) {
     }
     // Audio past the end of the recording is not the recording's.
     muestras.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(cabida(lector), 0, static_cast<std::int64_t>(muestras.size()))));
-    // The meter follows what the source hears, not what reaches the ring: a source may keep
-    // its audio back for seconds before its place on the timeline is known.
-    const Entrada::Escucha escucha = lector.entrada->escuchado();
-    lector.medidor.medir(escucha.muestras, escucha.sumaCuadrados, escucha.maximo);
+    lector.medidor.medir(muestras);
     anotar(lector, muestras, f);
 }
 

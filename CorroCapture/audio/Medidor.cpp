@@ -11,22 +11,18 @@ double Medidor::nivelDe(double rms) {
 }
 
 void Medidor::medir(std::span<const float> muestras) {
+    if (muestras.empty()) {
+        nivel_ *= caida_;
+        return;
+    }
     double suma = 0;
     double maximo = 0;
     for (const float s : muestras) {
         suma += static_cast<double>(s) * s;
         maximo = std::max(maximo, std::abs(static_cast<double>(s)));
     }
-    medir(static_cast<std::int64_t>(muestras.size()), suma, maximo);
-}
-
-void Medidor::medir(std::int64_t muestras, double sumaCuadrados, double maximo) {
-    if (muestras < 1) {
-        nivel_ *= caida_;
-        return;
-    }
     pico_ = std::max(pico_, std::min(maximo, 1.0));
-    const double media = std::max(sumaCuadrados, 0.0) / static_cast<double>(muestras);
+    const double media = suma / static_cast<double>(muestras.size());
     double nuevo = media > 0 ? nivelDe(std::sqrt(media)) : 0;
     if (nuevo < nivel_) nuevo = std::max(nuevo, nivel_ * caida_);
     nivel_ = nuevo;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <span>
 
 namespace corro {
@@ -14,9 +13,6 @@ public:
     explicit Medidor(double caida) : caida_(caida) {}
 
     void medir(std::span<const float> muestras);
-    // The same from a block's summary: its sample count, sum of squares and largest absolute
-    // sample (what a source heard between two ticks, without the samples themselves).
-    void medir(std::int64_t muestras, double sumaCuadrados, double maximo);
     void reiniciarPico() { pico_ = 0; }
     // Level 0 … 1 of an RMS amplitude: the floor maps to 0, full scale to 1.
     static double nivelDe(double rms);

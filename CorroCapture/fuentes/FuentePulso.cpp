@@ -57,23 +57,13 @@ void FuentePulso::montar() {
         entrada_ = std::make_shared<Entrada>(origenNs_, CapturaPulso::frecuencia,
                                              origen_ == OrigenCaptura::sistema ? Entrada::Mezcla::media
                                                                                : Entrada::Mezcla::primero);
-        // The capture keeps buffers back while their place is undecided: the meter hears them
-        // as they come.
-        entrada_->oirAparte();
     }
     Entrada* entrada = entrada_.get();
-    CapturaPulso::Oyente oyente{
-        [entrada](const float* muestras, std::size_t frames) {
-            entrada->oir(muestras, CapturaPulso::canales, static_cast<std::int64_t>(frames));
-        },
-        [entrada](std::size_t frames, std::int64_t horaNs) { return entrada->cabe(static_cast<std::int64_t>(frames), horaNs); }};
     try {
-        captura_->montar(
-            [entrada, primero = true](const float* muestras, std::size_t frames, std::int64_t horaNs) mutable {
-                if (std::exchange(primero, false)) entrada->nuevoFlujo();
-                entrada->recibirEntrelazado(muestras, CapturaPulso::canales, static_cast<std::int64_t>(frames), horaNs);
-            },
-            std::move(oyente));
+        captura_->montar([entrada, primero = true](const float* muestras, std::size_t frames, std::int64_t horaNs) mutable {
+            if (std::exchange(primero, false)) entrada->nuevoFlujo();
+            entrada->recibirEntrelazado(muestras, CapturaPulso::canales, static_cast<std::int64_t>(frames), horaNs);
+        });
     } catch (const ErrorPulso& error) {
         throw comoFallo(error);
     }

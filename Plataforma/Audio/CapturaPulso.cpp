@@ -9,8 +9,6 @@
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 
-#include <thread>
-
 namespace plataforma {
 
 namespace {
@@ -83,7 +81,7 @@ QString CapturaPulso::fuenteActual() {
     }
 }
 
-void CapturaPulso::montar(AlBloque alBloque, Oyente oyente) {
+void CapturaPulso::montar(AlBloque alBloque) {
     desmontar();
     const QString fuente = fuenteActual();
     ConexionPulso::Cerrojo cerrojo(*conexion_);
@@ -96,7 +94,6 @@ void CapturaPulso::montar(AlBloque alBloque, Oyente oyente) {
     flujo_ = pa_stream_new_with_proplist(conexion_->contexto(), "grabación", &kFormato, &mapa, propiedades.get());
     if (!flujo_) throw ErrorPulso(QStringLiteral("crear la grabación"), pa_context_errno(conexion_->contexto()));
     alBloque_ = std::move(alBloque);
-    oyente_ = std::move(oyente);
     sello_.reiniciar();
     retencion_.vaciar();
     pa_stream_set_state_callback(flujo_, &CapturaPulso::alEstadoFlujo, this);
@@ -141,54 +138,21 @@ void CapturaPulso::vaciarHasta(std::int64_t horaNs, std::chrono::milliseconds es
     if (!flujo_ || !montada()) return;
     ConexionPulso::Cerrojo cerrojo(*conexion_);
     vaciando_.store(true, std::memory_order_release);
-    conexion_->esperarQue([this, horaNs] { return !montada() || sello_.horaAlConcluir(sello_.contados()) >= horaNs; }, espera);
+    conexion_->esperarQue([this, horaNs] { return !montada() || sello_.hora(sello_.contados()) >= horaNs; }, espera);
     vaciando_.store(false, std::memory_order_release);
-    if (alBloque_) concluirRetenidos();
+    if (alBloque_) soltarRetenidos();
 }
 
-void CapturaPulso::tomar(const float* muestras, std::size_t frames, std::uint64_t primerFrame) {
-    // Stamped first, so that a piece that joins the buffer before it never takes a time decided
-    // before its own frames were.
-    soltarRetenidos();
-    if (retencion_.vacia() && primerFrame < sello_.decididos()) {
+void CapturaPulso::soltarRetenidos() {
+    retencion_.soltar([this](const float* muestras, std::size_t frames, std::uint64_t primerFrame) {
         alBloque_(muestras, frames, sello_.hora(primerFrame));
-        return;
-    }
-    if (!retencion_.guardar(muestras, frames, primerFrame)) {
-        // No room to keep it: what is kept goes on as the timeline now places it, then this one.
-        soltarRetenidos(true);
-        alBloque_(muestras, frames, sello_.hora(primerFrame));
-        return;
-    }
-    soltarRetenidos();
-}
-
-void CapturaPulso::soltarRetenidos(bool forzar) {
-    retencion_.sellarHasta(forzar ? UINT64_MAX : sello_.decididos(), [this](std::uint64_t frame) { return sello_.hora(frame); });
-    retencion_.soltarSellados([this, forzar](const float* muestras, std::size_t frames, std::int64_t horaNs) {
-        if (!forzar && oyente_.cabe && !oyente_.cabe(frames, horaNs)) return false;
-        alBloque_(muestras, frames, horaNs);
-        return true;
     });
-}
-
-void CapturaPulso::concluirRetenidos() {
-    // Each lateness concluded as lost moves the line for the frames after it: the frames before
-    // it are stamped first.
-    while (sello_.concluir()) soltarRetenidos();
-    retencion_.sellarHasta(UINT64_MAX, [this](std::uint64_t frame) { return sello_.hora(frame); });
-    // Under the loop's lock: the writer drains the receiver meanwhile, the server waits.
-    const auto limite = std::chrono::steady_clock::now() + esperaPorSitio;
-    for (soltarRetenidos(); !retencion_.vacia() && std::chrono::steady_clock::now() < limite; soltarRetenidos())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    soltarRetenidos(true);
 }
 
 void CapturaPulso::cerrarFlujo() {
     // With the loop's lock held, so no callback runs meanwhile and none runs afterwards. A
-    // stream closed while it was starting, or while a lateness was under judgement, still hands
-    // on what it recorded.
-    if (alBloque_) concluirRetenidos();
+    // stream closed while it was starting still hands on what it recorded.
+    if (alBloque_) soltarRetenidos();
     retencion_.vaciar();
     pa_stream_set_state_callback(flujo_, nullptr, nullptr);
     pa_stream_set_read_callback(flujo_, nullptr, nullptr);
@@ -196,7 +160,6 @@ void CapturaPulso::cerrarFlujo() {
     pa_stream_unref(flujo_);
     flujo_ = nullptr;
     alBloque_ = nullptr;
-    oyente_ = {};
 }
 
 std::optional<QString> CapturaPulso::dispositivoPorDefecto() {
@@ -238,12 +201,12 @@ void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
             const std::size_t cola =
                 enCola != static_cast<std::size_t>(-1) && enCola > bytes ? (enCola - bytes) / (sizeof(float) * canales) : 0;
             const auto* bloque = static_cast<const float*>(muestras);
-            // Heard now, wherever the timeline puts it later.
-            if (self->oyente_.alOir) self->oyente_.alOir(bloque, frames);
             const std::uint64_t primerFrame = self->sello_.contados();
             self->sello_.sellar(llegada, edad, frames, cola);
-            // What the timeline has decided goes on; the rest waits for evidence.
-            self->tomar(bloque, frames, primerFrame);
+            if (self->sello_.asentado() || !self->retencion_.guardar(bloque, frames, primerFrame)) {
+                self->soltarRetenidos();
+                self->alBloque_(bloque, frames, self->sello_.hora(primerFrame));
+            }
             self->bloques_.fetch_add(1, std::memory_order_relaxed);
             self->frames_.fetch_add(frames, std::memory_order_relaxed);
         } else {

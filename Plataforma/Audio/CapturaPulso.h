@@ -48,23 +48,9 @@ public:
     // On the loop's real-time path: the samples of one buffer (`canales` interleaved), its
     // frame count, and the CLOCK_MONOTONIC time of its first frame (relojAudioNs), estimated
     // along the stream's frames (SelloDeBloques). Buffers whose place is still undecided (a
-    // starting stream's first ones, a lateness under judgement) come once it is decided, with
-    // the time given then, and as fast as the receiver has room (Oyente::cabe). It must not
-    // allocate, lock or log.
+    // starting stream's first ones, a lateness under judgement) come once it is decided. It
+    // must not allocate, lock or log.
     using AlBloque = std::function<void(const float* muestras, std::size_t frames, std::int64_t horaNs)>;
-    // What the receiver of the buffers tells and is told besides, on the same path and under
-    // the same rules (both optional):
-    struct Oyente {
-        // Every buffer the moment it arrives, kept back or not: what the source hears now.
-        std::function<void(const float* muestras, std::size_t frames)> alOir;
-        // Whether the receiver can take `frames` frames at `horaNs` now without losing any:
-        // kept-back audio goes on only as fast as it says, so a stretch held back for half a
-        // minute needs no half-minute buffer behind it. None: always.
-        std::function<bool(std::size_t frames, std::int64_t horaNs)> cabe;
-    };
-    // How long a stop or a remount waits for the receiver's room before it hands the rest of
-    // what it kept on regardless.
-    static constexpr std::chrono::milliseconds esperaPorSitio{2000};
 
     enum class Cambio {
         dispositivos,  // the default devices or the device list changed: time to compare
@@ -88,8 +74,8 @@ public:
 
     // Closes any open stream, then opens one on the current default device and returns once it
     // delivers (or throws ErrorPulso). `alBloque` receives every buffer until the next
-    // desmontar, and `oyente` hears them; both are kept by the capture meanwhile.
-    void montar(AlBloque alBloque, Oyente oyente = {});
+    // desmontar; it is kept by the capture meanwhile.
+    void montar(AlBloque alBloque);
     void desmontar();
     // Waits, at most `espera`, until the open stream has handed on its frames up to the host
     // time `horaNs` (what the server still holds for that moment), and hands on what it keeps
@@ -103,8 +89,7 @@ public:
     // The source `montar` would choose now; none when the server cannot say or has none.
     std::optional<QString> dispositivoPorDefecto();
 
-    // Buffers and frames received from the server (all handed to AlBloque, some later, short
-    // pieces joined to the buffer before them), and frames it reported lost (holes).
+    // Buffers and frames delivered to AlBloque, and frames the server reported lost (holes).
     std::uint64_t bloques() const { return bloques_.load(std::memory_order_relaxed); }
     std::uint64_t frames() const { return frames_.load(std::memory_order_relaxed); }
     std::uint64_t perdidos() const { return perdidos_.load(std::memory_order_relaxed); }
@@ -114,15 +99,8 @@ private:
     // The source to record from now (see DispositivosPulso::fuente); throws ErrorPulso.
     QString fuenteActual();
     void cerrarFlujo();
-    // Takes in a buffer whose first frame is `primerFrame`: on at once when its place is decided
-    // and nothing kept is ahead of it, kept otherwise.
-    void tomar(const float* muestras, std::size_t frames, std::uint64_t primerFrame);
-    // Stamps the kept buffers the timeline has now placed, and hands on those stamped as far as
-    // the receiver has room (`forzar`: whether it has room or not).
-    void soltarRetenidos(bool forzar = false);
-    // The stream ends: a lateness still under judgement is lost, and every kept buffer goes on,
-    // waiting up to `esperaPorSitio` for the receiver's room.
-    void concluirRetenidos();
+    // Hands the kept buffers of a starting stream on, stamped as the timeline now places them.
+    void soltarRetenidos();
     static void alLeer(pa_stream* flujo, std::size_t bytes, void* datos);
     static void alEstadoFlujo(pa_stream* flujo, void* datos);
 
@@ -132,7 +110,6 @@ private:
     std::unique_ptr<ConexionPulso> conexion_;
     pa_stream* flujo_ = nullptr;
     AlBloque alBloque_;
-    Oyente oyente_;
     SelloDeBloques sello_{frecuencia};  // these two touched only on the loop's thread, or with its lock
     RetencionDeArranque retencion_{static_cast<std::size_t>(SelloDeBloques::retencionMaximaNs / 1'000'000 * frecuencia / 1000), canales};
     std::optional<QString> dispositivo_;

@@ -250,12 +250,11 @@ TEST_F(DosPistasTest, FramesLostByAStalledWriterBecomeSilenceInPlace) {
     DosPistas escritor(grabar(5.0));
     auto mic = std::make_shared<Entrada>(origenNs, 16000, Entrada::Mezcla::primero);
     escritor.entregar(Pista::mic, mic);
-    const double segundos = Entrada::segundosAnillo + 2;  // two seconds more than the ring holds
-    Fuente{*mic, 1, 440, 0, segundos}.alimentar();
+    Fuente{*mic, 1, 440, 0, 12.0}.alimentar();  // two seconds more than the ring holds
     const auto trozos = escritor.terminar();
     EXPECT_EQ(escritor.framesPerdidos(), 2 * 16000);
-    ASSERT_THAT(trozos, SizeIs(static_cast<std::size_t>(std::ceil(segundos / 5.0))));
-    EXPECT_DOUBLE_EQ(trozos.back().segundos, std::fmod(segundos, 5.0));
+    ASSERT_THAT(trozos, SizeIs(3));
+    EXPECT_DOUBLE_EQ(trozos[2].segundos, 2.0);
     const auto audio = pruebas::decodificar(trozos[0].archivo.toLocalFile());
     EXPECT_LT(rms(tramo(audio, 0.1, 1.9)), 0.001);
     EXPECT_GT(rms(tramo(audio, 2.1, 4.9)), 0.05);
@@ -327,92 +326,6 @@ TEST_F(DosPistasTest, TheRecordingTestMetersWithoutWritingFiles) {
     std::lock_guard lock(testigo.mutex);
     ASSERT_THAT(testigo.niveles, SizeIs(1));
     EXPECT_DOUBLE_EQ(testigo.niveles[0].sistema, 0);  // no reader yet
-}
-
-// A source that keeps its audio back until its place on the timeline is known (a starting
-// stream, a lateness under judgement) still shows its level: the meter follows what the source
-// hears, and the audio it places later is not heard a second time.
-TEST_F(DosPistasTest, TheMeterFollowsWhatTheSourceHearsWhileItsAudioIsKeptBack) {
-    DosPistas escritor(grabar(60.0));
-    testigo.conectar(escritor);
-    auto sistema = std::make_shared<Entrada>(origenNs, 16000, Entrada::Mezcla::media);
-    sistema->oirAparte();
-    escritor.entregar(Pista::sistema, sistema);
-    escritor.arrancar();
-
-    const auto estereo = [](float amplitud) {
-        std::vector<float> e;
-        for (const float m : pruebas::tono(440, amplitud, 16000, 16000)) e.insert(e.end(), 2, m);
-        return e;
-    };
-    const auto bajo = estereo(0.1F);
-    sistema->oir(bajo.data(), 2, 16000);  // heard, kept back: nothing in the ring yet
-    const double nivelBajo = Medidor::nivelDe(0.1 / std::sqrt(2.0));
-    ASSERT_TRUE(testigo.esperar([&] {
-        return std::any_of(testigo.niveles.begin(), testigo.niveles.end(),
-                           [&](const NivelesPistas& n) { return n.sistema > nivelBajo - 0.05; });
-    }));
-
-    // Its place decided, the kept audio goes into the ring: the track gets it, the meter does
-    // not hear it again (louder audio here would show if it did).
-    sistema->recibirEntrelazado(bajo.data(), 2, 16000, enNs(0));
-    const auto fuerte = estereo(0.5F);
-    sistema->recibirEntrelazado(fuerte.data(), 2, 16000, enNs(1));
-    const auto trozos = escritor.terminar();
-    ASSERT_THAT(trozos, SizeIs(1));
-    EXPECT_DOUBLE_EQ(trozos[0].segundos, 2.0);
-    const auto audio = pruebas::decodificar(trozos[0].archivo.toLocalFile());
-    EXPECT_NEAR(rms(tramo(audio, 1.1, 1.9)), 0.5 / std::sqrt(2.0), 0.05);
-    EXPECT_NEAR(escritor.picos().sistema, 0.1, 0.001);
-    std::lock_guard lock(testigo.mutex);
-    for (const auto& n : testigo.niveles) EXPECT_LT(n.sistema, nivelBajo + 0.05);
-}
-
-// A stretch of audio kept back for longer than the ring holds reaches the track whole: the
-// source hands it over no faster than the ring has room for what the writer has not read.
-TEST_F(DosPistasTest, ALongStretchKeptBackReachesTheTrackWholeThroughTheRing) {
-    DosPistas escritor(grabar(60.0));
-    auto mic = std::make_shared<Entrada>(origenNs, 16000, Entrada::Mezcla::primero);
-    mic->oirAparte();
-    escritor.entregar(Pista::mic, mic);
-    constexpr std::int64_t porBloque = 640;
-    const auto total = static_cast<std::int64_t>(2.5 * Entrada::segundosAnillo * 16000);
-    const double clic = 17.3;  // a marker past the first ringful
-    std::int64_t hecho = 0;
-    const auto entregar = [&] {
-        auto bloque = pruebas::tono(440, 0.1F, 16000, porBloque, hecho);
-        for (std::int64_t i = 0; i < porBloque; ++i) {
-            if (std::abs(static_cast<double>(hecho + i) / 16000 - clic) < 0.0005) bloque[static_cast<std::size_t>(i)] = 1.0F;
-        }
-        mic->recibirEntrelazado(bloque.data(), 1, porBloque, enNs(static_cast<double>(hecho) / 16000));
-        hecho += porBloque;
-    };
-    // With nothing read yet, the ring takes exactly what it can hold, and says so: a buffer
-    // placed after a gap needs room for the gap's silence too.
-    while (mic->cabe(porBloque, enNs(static_cast<double>(hecho) / 16000))) entregar();
-    EXPECT_EQ(hecho, mic->anillo().readableCapacity());
-    EXPECT_FALSE(mic->cabe(1, enNs(static_cast<double>(hecho) / 16000)));
-    EXPECT_FALSE(mic->cabe(0, enNs(static_cast<double>(hecho + 1) / 16000)));
-
-    escritor.arrancar();
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (hecho < total && std::chrono::steady_clock::now() < limite) {
-        if (mic->cabe(porBloque, enNs(static_cast<double>(hecho) / 16000)))
-            entregar();
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(hecho, total) << "the writer never made room";
-    const auto trozos = escritor.terminar();
-    EXPECT_EQ(escritor.framesPerdidos(), 0);
-    ASSERT_THAT(trozos, SizeIs(1));
-    EXPECT_DOUBLE_EQ(trozos[0].segundos, static_cast<double>(total) / 16000);
-    const auto audio = pruebas::decodificar(trozos[0].archivo.toLocalFile());
-    ASSERT_GE(audio.muestras.size(), cebado + static_cast<std::size_t>(total));
-    for (double t = 0.05; t + 0.1 < static_cast<double>(total) / 16000; t += 0.1) {
-        ASSERT_GT(rms(tramo(audio, t, t + 0.1)), 0.05) << t << " s";
-    }
-    EXPECT_NEAR(static_cast<double>(pruebas::posicionDelPico(tramo(audio, 15, 20))) / salida + 15, clic, 0.002);
 }
 
 TEST(Medidor, ShowsLouderAtOnceAndQuieterSlowly) {

@@ -112,33 +112,6 @@ TEST(Entrada, EarlyOrRepeatedSamplesAreTrimmed) {
     EXPECT_EQ(leerTodo(entrada, posicion).size(), 100U);
 }
 
-// What a source hears is mixed as its track is and taken once. By default a placed buffer is
-// heard; a source that hears its buffers apart (it keeps some back) is not heard twice when
-// it places them.
-TEST(Entrada, HearsWhatTheSourceGetsOnceMixedAsItsTrack) {
-    const std::vector<float> estereo = [] {
-        std::vector<float> e;
-        for (int i = 0; i < 100; ++i) e.insert(e.end(), {i % 2 == 0 ? 0.5F : -0.5F, 0.1F});
-        return e;
-    }();
-    Entrada sistema(origenNs, 16000, Entrada::Mezcla::media);
-    sistema.oirAparte();
-    sistema.oir(estereo.data(), 2, 100);
-    sistema.recibirEntrelazado(estereo.data(), 2, 100, enNs(0));
-    const auto oido = sistema.escuchado();
-    EXPECT_EQ(oido.muestras, 100);
-    EXPECT_NEAR(oido.sumaCuadrados, 50 * 0.3 * 0.3 + 50 * 0.2 * 0.2, 1e-5);  // means 0.3 and -0.2
-    EXPECT_NEAR(oido.maximo, 0.3, 1e-6);
-    EXPECT_EQ(sistema.escuchado().muestras, 0);  // already taken
-
-    Entrada mic(origenNs, 16000, Entrada::Mezcla::primero);
-    mic.recibirEntrelazado(estereo.data(), 2, 100, enNs(0));
-    const auto delMic = mic.escuchado();
-    EXPECT_EQ(delMic.muestras, 100);
-    EXPECT_NEAR(delMic.sumaCuadrados, 100 * 0.25, 1e-5);
-    EXPECT_NEAR(delMic.maximo, 0.5, 1e-6);
-}
-
 TEST(Entrada, MixesChannelsAsTheSourceAsks) {
     const float estereo[] = {0.0F, 0.8F, 0.0F, 0.6F};  // first channel silent, second loud
     {

@@ -1,20 +1,16 @@
 #include "Plataforma/Audio/SelloDeBloques.h"
 
-#include "Plataforma/Audio/RetencionDeArranque.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-using plataforma::RetencionDeArranque;
 using plataforma::SelloDeBloques;
 
 namespace {
@@ -29,18 +25,14 @@ constexpr std::int64_t kTolerancia = 50 * kMs;
 
 // A record stream as the server delivers it, on a clock the test owns. The device captures
 // `frames`-frame buffers on a clock `ppm` off ours; each is ready `demora` after its last frame
-// plus a scheduling jitter of up to `vaiven`, and arrives once ready, in order, and not before
-// `retenidoHasta` says the server lets it go. Its latency report is the age of its first frame,
-// off by up to 4 ms either way and by `errorInforme`: its true age when `informaRetencion`, and
-// otherwise its age when it was ready, as if the server had not held it back. Times are ns after
-// the start.
+// plus a scheduling jitter of up to 9 ms, and arrives once ready, in order, and not before
+// `retenidoHasta` says the server lets it go. Its latency report is the true age of its first
+// frame, off by up to 4 ms either way and by `errorInforme`. Times are ns after the start.
 struct Flujo {
     std::size_t frames = 640;
     double ppm = 0;  // -100: the device makes 100 ppm fewer frames per second than it says
     std::int64_t demora = 8 * kMs;
-    std::int64_t vaiven = 10 * kMs;
     std::function<std::int64_t(std::int64_t listo)> retenidoHasta = [](std::int64_t listo) { return listo; };
-    bool informaRetencion = true;
     std::function<std::int64_t(std::int64_t t)> errorInforme = [](std::int64_t) { return 0; };
     // Frames that never come: from `en` for `frames` frames; the server says how many when
     // `informado`, and says nothing otherwise.
@@ -104,54 +96,43 @@ std::vector<Entrega> entregas(const Flujo& flujo, unsigned semilla) {
             primera = momento(k);
             ++hueco;
         }
-        const std::int64_t listo = momento(k + flujo.frames - 1) + flujo.demora +
-                                   static_cast<std::int64_t>(azar() % static_cast<std::uint64_t>(flujo.vaiven / kMs)) * kMs;
+        const std::int64_t listo = momento(k + flujo.frames - 1) + flujo.demora + static_cast<std::int64_t>(azar() % 10) * kMs;
         const std::int64_t llegada = std::max({listo, flujo.retenidoHasta(listo), anterior});
         anterior = llegada;
         // The report is read a moment apart from the arrival, and interpolated: a few ms off.
         const std::int64_t ruido = static_cast<std::int64_t>(azar() % 9) * kMs - 4 * kMs;
-        const std::int64_t edad = (flujo.informaRetencion ? llegada : listo) - primera;
-        lista.push_back({kOrigen + llegada, edad + flujo.errorInforme(llegada) + ruido, flujo.frames, kOrigen + primera, informado,
-                         std::exchange(nuevo, false)});
+        lista.push_back({kOrigen + llegada, llegada - primera + flujo.errorInforme(llegada) + ruido, flujo.frames, kOrigen + primera,
+                         informado, std::exchange(nuevo, false)});
         k += flujo.frames;
     }
     return lista;
 }
 
-// Feeds the stream to a timeline as the capture does, through the capture's own retention:
-// buffers are kept while their times are undecided (up to the capture's limit), and stamped the
-// moment they are; the frames already in behind a buffer (those that arrive at the same moment)
-// are its queue.
+// Feeds the stream to a timeline as the capture does: buffers are kept while their times are
+// undecided (up to the capture's limit), and stamped once they are; the frames already in
+// behind a buffer (those that arrive at the same moment) are its queue.
 std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7) {
     const std::vector<Entrega> lista = entregas(flujo, semilla);
     SelloDeBloques sello(kFrecuencia);
-    RetencionDeArranque retencion(static_cast<std::size_t>(SelloDeBloques::retencionMaximaNs / kMs * kFrecuencia / 1000), 1);
-    std::vector<float> muestras;
     std::vector<Bloque> bloques;
-    // The truth of each kept buffer, by its first frame, oldest first.
-    std::map<std::uint64_t, std::pair<std::int64_t, std::size_t>> verdades;
-    const auto hora = [&](std::uint64_t frame) { return sello.hora(frame); };
-    const auto soltar = [&](bool todo) {
-        retencion.sellarHasta(todo ? UINT64_MAX : sello.decididos(), hora);
-        retencion.soltarSellados([&](const float*, std::size_t frames, std::int64_t horaNs) {
-            const auto it = verdades.begin();
-            EXPECT_EQ(it->second.second, frames);
-            bloques.push_back({horaNs, it->second.first, frames});
-            verdades.erase(it);
-            return true;
-        });
+    struct Pendiente {
+        std::uint64_t frame;
+        std::int64_t verdad;
+        std::size_t frames;
     };
-    // A stream that closes hands on what it kept, a lateness still under judgement as lost.
-    const auto cerrar = [&] {
-        while (sello.concluir()) soltar(false);
-        soltar(true);
+    std::vector<Pendiente> pendientes;
+    std::size_t retenidos = 0;
+    const auto soltar = [&] {
+        for (const auto& p : pendientes) bloques.push_back({sello.hora(p.frame), p.verdad, p.frames});
+        pendientes.clear();
+        retenidos = 0;
     };
     for (std::size_t i = 0; i < lista.size(); ++i) {
         const Entrega& e = lista[i];
         if (e.nuevoFlujo) {
-            cerrar();
+            // The old stream hands on what it kept as it closes.
+            soltar();
             sello.reiniciar();
-            retencion.vaciar();
         }
         std::size_t cola = 0;
         for (std::size_t j = i + 1; j < lista.size() && lista[j].llegada <= e.llegada && !lista[j].nuevoFlujo; ++j)
@@ -159,19 +140,16 @@ std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7) {
         if (e.informado > 0) sello.saltar(e.informado);
         const std::uint64_t frame = sello.contados();
         sello.sellar(e.llegada, e.latencia, e.frames, cola);
-        soltar(false);
-        muestras.resize(e.frames);
-        if (retencion.vacia() && frame < sello.decididos()) {
-            bloques.push_back({sello.hora(frame), e.verdad, e.frames});
-        } else if (retencion.guardar(muestras.data(), e.frames, frame)) {
-            verdades[frame] = {e.verdad, e.frames};
-            soltar(false);
-        } else {
-            soltar(true);
-            bloques.push_back({sello.hora(frame), e.verdad, e.frames});
+        const bool cabe = static_cast<std::int64_t>((retenidos + e.frames) * kS / kFrecuencia) <= SelloDeBloques::retencionMaximaNs;
+        if (!sello.asentado() && cabe) {
+            pendientes.push_back({frame, e.verdad, e.frames});
+            retenidos += e.frames;
+            continue;
         }
+        soltar();
+        bloques.push_back({sello.hora(frame), e.verdad, e.frames});
     }
-    cerrar();
+    soltar();
     return bloques;
 }
 
@@ -267,48 +245,21 @@ std::vector<Caso> casos() {
         f.retenidoHasta = retenido(20 * kS, 20 * kS + atasco);
         c.push_back({"entrega atascada " + std::to_string(atasco / kS) + " s", f});
     }
-    for (const std::int64_t tarde : {240 * kMs, 540 * kMs}) {
-        // A busy machine: pipewire-pulse holds one stream's deliveries back for 20 s, then
-        // catches up; its reports do not say so.
+    {
+        // A busy machine: pipewire-pulse holds one stream's deliveries back by 240 ms for 20 s,
+        // then catches up; its reports do not say so.
         Flujo f;
-        f.retenidoHasta = atrasado(20 * kS, 40 * kS, tarde);
-        f.informaRetencion = false;
-        c.push_back({"entregas " + std::to_string(tarde / kMs) + " ms tarde durante 20 s, informes que no suben", f});
+        f.retenidoHasta = atrasado(20 * kS, 40 * kS, 240 * kMs);
+        c.push_back({"entregas 240 ms tarde durante 20 s", f});
     }
     {
-        // Nothing for 2 s, then the backlog comes at 1.25 times the pace of the audio, in 8 s;
-        // the reports do not say so.
-        Flujo f;
-        f.retenidoHasta = [](std::int64_t listo) {
-            return listo >= 20 * kS && listo < 30 * kS ? 22 * kS + (listo - 20 * kS) * 4 / 5 : listo;
-        };
-        f.informaRetencion = false;
-        c.push_back({"atasco de 2 s que se pone al día a 1.25×", f});
-    }
-    {
-        // The reports jump and stay high; later a loss no report explains.
-        Flujo f;
-        f.errorInforme = [](std::int64_t t) { return t > 20 * kS ? 300 * kMs : 0; };
-        f.huecos = {{30 * kS, static_cast<std::size_t>(kFrecuencia / 5), false}};
-        c.push_back({"informes que saltan 300 ms y se quedan, luego un hueco sin aviso de 200 ms", f});
-    }
-    {
-        // A loss, and then a backlog whose reports say it was held back.
-        Flujo f;
-        f.huecos = {{20 * kS, static_cast<std::size_t>(kFrecuencia / 5), false}};
-        f.retenidoHasta = retenido(21 * kS, 22 * kS);
-        c.push_back({"hueco sin aviso de 200 ms, luego 1 s retenido con informes", f});
-    }
-    {
-        // Under heavy load by more than a second, for half a minute, and the reports say so:
-        // still only late.
+        // Under heavy load by more than a second, for half a minute: still only late.
         Flujo f;
         f.retenidoHasta = atrasado(15 * kS, 45 * kS, 1'600 * kMs);
         c.push_back({"entregas 1.6 s tarde durante 30 s", f});
     }
     {
-        // Reported the same way from some moment on, for the rest of the meeting: still nothing
-        // lost.
+        // The same from some moment on, for the rest of the meeting: still nothing lost.
         Flujo f;
         f.retenidoHasta = atrasado(20 * kS, 61 * kS, 540 * kMs);
         c.push_back({"entregas 540 ms tarde hasta el final", f});
@@ -339,19 +290,6 @@ std::vector<Caso> casos() {
         f.huecos = {{20 * kS, 2 * kFrecuencia, informado}};
         c.push_back({std::string("hueco ") + (informado ? "informado" : "sin aviso") + " de 2 s", f});
     }
-    for (const std::int64_t hueco : {500 * kMs, 2 * kS}) {
-        // A PulseAudio remap whose master was suspended: nothing comes meanwhile, then the
-        // stream delivers at its pace, its report first older by the whole hole (as if it had
-        // all been held back), then younger as fast as time goes by, settling a buffer above
-        // where it was. Nothing catches up: the hole is silence.
-        Flujo f;
-        f.huecos = {{20 * kS, static_cast<std::size_t>(hueco * kFrecuencia / kS), false}};
-        const std::int64_t vuelta = 20 * kS + hueco;
-        f.errorInforme = [vuelta, hueco](std::int64_t t) {
-            return t < vuelta ? 0 : std::max<std::int64_t>(0, hueco - (t - vuelta)) + 40 * kMs;
-        };
-        c.push_back({"hueco sin aviso de " + std::to_string(hueco / kMs) + " ms que el informe achaca a una retención", f});
-    }
     for (const std::int64_t hueco : {100 * kMs, 900 * kMs, 3'500 * kMs}) {
         Flujo f;
         f.huecos = {{20 * kS, static_cast<std::size_t>(hueco * kFrecuencia / kS), false}};
@@ -374,19 +312,6 @@ std::vector<Caso> casos() {
         f.frames = 3200;
         f.demora = 30 * kMs;
         c.push_back({"bloques de 200 ms", f});
-    }
-    for (const std::int64_t en : {-1 * kS, 2 * kS, 20 * kS}) {
-        // Buffers of 200 ms whose deliveries swing by 100 ms either way; a loss while the start
-        // is still settling, or later. With the swing drawn otherwise, a loss that comes before
-        // twelve calm buffers have settled the start may leave a stamp just past the tolerance
-        // (about 52 ms, two draws of forty): the start is judged together with the loss then.
-        Flujo f;
-        f.frames = 3200;
-        f.vaiven = 200 * kMs;
-        if (en >= 0) f.huecos = {{en, static_cast<std::size_t>(kFrecuencia / 2), false}};
-        c.push_back({"bloques de 200 ms con vaivén de ±100 ms" +
-                         (en < 0 ? std::string() : ", hueco sin aviso de 500 ms a los " + std::to_string(en / kS) + " s"),
-                     f});
     }
     for (const double ppm : {-100.0, 100.0}) {
         Flujo f;
@@ -433,32 +358,6 @@ TEST(SelloDeBloques, PatronesDeLlegada) {
         SCOPED_TRACE(caso.nombre);
         juzgar(sellar(caso.flujo));
     }
-}
-
-// A start whose 200-ms buffers swing by 100 ms either way is placed within seconds, however its
-// first deliveries fell: the writer does not wait long for its audio (about 4 s on average, at
-// most 7 s over these draws).
-TEST(SelloDeBloques, ArranqueConVaivenSeAsientaPronto) {
-    Flujo f;
-    f.frames = 3200;
-    f.vaiven = 200 * kMs;
-    f.duracion = 30 * kS;
-    constexpr unsigned semillas = 40;
-    std::int64_t total = 0;
-    for (unsigned semilla = 1; semilla <= semillas; ++semilla) {
-        SelloDeBloques sello(kFrecuencia);
-        std::int64_t asentado = -1;
-        for (const Entrega& e : entregas(f, semilla)) {
-            sello.sellar(e.llegada, e.latencia, e.frames);
-            if (sello.decididos() > 0) {
-                asentado = e.llegada - kOrigen;
-                break;
-            }
-        }
-        EXPECT_TRUE(asentado >= 0 && asentado <= 8 * kS) << "semilla " << semilla << ": " << asentado / kMs << " ms";
-        total += asentado;
-    }
-    EXPECT_LE(total / semillas, 5 * kS) << "media " << total / semillas / kMs << " ms";
 }
 
 // Both streams of a recording held back together by a busy machine: each stays with its

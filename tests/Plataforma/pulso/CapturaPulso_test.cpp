@@ -122,9 +122,7 @@ TEST(CapturaPulso, CadaOrigenOyeSuDispositivoConHorasMonotonas) {
 
         const auto bloques = grabado.bloques();
         ASSERT_GE(bloques.size(), 10u);
-        // Every frame received went on (pieces of a few frames joined to the buffer before them).
-        EXPECT_GE(captura.bloques(), bloques.size());
-        EXPECT_EQ(captura.frames(), grabado.frames());
+        EXPECT_EQ(captura.bloques(), bloques.size());
         EXPECT_EQ(captura.perdidos(), 0u);
         // A new stream on a monitor starts with what the sink rendered shortly before: up to its
         // latency earlier than the mount.
