@@ -24,16 +24,38 @@ void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::
     if (llegadaNs - calmaDesde_ >= arranqueNs) asentado_ = true;
 }
 
-void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept {
+void SelloDeBloques::anotarHabitual(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
+    if (llegadaNs - habitualDesde_ >= 2 * habitualNs) {
+        habitualPrevio_ = tarde;
+        habitualActual_ = tarde;
+        habitualDesde_ = llegadaNs;
+    } else if (llegadaNs - habitualDesde_ >= habitualNs) {
+        habitualPrevio_ = habitualActual_;
+        habitualActual_ = tarde;
+        habitualDesde_ = llegadaNs;
+    } else {
+        habitualActual_ = std::min(habitualActual_, tarde);
+    }
+}
+
+std::int64_t SelloDeBloques::habitual(std::int64_t llegadaNs) const noexcept {
+    if (llegadaNs - habitualDesde_ >= 2 * habitualNs) return 0;
+    return std::max<std::int64_t>(std::min(habitualPrevio_, habitualActual_), 0);
+}
+
+void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado, std::int64_t retenido) noexcept {
     if (!juzgando_) {
         juzgando_ = true;
         juzgandoDesde_ = llegadaNs;
         inexplicadoMinimo_ = inexplicado;
         tardeMinimo_ = tarde;
+        retenidoMinimo_ = retenido;
+        tardeHabitual_ = habitual(llegadaNs);
         return;
     }
     inexplicadoMinimo_ = std::min(inexplicadoMinimo_, inexplicado);
     tardeMinimo_ = std::min(tardeMinimo_, tarde);
+    retenidoMinimo_ = std::min(retenidoMinimo_, retenido);
     if (tarde <= umbralNs || inexplicadoMinimo_ <= umbralNs) {
         // Caught up, or the reports now say it was held back: late, not lost.
         juzgando_ = false;
@@ -41,10 +63,14 @@ void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int
         // Delivering at its pace, later than anything accounts for, and no catch-up: those
         // frames never came. How many, the arrivals say: a source that comes back from a
         // dropout reports a longer latency for a while (PulseAudio's by about 90 ms), which
-        // would leave part of the hole unfilled.
-        linea_ += tardeMinimo_;
-        perdido_ += tardeMinimo_;
+        // would leave part of the hole unfilled. Part of that lateness the stream may have had
+        // before the frames went missing, held back for good (a sink whose latency grew): that
+        // part is no loss as long as its reports still claim the hold.
+        const std::int64_t perdida = std::max<std::int64_t>(tardeMinimo_ - std::min(tardeHabitual_, retenidoMinimo_), 0);
+        linea_ += perdida;
+        perdido_ += perdida;
         juzgando_ = false;
+        subidaDesde_ = llegadaNs;
     }
 }
 
@@ -62,6 +88,7 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         linea_ = cota;
         ultimaLlegada_ = llegadaNs;
         calmaDesde_ = llegadaNs;
+        subidaDesde_ = llegadaNs;
         base_ = espera;
     }
     const std::int64_t pausa = llegadaNs - ultimaLlegada_;
@@ -79,11 +106,23 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
         // Earlier than the line allows: the line was late (a device clock faster than ours).
         linea_ = cota;
         juzgando_ = false;
+        subidaDesde_ = llegadaNs;
+        anotarHabitual(llegadaNs, 0);
     } else if (juzgando_ || inexplicado > umbralNs) {
-        juzgar(llegadaNs, tarde, inexplicado);
-    } else if (inexplicado > 0) {
-        // A device clock slower than ours, or a small loss: followed, never past the arrival.
-        linea_ += std::min(inexplicado, std::clamp<std::int64_t>(pausa, 0, pausaMaximaNs) * subidaPorSegundoNs / 1'000'000'000);
+        juzgar(llegadaNs, tarde, inexplicado, retenido);
+    } else {
+        anotarHabitual(llegadaNs, tarde);
+        if (inexplicado > 0) {
+            // A device clock slower than ours, or a small loss: followed, never past the
+            // arrival. The rise is earned by the time since the line last rose, not since the
+            // buffer before: a server that hands over several buffers at once gives those
+            // behind the first no pause of their own, and the first's report, older, may
+            // account for what the last's does not.
+            const std::int64_t credito =
+                std::clamp<std::int64_t>(llegadaNs - subidaDesde_, 0, pausaMaximaNs) * subidaPorSegundoNs / 1'000'000'000;
+            linea_ += std::min(inexplicado, credito);
+            subidaDesde_ = llegadaNs;
+        }
     }
     const std::int64_t sello = hora(contados_);
     contados_ += frames;

@@ -27,7 +27,8 @@ namespace plataforma {
 //    creeps after it, faster than a clock 0.5 % off drifts;
 //  - frames that never came, reported (`saltar`) or not: a stream that delivers again at its
 //    normal pace at an offset that neither its reports nor a catch-up account for, for
-//    `confirmacionNs`. The line then rises by the least lateness seen meanwhile, and the frames after
+//    `confirmacionNs`. The line then rises by the least lateness seen meanwhile, less the lateness
+//    the stream steadily had before if its reports still claim that hold, and the frames after
 //    the loss are stamped past it: the writer puts silence in their place.
 // A buffer earlier than the line lowers it at once (a device clock faster than ours, a start
 // that came late).
@@ -42,8 +43,10 @@ public:
     // Lateness beyond the line, not accounted for, that is judged as possibly missing frames;
     // less is followed by the creep. Well within the writer's tolerance of 50 ms.
     static constexpr std::int64_t umbralNs = 20'000'000;
-    // The longest pause between arrivals credited to the line's creep.
+    // The longest wait credited to one rise of the line's creep.
     static constexpr std::int64_t pausaMaximaNs = 1'000'000'000;
+    // How far back a stream's steady lateness is looked for (between one and two of these).
+    static constexpr std::int64_t habitualNs = 1'000'000'000;
     // How fast the line may rise without a decision: 8 ms per second, above the 5 ms per
     // second of a device clock 0.5 % slower than ours.
     static constexpr std::int64_t subidaPorSegundoNs = 8'000'000;
@@ -89,7 +92,11 @@ private:
     std::int64_t retraso() const noexcept { return std::clamp<std::int64_t>(base_.value_or(0), 0, umbralNs); }
     std::int64_t duracionNs(std::uint64_t frames) const noexcept;
     void arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t pausa) noexcept;
-    void juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado) noexcept;
+    void juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado, std::int64_t retenido) noexcept;
+    void anotarHabitual(std::int64_t llegadaNs, std::int64_t tarde) noexcept;
+    // The least lateness of the buffers that came on time or held back, over the last one or
+    // two spans of `habitualNs`: what the stream is steadily late by; none when nothing recent.
+    std::int64_t habitual(std::int64_t llegadaNs) const noexcept;
 
     int frecuencia_;
     bool anclado_ = false;
@@ -98,6 +105,7 @@ private:
     std::uint64_t contados_ = 0;
     std::int64_t ultimaLlegada_ = 0;
     std::int64_t calmaDesde_ = 0;  // a starting stream: since when no stall and no backlog
+    std::int64_t subidaDesde_ = 0;  // since when the line has earned its creep
     // The lowest report of the time from a buffer's last frame to its arrival: what the stream
     // reports when nothing holds it back.
     std::optional<std::int64_t> base_;
@@ -105,6 +113,11 @@ private:
     std::int64_t juzgandoDesde_ = 0;
     std::int64_t inexplicadoMinimo_ = 0;
     std::int64_t tardeMinimo_ = 0;
+    std::int64_t retenidoMinimo_ = 0;  // the least hold the reports claimed during a judgement
+    std::int64_t tardeHabitual_ = 0;   // the steady lateness when the judgement began
+    std::int64_t habitualDesde_ = 0;   // the two spans of the steady lateness: when the last began
+    std::int64_t habitualActual_ = 0;
+    std::int64_t habitualPrevio_ = 0;
     std::int64_t perdido_ = 0;
 };
 

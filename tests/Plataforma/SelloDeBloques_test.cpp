@@ -290,6 +290,18 @@ std::vector<Caso> casos() {
         f.huecos = {{20 * kS, 2 * kFrecuencia, informado}};
         c.push_back({std::string("hueco ") + (informado ? "informado" : "sin aviso") + " de 2 s", f});
     }
+    for (const std::int64_t hasta : {61 * kS, 20 * kS}) {
+        // Deliveries that come 240 ms later from some moment on (a sink whose latency grew as
+        // another client joined), the reports saying so, and an output that drops out for half
+        // a second without a word, the lateness lasting past it or ending with it: the silence
+        // is the dropout's, not the lateness the stream already had.
+        Flujo f;
+        f.retenidoHasta = atrasado(2 * kS, hasta, 240 * kMs);
+        f.huecos = {{20 * kS, kFrecuencia / 2, false}};
+        c.push_back({std::string("entregas 240 ms tarde ") + (hasta > 20 * kS ? "hasta el final" : "hasta") +
+                         " un hueco sin aviso de 500 ms",
+                     f});
+    }
     for (const std::int64_t hueco : {100 * kMs, 900 * kMs, 3'500 * kMs}) {
         Flujo f;
         f.huecos = {{20 * kS, static_cast<std::size_t>(hueco * kFrecuencia / kS), false}};
