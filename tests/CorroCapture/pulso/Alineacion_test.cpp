@@ -1,5 +1,6 @@
 #include "tests/CorroCapture/pulso/ClicsEnPistas.h"
 #include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
+#include "tests/CorroCapture/pulso/Referencia.h"
 
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/SenalesSincronas.h"

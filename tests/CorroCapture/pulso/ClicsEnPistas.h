@@ -1,14 +1,10 @@
 #pragma once
 
-#include "Plataforma/Audio/CapturaPulso.h"
 #include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/SenalesSincronas.h"
 #include "tests/fixtures/SonidoPrueba.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -18,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -318,45 +313,6 @@ inline Desfase juzgarDistancia(const std::vector<std::int64_t>& clicsSistema, co
     EXPECT_LE(d.dispersionMs, 5);
     return d;
 }
-
-// A plain recording of a source by parec, from construction until `parar`, asked of the server
-// as the recorder's own streams are (rate, channels, buffer length), and mixed to mono: what the
-// server delivered to a record stream of that source, holes included.
-class Referencia {
-public:
-    explicit Referencia(const QString& fuente) {
-        using plataforma::CapturaPulso;
-        const auto fragmento = std::chrono::duration_cast<std::chrono::milliseconds>(CapturaPulso::fragmento);
-        proceso_.setStandardOutputFile(dir_.filePath(QStringLiteral("referencia.raw")));
-        proceso_.start(QStringLiteral("parec"),
-                       {QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
-                        QStringLiteral("--rate=%1").arg(CapturaPulso::frecuencia),
-                        QStringLiteral("--channels=%1").arg(CapturaPulso::canales),
-                        QStringLiteral("--latency-msec=%1").arg(fragmento.count()), QStringLiteral("--device=") + fuente});
-        EXPECT_TRUE(proceso_.waitForStarted(5000));
-    }
-    std::vector<float> parar() {
-        proceso_.terminate();
-        EXPECT_TRUE(proceso_.waitForFinished(10000));
-        QFile archivo(dir_.filePath(QStringLiteral("referencia.raw")));
-        EXPECT_TRUE(archivo.open(QIODevice::ReadOnly));
-        const QByteArray datos = archivo.readAll();
-        constexpr auto canales = static_cast<std::size_t>(plataforma::CapturaPulso::canales);
-        std::vector<float> entrelazadas(static_cast<std::size_t>(datos.size()) / sizeof(float));
-        std::memcpy(entrelazadas.data(), datos.constData(), entrelazadas.size() * sizeof(float));
-        std::vector<float> muestras(entrelazadas.size() / canales);
-        for (std::size_t i = 0; i < muestras.size(); ++i) {
-            float suma = 0;
-            for (std::size_t c = 0; c < canales; ++c) suma += entrelazadas[i * canales + c];
-            muestras[i] = suma / static_cast<float>(canales);
-        }
-        return muestras;
-    }
-
-private:
-    QTemporaryDir dir_;
-    QProcess proceso_;
-};
 
 // A microphone that hears what a sink plays, as a laptop's does its speakers, made the default
 // input until the test ends. Both tracks then hear every click at the same instant on any

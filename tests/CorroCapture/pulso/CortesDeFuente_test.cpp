@@ -1,6 +1,7 @@
 #include "tests/CorroCapture/pulso/ClicsEnPistas.h"
 #include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
 #include "tests/CorroCapture/pulso/HerramientaGrabacion.h"
+#include "tests/CorroCapture/pulso/Referencia.h"
 
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/NucleosOcupados.h"
@@ -160,13 +161,16 @@ void grabarConCortes() {
 }
 
 // One track of a recording whose output dropped out, against the plain recording of its
-// source, which lacks the dropouts (it got nothing meanwhile, as the recorder). Between
-// dropouts, from click to click, the track is its source's audio: nothing moved, silenced or
-// lost. At each dropout, between the clicks on either side of it, the track holds silence as
-// long as the sink was away, the clicks after it lie that much later against the reference than
-// those before, within the aligner's tolerance, and no click is lost there.
+// source, which lacks the dropouts (it got nothing meanwhile, as the recorder) and tells when
+// the server handed each sound over. Between dropouts, from click to click, the track is its
+// source's audio: nothing moved, silenced or lost, and every click lies within the aligner's
+// tolerance of when the plain recording got it, after a dropout as before it. At each dropout,
+// between the clicks on either side of it, the track holds silence as long as the sink was away
+// at least, within the tolerance, and no click is lost there. How far the clicks after a dropout
+// move against those before is the dropout plus the drift the aligner left alone before it
+// (within its tolerance) and realigns there: printed, and judged only through where they lie.
 void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, const std::vector<float>& referencia,
-                          const Grabada& grabada) {
+                          const pruebas::Referencia& cuando, const Grabada& grabada) {
     SCOPED_TRACE(nombre);
     const auto clics = pruebas::clics(pista, kHzPistas);
     const auto deReferencia = pruebas::clics(referencia, kHzPistas);
@@ -182,7 +186,6 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
     struct Borde {
         std::int64_t antes;
         std::int64_t despues;
-        bool cortado;  // the silence began within the click before it
     };
     std::vector<Borde> bordes;
     for (const Momentos& m : grabada.momentos) {
@@ -191,7 +194,7 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
         const auto antes = std::find_if(clics.rbegin(), clics.rend(), [&](std::int64_t c) { return c < hueco.desde; });
         const auto despues = std::find_if(clics.begin(), clics.end(), [&](std::int64_t c) { return c >= hueco.hasta; });
         ASSERT_TRUE(antes != clics.rend() && despues != clics.end());
-        bordes.push_back({*antes, *despues, hueco.desde - *antes < kClic});
+        bordes.push_back({*antes, *despues});
     }
     // Each stretch begins past the click that ends a dropout and ends where the click before the
     // next one rises, so that no cut click is judged as a moved one. The first begins past the
@@ -203,24 +206,46 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
     for (std::size_t i = 0; i <= bordes.size(); ++i) {
         const std::int64_t hasta = i < bordes.size() ? bordes[i].antes : static_cast<std::int64_t>(pista.size()) - kHzPistas / 2;
         // Where the stretch lies against the reference: after the previous one by the dropout between them.
-        const std::int64_t cercaDe =
-            previo ? previo->desfase + (bordes[i - 1].despues - bordes[i - 1].antes) - kHzPistas : 0;
+        const std::int64_t cercaDe = previo ? previo->desfase + (bordes[i - 1].despues - bordes[i - 1].antes) - kHzPistas : 0;
         const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, pista, referencia, {desde, hasta}, cercaDe);
+        // Each click of the stretch against the moment the plain recording says it was captured.
+        // The chunks are ADTS, which has no field for the encoder's priming, so the decoder hands
+        // it out first: the track's frame k is decoded sample k plus one AAC frame. The click
+        // before a dropout is left out: a buffer the device stopped in the middle of reaches a
+        // plain client only when it comes back, which would put the click that much later.
+        double lejosMs = 0;
+        double enSegundo = 0;
+        for (const std::int64_t c : clics) {
+            if (c < desde || c > hasta || (c == hasta && i < bordes.size())) continue;
+            const std::optional<std::int64_t> captado = cuando.capturado(c - f.desfase);
+            if (!captado) continue;
+            const std::int64_t enPista = c - pruebas::kMuestrasPorTramaAac;
+            const double ms = static_cast<double>(*grabada.salida.origenNs + enPista * 1'000'000'000 / kHzPistas - *captado) / 1e6;
+            if (std::abs(ms) > std::abs(lejosMs)) {
+                lejosMs = ms;
+                enSegundo = static_cast<double>(c) / kHzPistas;
+            }
+        }
+        std::printf("[ cifras   ] %s %.1f–%.1f s: los clics a lo sumo %+.1f ms de cuando los captó la referencia\n", nombre,
+                    static_cast<double>(desde) / kHzPistas, static_cast<double>(hasta) / kHzPistas, lejosMs);
+        EXPECT_LE(std::abs(lejosMs), pruebas::kToleranciaMs) << "a los " << enSegundo << " s";
         if (previo) {
             const Momentos& m = grabada.momentos[i - 1];
-            const auto [antes, despues, cortado] = bordes[i - 1];
+            const auto [antes, despues] = bordes[i - 1];
             double silencioMs = 0;
             for (const pruebas::Tramo& t : pruebas::silencios(pista, antes + kClic, despues, kHzPistas / 500))
                 silencioMs += static_cast<double>(t.hasta - t.desde) * 1000 / kHzPistas;
             const double movidoMs = static_cast<double>(f.desfase - previo->desfase) * 1000 / kHzPistas;
-            const auto enReferencia = [&](std::int64_t c, const pruebas::FrenteAReferencia& suyo) { return indice(c - suyo.desfase); };
-            // A click the dropout cut in two is both the last before it and the first after it.
-            const bool partido = cortado && enReferencia(despues, f) == enReferencia(antes, *previo);
-            const auto saltados = enReferencia(despues, f) - enReferencia(antes, *previo) - (partido ? 0 : 1);
-            // What the server lost there for every stream, as the reference's clicks show: the
-            // signal's lie whole seconds apart.
-            const std::int64_t suyo = deReferencia[static_cast<std::size_t>(enReferencia(despues, f))] -
-                                      deReferencia[static_cast<std::size_t>(enReferencia(antes, *previo))];
+            // The click on the edge of a dropout may lie on both sides of it: cut in two, or partly
+            // handed over again when the source comes back (a remapped source does so, and the
+            // plain recording gets it the same). It is one click of the source, none lost.
+            const auto ultimo = indice(antes - previo->desfase);
+            const auto primero = indice(despues - f.desfase);
+            const auto saltados = primero - ultimo - (primero == ultimo ? 0 : 1);
+            // What the server lost there for a plain client (a hole it reported, which parec
+            // drops and the recorder fills with silence in its place), as the reference's clicks
+            // show: the signal's lie whole seconds apart.
+            const std::int64_t suyo = deReferencia[static_cast<std::size_t>(primero)] - deReferencia[static_cast<std::size_t>(ultimo)];
             const double perdidoEnReferenciaMs =
                 static_cast<double>((suyo + kHzPistas / 2) / kHzPistas * kHzPistas - suyo) * 1000 / kHzPistas;
             std::printf("[ cifras   ] %s, corte de %.0f–%.0f ms: silencio %.1f ms, clics %+.1f ms frente a la referencia, "
@@ -228,9 +253,6 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
                         nombre, m.minimoMs(), m.maximoMs(), silencioMs, movidoMs, static_cast<long long>(saltados),
                         perdidoEnReferenciaMs);
             EXPECT_GE(silencioMs, m.minimoMs() - pruebas::kToleranciaMs);
-            EXPECT_LE(silencioMs, m.maximoMs() + pruebas::kToleranciaMs);
-            EXPECT_GE(movidoMs, m.minimoMs() - pruebas::kToleranciaMs);
-            EXPECT_LE(movidoMs, m.maximoMs() + pruebas::kToleranciaMs);
             EXPECT_EQ(saltados, 0);
         }
         previo = f;
@@ -256,8 +278,8 @@ void grabarConCortesDelSistema() {
     const std::vector<float> altavoz = deAltavoz.parar();
     const std::vector<float> delMic = delMicrofono.parar();
     std::printf("[ cifras   ] el reproductor se quedó sin sonido %d veces\n", senales.vacios());
-    juzgarPistaConCortes("sistema", grabada.pistas.sistema, altavoz, grabada);
-    juzgarPistaConCortes("mic", grabada.pistas.mic, delMic, grabada);
+    juzgarPistaConCortes("sistema", grabada.pistas.sistema, altavoz, deAltavoz, grabada);
+    juzgarPistaConCortes("mic", grabada.pistas.mic, delMic, delMicrofono, grabada);
     const auto clicsMic = pruebas::clics(grabada.pistas.mic, kHzPistas);
     const auto clicsSistema = pruebas::clics(grabada.pistas.sistema, kHzPistas);
     const auto final = static_cast<std::int64_t>(std::min(grabada.pistas.mic.size(), grabada.pistas.sistema.size())) - kHzPistas / 2;

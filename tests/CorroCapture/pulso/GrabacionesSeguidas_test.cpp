@@ -1,6 +1,7 @@
 #include "tests/CorroCapture/pulso/ClicsEnPistas.h"
 #include "tests/CorroCapture/pulso/GrabadoraDePrueba.h"
 #include "tests/CorroCapture/pulso/HerramientaGrabacion.h"
+#include "tests/CorroCapture/pulso/Referencia.h"
 
 #include "tests/fixtures/CompilacionParalela.h"
 #include "tests/fixtures/HogarTemporal.h"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace pruebas {
+
+// A plain recording of a source by parec, from construction until `parar`, asked of the server
+// as the recorder's own streams are (rate, channels, buffer length), and mixed to mono: what the
+// server delivered to a record stream of that source, holes dropped as parec drops them. Every
+// read of parec's output is timed on the capture clock, so the recording also tells when the
+// server handed each stretch of it over: where a plain client would put a sound in time.
+class Referencia {
+public:
+    // By `ns`, `frames` frames had come in all.
+    struct Llegada {
+        std::int64_t ns;
+        std::int64_t frames;
+    };
+
+    explicit Referencia(const QString& fuente);
+    ~Referencia();
+    Referencia(const Referencia&) = delete;
+    Referencia& operator=(const Referencia&) = delete;
+
+    std::vector<float> parar();
+
+    // After `parar`: the latest moment (CLOCK_MONOTONIC, ns) the recording's frame `frame` can
+    // have been captured at, as the arrivals tell. A frame was captured no later than any
+    // arrival that brought it or a later frame, less the frames that came after it; a stall
+    // or a hole only makes a bound later, so the least of them is the tightest.
+    std::optional<std::int64_t> capturado(std::int64_t frame) const;
+
+private:
+    void terminar();
+
+    pid_t proceso_ = -1;
+    int tubo_ = -1;
+    std::thread lector_;
+    std::vector<char> datos_;
+    std::vector<Llegada> llegadas_;
+};
+
+}  // namespace pruebas
