@@ -9,6 +9,9 @@
 #include "CorroUI/notas/VentanaActa.h"
 #include "CorroUI/textos/Textos.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <chrono>
 
@@ -167,9 +170,15 @@ QCoro::Task<std::optional<ActaLista>> AppModel::leerHastaSaber(QPointer<AppModel
 }
 
 void AppModel::enviarCambiosGuardados() {
-    for (const QString& aparte : sinEnviar_->ilegibles()) {
+    const QStringList& ilegibles = sinEnviar_->ilegibles();
+    for (const QString& aparte : ilegibles) {
         Diagnostico::apuntar(QStringLiteral("cambios de un acta que no se pueden leer, apartados en ") + aparte,
                              Diagnostico::fichero(), QDateTime::currentDateTimeUtc());
+    }
+    // Changes made here that can no longer be sent: the user hears of them, and where they lie.
+    if (!ilegibles.isEmpty()) {
+        setAviso(locf("Hay cambios de un acta guardados en este ordenador que no se pueden leer. Están apartados en %@.",
+                      {QDir::toNativeSeparators(QFileInfo(ilegibles.constFirst()).absolutePath())}));
     }
     for (const QUuid& id : sinEnviar_->reuniones()) lanzar(QStringLiteral("enviar los cambios guardados"), enviarGuardados(id));
 }

@@ -234,6 +234,26 @@ TEST_P(CopiaAnterior, NoDeshaceLoDelServidor) {
 INSTANTIATE_TEST_SUITE_P(Respuestas, CopiaAnterior, ::testing::Values(Contestacion::llega, Contestacion::cortada),
                          nombreDelCaso);
 
+// Kept changes that can no longer be read (a file cut short by a full disk): at the next
+// launch they are set aside, never read as nothing, and the user is told where they lie.
+TEST_F(Respuestas, UnosCambiosIlegiblesSeApartanYSeDiceDonde) {
+    ASSERT_TRUE(QDir().mkpath(cambios));
+    const QString roto = cambios + u'/' + json::textoUuid(id) + QStringLiteral(".json");
+    {
+        QFile f(roto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"cambios\": [{\"numero\": 1, \"edicion\": {\"desde\"");
+    }
+    auto m = crear(conServidor());
+    m->alAbrir();
+    EXPECT_EQ(m->aviso(), locf("Hay cambios de un acta guardados en este ordenador que no se pueden leer. Están apartados en %@.",
+                               {QDir::toNativeSeparators(cambios)}));
+    EXPECT_FALSE(QFile::exists(roto));
+    const QStringList apartados = QDir(cambios).entryList({json::textoUuid(id) + QStringLiteral(".json.ilegible-*")}, QDir::Files);
+    ASSERT_EQ(apartados.size(), 1);
+    EXPECT_EQ(envios("acta_guardar"), 0);
+}
+
 // Notes what it is asked, and quits.
 class ConfirmacionAnotada : public ConfirmacionSalida {
 public:
