@@ -21,7 +21,7 @@ QWindow* CapaFlotante::delante(QWindow* conTeclado) const {
     // A menu or a tooltip with the keyboard is part of the window it opened from (a context menu
     // of the folder chooser is the chooser's), or, from nowhere, of the modal dialog it came over.
     for (QWindow* w = conTeclado; w && w != &flotante_; w = w->transientParent()) {
-        if (ordinaria(*w)) return w;
+        if (ordinaria(*w) && w->isVisible()) return w;
     }
     if (conTeclado && conTeclado != &flotante_) {
         QWindow* modal = QGuiApplication::modalWindow();
@@ -41,6 +41,8 @@ CapaFlotante::CapaFlotante(QWindow& flotante) : QObject(&flotante), flotante_(fl
     });
 }
 
+void CapaFlotante::revisar() { decidir(QGuiApplication::focusWindow()); }
+
 void CapaFlotante::decidir(QWindow* conTeclado) {
     QWindow* propia = delante(conTeclado);
     const bool encima = !propia;
@@ -49,6 +51,10 @@ void CapaFlotante::decidir(QWindow* conTeclado) {
     if (encima) {
         plataforma::pedirEstados(flotante_, {"_NET_WM_STATE_ABOVE"});
     } else {
+        // Qt forgets a focused window that goes without saying so to anyone: a dialog closed and
+        // destroyed at once leaves no change of focus behind it. Its going decides again.
+        connect(propia, &QWindow::visibleChanged, this, &CapaFlotante::revisar, Qt::UniqueConnection);
+        connect(propia, &QObject::destroyed, this, &CapaFlotante::revisar, Qt::UniqueConnection);
         plataforma::quitarEstados(flotante_, {"_NET_WM_STATE_ABOVE"});
         // A window manager may put a window leaving the top layer at the top of the ordinary one,
         // over the dialog that just took the keyboard: the dialog is raised after it.

@@ -20,6 +20,7 @@ public:
 
 private:
     void decidir(QWindow* conTeclado);
+    void revisar();
     // The program's own ordinary window in front when `conTeclado` has the keyboard; none when
     // the floating window, another program or nothing has it.
     QWindow* delante(QWindow* conTeclado) const;

@@ -720,6 +720,11 @@ bool encimaDe(const VentanaX& arriba, const VentanaX& abajo) {
     return orden.indexOf(abajo.id) >= 0 && orden.indexOf(arriba.id) > orden.indexOf(abajo.id);
 }
 
+// Whether the window manager keeps `ventana` in the layer above ordinary windows.
+bool enCapaAlta(const VentanaX& ventana) {
+    return ProgramaReal::propiedad(ventana.id, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+}
+
 struct SelectorAbierto {
     VentanaX panel;
     VentanaX dialogo;
@@ -765,7 +770,7 @@ std::optional<SelectorAbierto> hastaElSelectorDelArranque(ProgramaReal& p) {
 // The folder chooser of the onboarding's "Conecta tu IA" step, on a desktop with a window
 // manager: it comes above the open panel, and its own button takes the click; it starts in the
 // home folder (not the folder the program was started from), which its "Guardar aquí" then keeps.
-// The panel is still open where it was once it has closed.
+// The panel is still open where it was once it has closed, and above every other window again.
 TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
     pruebas::EscritorioPropio escritorio;
     ASSERT_TRUE(escritorio.listo());
@@ -787,6 +792,8 @@ TEST_F(SinServidor, ElSelectorDeCarpetaDelArranqueQuedaEncimaDelPanel) {
     const std::optional<VentanaX> despues = p.esperarVentana(kTitulo, kPanel, 5s);
     ASSERT_TRUE(despues);
     EXPECT_EQ(despues->geometria, panel.geometria);
+    EXPECT_TRUE(pruebas::esperarQue([&] { return enCapaAlta(panel); }))
+        << ProgramaReal::propiedad(panel.id, QStringLiteral("_NET_WM_STATE")).toStdString();
     EXPECT_TRUE(p.terminar());
 }
 
@@ -803,10 +810,7 @@ TEST_F(SinServidor, ElMenuDelSelectorDeCarpetaNoSubeElPanelPorEncima) {
     const VentanaX& panel = abierto->panel;
     const VentanaX& dialogo = abierto->dialogo;
     ASSERT_TRUE(pruebas::esperarQue([&] { return encimaDe(dialogo, panel); })) << enTexto(pila()).toStdString();
-    const auto enCapaAlta = [&] {
-        return ProgramaReal::propiedad(panel.id, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
-    };
-    ASSERT_TRUE(pruebas::esperarQue([&] { return !enCapaAlta(); }));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return !enCapaAlta(panel); }));
 
     // The right button on the chooser's list, until its menu shows.
     const QList<VentanaX> antes = p.ventanas();
@@ -819,7 +823,7 @@ TEST_F(SinServidor, ElMenuDelSelectorDeCarpetaNoSubeElPanelPorEncima) {
         30s));
     // Time for a change of layer to reach the window manager and its stacking, were there one.
     pruebas::esperarQue([] { return false; }, 2s);
-    EXPECT_FALSE(enCapaAlta()) << ProgramaReal::propiedad(panel.id, QStringLiteral("_NET_WM_STATE")).toStdString();
+    EXPECT_FALSE(enCapaAlta(panel)) << ProgramaReal::propiedad(panel.id, QStringLiteral("_NET_WM_STATE")).toStdString();
     EXPECT_TRUE(encimaDe(dialogo, panel)) << enTexto(pila()).toStdString();
 
     ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
@@ -828,13 +832,16 @@ TEST_F(SinServidor, ElMenuDelSelectorDeCarpetaNoSubeElPanelPorEncima) {
         return std::none_of(ahora.begin(), ahora.end(), [&](const VentanaX& v) { return v.id == menu->id; });
     }));
     pruebas::esperarQue([] { return false; }, 1s);
-    EXPECT_FALSE(enCapaAlta());
+    EXPECT_FALSE(enCapaAlta(panel));
     EXPECT_TRUE(encimaDe(dialogo, panel)) << enTexto(pila()).toStdString();
     ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Escape")));
     EXPECT_TRUE(pruebas::esperarQue([&] {
         const QList<VentanaX> ahora = p.ventanas();
         return std::none_of(ahora.begin(), ahora.end(), [&](const VentanaX& v) { return v.id == dialogo.id; });
     }));
+    // The chooser gone, the panel is above every other window again.
+    EXPECT_TRUE(pruebas::esperarQue([&] { return enCapaAlta(panel); }))
+        << ProgramaReal::propiedad(panel.id, QStringLiteral("_NET_WM_STATE")).toStdString();
     EXPECT_TRUE(p.terminar());
 }
 
