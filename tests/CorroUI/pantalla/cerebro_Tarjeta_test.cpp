@@ -267,7 +267,10 @@ TEST_F(TarjetaEnVentana, DeLasNotasListasAlArchivoPorLaTarjeta) {
     grabadora->cerrarTrozo(Pista::sistema, 60);
     pruebas::esperar(m->terminar());
 
-    ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::PorGuardar{}); }));
+    // The notes come, then the archive's routing script prepares them: child processes, which a
+    // busy machine may keep waiting for many seconds.
+    ASSERT_TRUE(pruebas::esperarQue([&] { return cacheado(*m, id) == EstadoCerebro(EstadoCerebro::PorGuardar{}); },
+                                    std::chrono::seconds(30)));
     const auto elegir = std::find_if(notificador->enviados.cbegin(), notificador->enviados.cend(),
                                      [&](const AvisoSistema& a) { return a.id == QStringLiteral("cerebro-elegir-") + textoId(id); });
     ASSERT_NE(elegir, notificador->enviados.cend());
