@@ -25,17 +25,15 @@ void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::
 }
 
 void SelloDeBloques::anotarHabitual(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
-    if (llegadaNs - habitualDesde_ >= 2 * habitualNs) {
-        habitualPrevio_ = tarde;
-        habitualActual_ = tarde;
-        habitualDesde_ = llegadaNs;
-    } else if (llegadaNs - habitualDesde_ >= habitualNs) {
-        habitualPrevio_ = habitualActual_;
-        habitualActual_ = tarde;
-        habitualDesde_ = llegadaNs;
-    } else {
+    const std::int64_t desde = llegadaNs - habitualDesde_;
+    if (desde < habitualNs) {
         habitualActual_ = std::min(habitualActual_, tarde);
+        return;
     }
+    // A new span; the one before is the last, unless nothing came for a whole span.
+    habitualPrevio_ = desde < 2 * habitualNs ? habitualActual_ : tarde;
+    habitualActual_ = tarde;
+    habitualDesde_ = llegadaNs;
 }
 
 std::int64_t SelloDeBloques::habitual(std::int64_t llegadaNs) const noexcept {
