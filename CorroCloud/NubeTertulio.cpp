@@ -8,6 +8,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 #include <openssl/evp.h>
 
 namespace corro {
@@ -64,13 +66,14 @@ QCoro::Task<void> NubeTertulio::guardarActa(ActaLista notas) {
     co_await llamar<RespuestaActa>(QStringLiteral("acta_guardar"), parametros);
 }
 
-QCoro::Task<ActaLista> NubeTertulio::responder(QString pregunta, QUuid reunion, QString respuesta) {
+QCoro::Task<ActaLista> NubeTertulio::responder(QString pregunta, QUuid reunion, QString respuesta, qint64 vez, qint64 veces) {
     // Sent twice, an answer would go to two questions. Whether one whose reply was lost arrived
     // shows in the open questions, so they are read before it goes out; and its place among them
     // is taken from that read, since an earlier answer may have moved it.
     const QStringList abiertas = (co_await acta(reunion)).preguntas;
-    const qint64 indice = abiertas.indexOf(pregunta);
-    if (indice < 0) throw ErrorNube(ErrorNube::Estado{});
+    if (abiertas.count(pregunta) < std::max(veces, vez + 1)) throw ErrorNube(ErrorNube::Estado{});
+    qint64 indice = -1;
+    for (qint64 vista = 0; vista <= vez; ++vista) indice = abiertas.indexOf(pregunta, indice + 1);
     const QJsonObject parametros =
         conReunion(reunion, {{QStringLiteral("indice"), indice}, {QStringLiteral("respuesta"), respuesta}});
     const RespuestaSinComprobar::Comprobar comprobar = [this, reunion, abiertas, indice](Cancelacion cancelacion) {

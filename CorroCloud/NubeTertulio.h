@@ -46,13 +46,13 @@ public:
     // The whole transcript, page by page; none when the server has none.
     QCoro::Task<std::optional<QString>> transcripcion(QUuid reunion);
     QCoro::Task<std::pair<ActaLista, MaterialCerebro>> actaConMaterial(QUuid reunion);
-    // Answers the open question whose text is `pregunta` (the first, when the notes ask it more
-    // than once); returns the refined notes. A question the notes no longer ask is not answered:
-    // ErrorNube estado. An answer
+    // Answers open question number `vez` (from 0) of those whose text is `pregunta`, given when
+    // the notes asked it `veces` times; returns the refined notes. A question the notes ask fewer
+    // times than that was answered meanwhile, and is not answered again: ErrorNube estado. An answer
     // that went out without coming back is sent again only when the notes' open questions, read
     // again, show that it did not arrive; when no read says which, it throws
     // RespuestaSinComprobar, whose check reads the notes again later.
-    QCoro::Task<ActaLista> responder(QString pregunta, QUuid reunion, QString respuesta);
+    QCoro::Task<ActaLista> responder(QString pregunta, QUuid reunion, QString respuesta, qint64 vez = 0, qint64 veces = 1);
     // One read of the notes: them when the answer to `pregunta` of the open questions `antes`
     // arrived, none when it did not.
     QCoro::Task<std::optional<ActaLista>> respuestaEnNotas(QUuid reunion, QStringList antes, qint64 pregunta,

@@ -56,8 +56,8 @@ PiezasNube PiezasNube::montar(IdentidadApp identidad, std::optional<QUrl> api, p
     piezas.conApple = false;
 
     piezas.motivo = [](std::exception_ptr fallo) { return ErrorNube::motivoDe(fallo); };
-    piezas.responder = [nube](QUuid reunion, QString pregunta, QString respuesta) {
-        return nube->responder(std::move(pregunta), reunion, std::move(respuesta));
+    piezas.responder = [nube](QUuid reunion, QString pregunta, QString respuesta, qint64 vez, qint64 veces) {
+        return nube->responder(std::move(pregunta), reunion, std::move(respuesta), vez, veces);
     };
     piezas.actaConMaterial = [nube](QUuid reunion) { return nube->actaConMaterial(reunion); };
     piezas.subirCaptura = [nube](QUrl archivo, QUuid reunion, qint64 indice, double segundo) {

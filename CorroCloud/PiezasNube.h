@@ -43,7 +43,8 @@ struct PiezasNube {
     // Any thread.
     std::function<std::optional<MotivoFallo>(std::exception_ptr)> motivo;
     // Answers the open question with the text `pregunta`.
-    std::function<QCoro::Task<ActaLista>(QUuid reunion, QString pregunta, QString respuesta)> responder;
+    std::function<QCoro::Task<ActaLista>(QUuid reunion, QString pregunta, QString respuesta, qint64 vez, qint64 veces)>
+        responder;
     std::function<QCoro::Task<std::pair<ActaLista, MaterialCerebro>>(QUuid reunion)> actaConMaterial;
     std::function<QCoro::Task<void>(QUrl archivo, QUuid reunion, qint64 indice, double segundo)> subirCaptura;
     // Main thread.

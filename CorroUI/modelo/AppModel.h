@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace plataforma {
 class Preferencias;
@@ -183,6 +184,9 @@ public:
     QCoro::Task<void> subirYProcesar();
     QCoro::Task<void> subirCapturas(Reunion reunion);
     QCoro::Task<void> abrirActa(QUuid id);
+    // Reads the meeting's notes from the server into `actas`, with the changes still waiting for
+    // it made on them; false when the server did not give them.
+    QCoro::Task<bool> leerActa(QUuid id);
     void entregar(const ActaLista& acta);
     void notificar(const std::optional<AvisoSistema>& aviso);
 
@@ -313,15 +317,22 @@ public:
     // changed in what the edit left alone stays. Kept on disk until the server has it.
     QCoro::Task<void> guardar(ActaLista desde, ActaLista acta);
     bool respondeElServidor() const { return bool(dependencias_.extras.responder); }
+    // How an answer fared.
+    enum class Respondida {
+        tomada,        // the server has it; the notes it returned replace the meeting's
+        guardada,      // the server could not be reached: kept on disk, sent once it answers again
+        yaRespondida,  // the question was answered elsewhere first; the meeting's notes were read again
+        rechazada,     // the server refused it, or there is no such question: the user has it back
+    };
     // Answers open question number `pregunta` of the meeting's notes as they are at the call.
-    // The answer goes out to the question with that text, whichever its place is by then (an
-    // earlier answer may have removed another). True when the server took it; the notes it
-    // returns replace the meeting's, with the changes still waiting made again on them. An
-    // answer whose reply was lost is checked by reading the notes again, with growing pauses,
-    // until one read says whether it arrived; `alComprobar` is called when that checking starts.
-    // Saves of the meeting's notes wait for it, so none goes out over the answer. Kept on disk
-    // until its fate is known: a quit meanwhile leaves it to the next launch.
-    QCoro::Task<bool> responder(qint64 pregunta, QUuid id, QString respuesta, std::function<void()> alComprobar = {});
+    // The answer goes out to that one of the open questions with its text, wherever it stands by
+    // then (an earlier answer may have removed another). Taken, the notes the server returns
+    // replace the meeting's, with the changes still waiting made again on them. An answer whose
+    // reply was lost is checked by reading the notes again, with growing pauses, until one read
+    // says whether it arrived; `alComprobar` is called when that checking starts. Saves of the
+    // meeting's notes wait for it, so none goes out over the answer. Kept on disk from the call
+    // until the server has it or refuses it, like an edit.
+    QCoro::Task<Respondida> responder(qint64 pregunta, QUuid id, QString respuesta, std::function<void()> alComprobar = {});
     // Deletes the meeting on the server, then its recording, screenshots, notes and archive
     // state here. False when the server refused, or when its files stay on this computer.
     QCoro::Task<bool> borrarReunion(QUuid id);
@@ -331,7 +342,8 @@ public:
     // meeting has no notes here.
     QCoro::Task<void> cambiarActa(QUuid id, CambioActa cambio);
     // At launch: sends what an earlier run kept on disk and the server did not have yet,
-    // meeting by meeting, answers first; the notes then go to the destinations.
+    // meeting by meeting, answers first, and then for as long as the server cannot be reached;
+    // the notes then go to the destinations.
     void enviarCambiosGuardados();
     const CambiosSinEnviar& cambiosSinEnviar() const { return *sinEnviar_; }
     // Imports an audio file as a meeting. This build wires no import function, so it does nothing.
@@ -428,21 +440,42 @@ private:
     void terminado(const ActaLista& acta);
     QCoro::Task<void> entregarA(QList<std::shared_ptr<DestinoActa>> destinos, ActaLista acta);
     QCoro::Task<void> guardarCon(QUuid id, EdicionActa edicion);
-    // Sends the answer kept under `numero` to the question with its text; the notes the server
-    // returns, or none when it did not take it (or the model is gone). `alComprobar` as responder().
-    QCoro::Task<std::optional<ActaLista>> enviarRespuesta(QUuid id, CambiosSinEnviar::Respuesta respuesta,
-                                                         std::function<void()> alComprobar);
-    // Reads the notes, pausing longer each time, until a read answers: the notes it gives, or
-    // none when it gives none (or the model is gone).
+    // Sends a kept answer to its question: how it fared, and the notes the server returned when
+    // it took it (none when the model is gone). `alComprobar` as responder().
+    struct EnvioRespuesta {
+        Respondida suerte = Respondida::rechazada;
+        std::optional<ActaLista> notas;
+    };
+    QCoro::Task<EnvioRespuesta> enviarRespuesta(QUuid id, CambiosSinEnviar::Respuesta respuesta,
+                                                std::function<void()> alComprobar);
+    // Reads the notes, pausing longer each time, while the reads cannot reach the server: the
+    // notes the first answering read gives, or none when it gives none, a read fails otherwise
+    // (signed out), or the model is gone.
     static QCoro::Task<std::optional<ActaLista>> leerHastaSaber(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
                                                                 std::function<QCoro::Task<std::optional<ActaLista>>()> leer);
-    // Holding the meeting's turn: saves the meeting's notes with every edit kept for it (made
-    // again on `leidas` when the server's notes were just read); then they are shown and delivered.
-    QCoro::Task<void> enviarEdiciones(QUuid id, std::optional<ActaLista> leidas);
-    // `notas` with every edit of the meeting still waiting for the server, in the order made.
-    ActaLista conCambiosSinEnviar(QUuid id, ActaLista notas) const;
-    // One meeting's part of enviarCambiosGuardados().
-    QCoro::Task<void> enviarGuardados(QUuid id);
+    // `notas` with every edit of the meeting still waiting for the server, in the order made,
+    // those up to `desde` left out.
+    ActaLista conCambiosSinEnviar(QUuid id, ActaLista notas, qint64 desde = 0) const;
+    // Whether a failure says the server could not be reached, or failed in itself (it is worth
+    // trying again soon).
+    bool sinConexion(std::exception_ptr fallo) const;
+    // How one try of sending a meeting's kept changes ended.
+    enum class Envio {
+        hecho,        // nothing of it waits any more
+        sinConexion,  // the server could not be reached: worth trying again soon
+        parado,       // the rest waits on disk for the next save or launch
+    };
+    // One try, holding the meeting's turn: reads the notes as the server has them, sends the kept
+    // answers on them, then the kept edits made again on the notes they refined; the notes are
+    // then shown and handed to the destinations.
+    QCoro::Task<Envio> enviarGuardados(QUuid id);
+    // Tells the user how a try ended when it leaves changes waiting; clears that word once
+    // nothing waits for the server's answer any more.
+    void avisar(Envio envio);
+    // enviarGuardados() now (after a pause when `pausaPrimero`) and again, pausing longer each
+    // time, for as long as the server cannot be reached. One at a time per meeting.
+    QCoro::Task<void> seguirEnviando(QUuid id, bool pausaPrimero);
+    QCoro::Task<void> entregarYa(ActaLista acta);
     QCoro::Task<void> abrirAlLlegar(QUuid id);
 
     Dependencias dependencias_;
@@ -504,6 +537,8 @@ private:
     Turnos turnos_;
     // Edits and answers the server does not have yet, kept on disk.
     std::unique_ptr<CambiosSinEnviar> sinEnviar_;
+    // Meetings whose kept changes are being sent again until the server answers.
+    std::set<QUuid> reenviando_;
     bool saliendo_ = false;
     bool terminando_ = false;
     qint64 rondaSalida_ = 0;

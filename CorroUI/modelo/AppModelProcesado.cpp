@@ -121,27 +121,32 @@ QCoro::Task<void> AppModel::entregarA(QList<std::shared_ptr<DestinoActa>> destin
     }
 }
 
+QCoro::Task<bool> AppModel::leerActa(QUuid id) {
+    QPointer<AppModel> yo(this);
+    const auto nube = dependencias_.nube;
+    std::optional<ActaLista> acta;
+    try {
+        acta = co_await nube->acta(id);
+    } catch (...) {
+    }
+    if (!yo || !acta) co_return false;
+    // With the changes an earlier run left for the server, so the view shows them.
+    actas_.insert_or_assign(id, conCambiosSinEnviar(id, *acta));
+    Q_EMIT actasChanged();
+    co_return true;
+}
+
 QCoro::Task<void> AppModel::abrirActa(QUuid id) {
     QPointer<AppModel> yo(this);
     if (!actas_.contains(id)) {
-        const auto nube = dependencias_.nube;
-        std::optional<ActaLista> acta;
-        std::exception_ptr fallo;
-        try {
-            acta = co_await nube->acta(id);
-        } catch (...) {
-            fallo = std::current_exception();
-        }
+        const bool leida = co_await leerActa(id);
         if (!yo) co_return;
-        if (fallo) {
+        if (!leida) {
             // The failure reasons of a meeting under way send the user to its Retry button,
             // which a past meeting does not show: this one says what to do here.
             setAviso(loc("No se ha podido abrir el acta. Mira la conexión y vuelve a abrirla."));
             co_return;
         }
-        // With the changes an earlier run left for the server, so the view shows them.
-        actas_.insert_or_assign(id, conCambiosSinEnviar(id, *acta));
-        Q_EMIT actasChanged();
     }
     const auto it = actas_.find(id);
     if (it == actas_.end()) co_return;

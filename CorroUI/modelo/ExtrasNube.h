@@ -21,9 +21,10 @@ namespace corro {
 struct ExtrasNube {
     // The failure reason of a server or network error; none leaves it to the model's own rule.
     std::function<std::optional<MotivoFallo>(std::exception_ptr)> motivo;
-    // Answers the open question of a meeting that has this text (its place is looked up on the
+    // Answers the open question of a meeting that has this text, the one numbered by the first
+    // number of those with it, asked as many times as the second (its place is looked up on the
     // server's notes as the answer goes out); the updated notes come back.
-    std::function<QCoro::Task<ActaLista>(QUuid, QString, QString)> responder;
+    std::function<QCoro::Task<ActaLista>(QUuid, QString, QString, qint64, qint64)> responder;
     // Uploads one screenshot file of a meeting with its index and its second in the meeting.
     std::function<QCoro::Task<void>(QUrl, QUuid, qint64, double)> subirCaptura;
     std::function<QCoro::Task<void>(QString)> cambiarNombre;

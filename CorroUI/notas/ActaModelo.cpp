@@ -57,6 +57,7 @@ void ActaModelo::setApp(AppModel* app) {
     if (app_) {
         for (auto senal : {&AppModel::actasChanged, &AppModel::reunionesChanged}) {
             conexiones_ << connect(app_, senal, this, [this] {
+                if (!porVenir_.isEmpty() && !enviando_) seguirCon(porVenir_);
                 Q_EMIT actaChanged();
                 Q_EMIT preguntaChanged();
                 Q_EMIT cerebroChanged();
@@ -92,6 +93,7 @@ void ActaModelo::reiniciar() {
     respuesta_.clear();
     pregunta_ = 0;
     respuestas_.clear();
+    porVenir_.clear();
     mensaje_.clear();
     confirmandoBorrar_ = false;
     borrando_ = false;
@@ -217,6 +219,7 @@ void ActaModelo::siguiente(bool contestada) {
     if (!a || enviando_) return;
     const QString t = respuesta_.trimmed();
     if (contestada && t.isEmpty()) return;
+    porVenir_.clear();
     const qsizetype i = pregunta_;
     while (respuestas_.size() < pregunta_) respuestas_ << QString();
     respuestas_ << (contestada ? t : QString());
@@ -285,11 +288,18 @@ QCoro::Task<void> ActaModelo::enviarRespuesta(QPointer<ActaModelo> yo, QPointer<
     const auto alComprobar = [yo, apertura, comprobando] {
         if (yo && yo->apertura_ == apertura) yo->decir(comprobando);
     };
-    const bool aceptada = co_await app->responder(indice, yo->id_, texto, alComprobar);
+    const AppModel::Respondida suerte = co_await app->responder(indice, yo->id_, texto, alComprobar);
     if (!yo || yo->apertura_ != apertura) co_return;
-    if (aceptada) {
+    if (suerte != AppModel::Respondida::rechazada) {
         if (yo->mensaje_ == comprobando) yo->decir({});
         yo->seguirCon(porVenir);
+        if (suerte == AppModel::Respondida::guardada) {
+            yo->porVenir_ = porVenir;
+            yo->decir(loc("Tu respuesta no ha llegado todavía. La envío en cuanto se pueda."));
+        }
+        if (suerte == AppModel::Respondida::yaRespondida) {
+            yo->decir(loc("Esa pregunta ya la habían respondido desde otro ordenador. Te enseño las que quedan."));
+        }
     } else {
         if (indice < yo->pregunta_) {
             yo->pregunta_ = indice;

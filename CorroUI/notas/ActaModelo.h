@@ -153,6 +153,9 @@ private:
     QString respuesta_;
     qsizetype pregunta_ = 0;
     QStringList respuestas_;
+    // The questions still to come when an answer was kept to go out later: once it goes, the
+    // notes drop its question, and the card stays on the one it shows.
+    QStringList porVenir_;
     QString mensaje_;
     bool confirmandoBorrar_ = false;
     bool borrando_ = false;

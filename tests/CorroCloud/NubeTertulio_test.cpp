@@ -630,6 +630,44 @@ TEST(NubeTertulio, UnaRespuestaVaALaPreguntaPorSuTexto) {
     EXPECT_EQ(e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 1);
 }
 
+// Open questions asked more than once: an answer goes to the one it was given to, counted among
+// those with its text; one given while the text was open more times than it is now was answered
+// meanwhile, and goes nowhere.
+TEST(NubeTertulio, UnaPreguntaRepetidaRecibeLaRespuestaEnSuVez) {
+    const QString repetida = QStringLiteral("¿Quién avisa a Marta?");
+    const QString otra = QStringLiteral("¿Se publica el viernes?");
+    const struct {
+        const char* caso;
+        QStringList abiertas;
+        qint64 vez;
+        qint64 veces;
+        std::optional<int> indice;
+    } casos[] = {
+        {"the first of two", {repetida, otra, repetida}, 0, 2, 0},
+        {"the second of two", {repetida, otra, repetida}, 1, 2, 2},
+        {"the one left of two, the other answered first", {otra, repetida}, 0, 1, 1},
+        {"asked fewer times than when answered", {otra, repetida}, 0, 2, std::nullopt},
+        {"a place beyond those open", {repetida}, 1, 1, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EntornoReunion e;
+        ServidorQueRedacta servidor(e);
+        servidor.notas.insert(QStringLiteral("preguntas"), QJsonArray::fromStringList(c.abiertas));
+        auto respuesta = e.nube.responder(repetida, e.reunion, QStringLiteral("Ana"), c.vez, c.veces).then([](ActaLista) {});
+        if (!c.indice) {
+            EXPECT_EQ(e.fallo(std::move(respuesta)), ErrorNube(ErrorNube::Estado{}));
+            EXPECT_TRUE(e.servidor.peticionesDe(QStringLiteral("pregunta_responder")).isEmpty());
+            continue;
+        }
+        esperar(std::move(respuesta));
+        EXPECT_EQ(e.cuerpo(QStringLiteral("pregunta_responder")).value(QStringLiteral("indice")), QJsonValue(*c.indice));
+        QStringList quedan = c.abiertas;
+        quedan.removeAt(*c.indice);
+        EXPECT_EQ(servidor.notas.value(QStringLiteral("preguntas")).toArray(), QJsonArray::fromStringList(quedan));
+    }
+}
+
 // A reply lost, and the read of the notes after it failing: the answer is neither failed nor sent
 // again; the check it hands on says, once the reads answer again, whether it arrived.
 TEST(NubeTertulio, UnaRespuestaSinContestacionNiLecturaQuedaPorComprobar) {

@@ -275,6 +275,8 @@ public:
             fallosActa.pop_front();
             std::rethrow_exception(fallo());
         }
+        // Notes saved are there, as a server keeps them.
+        if (const auto guardada = actasGuardadas.find(reunion); guardada != actasGuardadas.end()) co_return guardada->second;
         corro::ActaLista a;
         a.id = reunion;
         a.titulo = tituloActa;
@@ -282,7 +284,11 @@ public:
         a.markdown = QStringLiteral("# ") + tituloActa + QStringLiteral("\n\nSe decidió el plan.\n");
         co_return a;
     }
-    QCoro::Task<void> guardarActa(corro::ActaLista) override { co_return; }
+    QCoro::Task<void> guardarActa(corro::ActaLista acta) override {
+        actasGuardadas.insert_or_assign(acta.id, acta);
+        co_return;
+    }
+    std::map<QUuid, corro::ActaLista> actasGuardadas;
     QCoro::Task<void> borrarReunion(QUuid) override { co_return; }
 
     static corro::ProgresoProcesado terminado() {

@@ -5,6 +5,8 @@
 #include "CorroCapture/almacen/NombreTrozo.h"
 #include "CorroCapture/almacen/Rescate.h"
 #include "CorroCapture/pantalla/ControlesCaptura.h"
+#include "CorroCore/json/FormasJson.h"
+#include "CorroCore/json/Primitivas.h"
 #include "tests/fixtures/LicenciaEnMemoria.h"
 #include "CorroCloud/PiezasNube.h"
 #include "CorroUI/notas/CarpetaMarkdown.h"
@@ -26,6 +28,8 @@ protected:
     ServidorPrueba servidor;
     QString raiz = plataforma::CarpetasXdg::trozos();
     QString carpetaActas = hogar.ruta() + QStringLiteral("/Actas");
+    // Whether a model was made with the Markdown folder as its destination.
+    bool conDestino = false;
     std::shared_ptr<pruebas::LicenciaEnMemoria> licencia =
         std::make_shared<pruebas::LicenciaEnMemoria>(QStringLiteral("licencia-de-prueba"));
 
@@ -61,6 +65,7 @@ protected:
         QDir().mkpath(carpetaActas);
         corro::CarpetaMarkdown(preferencias).guardar(carpetaActas);
         d.destinos = {std::make_shared<corro::DestinoMarkdown>(preferencias)};
+        conDestino = true;
         d.audio = audioReal();
         return d;
     }
@@ -77,6 +82,26 @@ protected:
             QFile f(carpeta + u'/' + nombre);
             if (f.open(QIODevice::WriteOnly)) f.write("x");
         }
+    }
+
+    // The meeting's notes as the server holds them since an earlier run, which wrote their
+    // Markdown file: read into the model, and the file written.
+    // (For a model over the test's server double, the notes are that double's.)
+    void sembrar(corro::AppModel& m, const corro::ActaLista& acta) {
+        servidor.ponerActa(corro::json::textoUuid(acta.id), corro::aJson(acta));
+        nube->actasGuardadas.insert_or_assign(acta.id, acta);
+        leidas(m, acta);
+    }
+    void leidas(corro::AppModel& m, const corro::ActaLista& acta) {
+        ASSERT_TRUE(esperar(m.leerActa(acta.id)));
+        ASSERT_EQ(m.actas().at(acta.id), acta);
+        if (!conDestino) return;
+        m.entregar(m.actas().at(acta.id));
+        ASSERT_TRUE(esperarQue([&] {
+            const QStringList nombres = actasEnCarpeta();
+            return nombres.size() == 1 && leerActa(nombres.constFirst()) == acta.markdown;
+        }));
+        servidor.olvidarPeticiones();
     }
 
     // The Markdown files written so far, by name.

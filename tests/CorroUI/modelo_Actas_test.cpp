@@ -44,8 +44,7 @@ protected:
     // The meeting as an earlier run saved it: listed without chunks, with notes and an archive state.
     void conocida(AppModel& m) {
         m.setReuniones({pruebas::reunionEn(FaseReunion::Lista{}, id)});
-        const ActaLista uno = actaCon(QStringLiteral("uno"));
-        pruebas::esperar(m.guardar(uno, uno));
+        sembrar(m, actaCon(QStringLiteral("uno")));
         pruebas::esperar(m.abrirActa(id));
         ASSERT_TRUE(m.ventanaActa() && m.ventanaActa()->visible());
         m.archivarEnCerebro(id);
@@ -55,12 +54,14 @@ protected:
 
 TEST_F(ModeloActas, UnGuardadoFallidoSeQuedaEnPantallaYElSiguienteSeEntrega) {
     auto m = crear(conServidor());
+    const ActaLista base = actaCon(QStringLiteral("- [ ] uno"));
+    sembrar(*m, base);
     servidor.encolar(QStringLiteral("acta_guardar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
     const ActaLista primera = actaCon(QStringLiteral("- [x] uno"));
-    pruebas::esperar(m->guardar(primera, primera));
+    pruebas::esperar(m->guardar(base, primera));
     EXPECT_EQ(m->actas().at(id), primera);
     EXPECT_EQ(m->aviso(), loc("No se ha guardado el cambio. Prueba otra vez."));
-    EXPECT_TRUE(actasEnCarpeta().isEmpty());
+    EXPECT_EQ(leerActa(actasEnCarpeta().value(0)), base.markdown);
 
     const ActaLista segunda = actaCon(QStringLiteral("- [x] uno, y dos"));
     pruebas::esperar(m->guardar(primera, segunda));
@@ -74,20 +75,19 @@ TEST_F(ModeloActas, UnGuardadoFallidoSeQuedaEnPantallaYElSiguienteSeEntrega) {
 TEST_F(ModeloActas, UnaRespuestaAceptadaSustituyeLasNotas) {
     auto sinServidor = crear(dependencias());
     EXPECT_FALSE(sinServidor->respondeElServidor());
-    EXPECT_FALSE(pruebas::esperar(sinServidor->responder(0, id, QStringLiteral("Ana"))));
+    EXPECT_EQ(pruebas::esperar(sinServidor->responder(0, id, QStringLiteral("Ana"))), AppModel::Respondida::rechazada);
 
     auto m = crear(conServidor());
     ASSERT_TRUE(m->respondeElServidor());
-    const ActaLista conPregunta = actaCon(QStringLiteral("uno"), {QStringLiteral("¿Quién lo lleva?")});
-    pruebas::esperar(m->guardar(conPregunta, conPregunta));
+    sembrar(*m, actaCon(QStringLiteral("uno"), {QStringLiteral("¿Quién lo lleva?")}));
     const ActaLista antes = m->actas().at(id);
 
     // A question the server does not have: refused, silently, nothing changes.
-    EXPECT_FALSE(pruebas::esperar(m->responder(3, id, QStringLiteral("Ana"))));
+    EXPECT_EQ(pruebas::esperar(m->responder(3, id, QStringLiteral("Ana"))), AppModel::Respondida::rechazada);
     EXPECT_EQ(m->actas().at(id), antes);
     EXPECT_TRUE(m->aviso().isEmpty());
 
-    EXPECT_TRUE(pruebas::esperar(m->responder(0, id, QStringLiteral("Ana"))));
+    EXPECT_EQ(pruebas::esperar(m->responder(0, id, QStringLiteral("Ana"))), AppModel::Respondida::tomada);
     EXPECT_TRUE(m->actas().at(id).preguntas.isEmpty());
     EXPECT_EQ(m->actas().at(id).decisiones, QStringList{QStringLiteral("Ana")});
 }
@@ -127,8 +127,7 @@ TEST_F(ModeloActas, SiElServidorNoLaBorraNadaCambiaAqui) {
 
 TEST_F(ModeloActas, UnaReunionQueNoEstaEnLaListaTambienSeBorra) {
     auto m = crearCompleto();
-    const ActaLista uno = actaCon(QStringLiteral("uno"));
-    pruebas::esperar(m->guardar(uno, uno));
+    sembrar(*m, actaCon(QStringLiteral("uno")));
     pruebas::esperar(m->abrirActa(id));
     EXPECT_TRUE(pruebas::esperar(m->borrarReunion(id)));
     EXPECT_EQ(m->actas().count(id), 0u);

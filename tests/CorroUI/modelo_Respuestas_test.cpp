@@ -1,11 +1,9 @@
 // What the user does to a meeting's notes while answers are on their way, through the model
 // against the stand-in server: kept on disk until the server has it, made on the notes the
 // answers refined, and each answer on its own question.
-#include "CorroCore/json/FormasJson.h"
 #include "CorroCore/json/Primitivas.h"
-#include "CorroUI/modelo/ConfirmacionSalida.h"
 #include "CorroUI/notas/ActaModelo.h"
-#include "tests/CorroUI/ModeloConServidor.h"
+#include "tests/CorroUI/ModeloConNotas.h"
 #include "tests/fixtures/ImprimirQt.h"
 
 #include <gmock/gmock.h>
@@ -14,105 +12,10 @@ using namespace corro;
 
 namespace {
 
+using pruebas::Contestacion;
 using pruebas::PeticionRecibida;
 using pruebas::RespuestaGuion;
-
-// How an answer's reply fares.
-enum class Contestacion {
-    llega,      // it comes back
-    cortada,    // the server takes the answer, and the reply is lost
-    perdida,    // the answer is lost on the way, before the server sees it
-};
-
-class Respuestas : public pruebas::ConServidorPrueba {
-protected:
-    QUuid id = QUuid::createUuid();
-    const QStringList tres{QStringLiteral("¿Quién lo lleva?"), QStringLiteral("¿Cuándo?"), QStringLiteral("¿Con qué dinero?")};
-    // The server's notes. It keeps them itself, writes each answer into them in its own words
-    // beside its question (the Markdown too), rewrites the summary, and takes the question out
-    // of the open ones.
-    QJsonObject notas;
-    // Once an answer went out, the reads of the notes fail (the connection closes) while this holds.
-    bool lecturasRotas = false;
-    QString cambios = plataforma::CarpetasXdg::datos() + QStringLiteral("/cambios");
-
-    ActaLista inicial() const {
-        ActaLista a;
-        a.id = id;
-        a.titulo = QStringLiteral("Plan");
-        a.fecha = QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC);
-        a.resumen = QStringLiteral("Se decidió el plan.");
-        a.acciones = {{QStringLiteral("Mandar el presupuesto"), QStringLiteral("Ana"), false},
-                      {QStringLiteral("Reservar sala"), std::nullopt, false}};
-        a.preguntas = tres;
-        a.markdown = QStringLiteral("# Plan\n\nSe decidió el plan.\n\n## Acciones\n\n- [ ] Mandar el presupuesto (Ana)\n"
-                                    "- [ ] Reservar sala\n\n## Preguntas\n\n- ¿Quién lo lleva?\n- ¿Cuándo?\n- ¿Con qué dinero?\n");
-        return a;
-    }
-
-    static QString redactada(const QString& pregunta, const QString& respuesta) {
-        return pregunta + QStringLiteral(" → ") + respuesta;
-    }
-
-    void SetUp() override {
-        notas = aJson(inicial());
-        servidor.manejar(QStringLiteral("acta"), [this](const PeticionRecibida&) {
-            if (lecturasRotas && !servidor.peticionesDe(QStringLiteral("pregunta_responder")).isEmpty()) {
-                return RespuestaGuion::cerrada();
-            }
-            return RespuestaGuion::json(200, {{QStringLiteral("acta"), notas}});
-        });
-        servidor.manejar(QStringLiteral("acta_guardar"), [this](const PeticionRecibida& p) {
-            notas = p.json().value(QStringLiteral("acta")).toObject();
-            return RespuestaGuion::json(200, {{QStringLiteral("acta"), notas}});
-        });
-        servidor.manejar(QStringLiteral("pregunta_responder"), [this](const PeticionRecibida& p) {
-            ActaLista a = desdeJson<ActaLista>(notas);
-            const qint64 cual = p.json().value(QStringLiteral("indice")).toInteger();
-            if (cual < 0 || cual >= a.preguntas.size()) return RespuestaGuion::error(400, QStringLiteral("indice"));
-            const QString pregunta = a.preguntas.takeAt(cual);
-            const QString texto = redactada(pregunta, p.json().value(QStringLiteral("respuesta")).toString());
-            a.decisiones << texto;
-            a.resumen += QStringLiteral(" ") + texto;
-            a.markdown.replace(QStringLiteral("- ") + pregunta + u'\n', QStringLiteral("- ") + texto + u'\n');
-            notas = aJson(a);
-            return RespuestaGuion::json(200, {{QStringLiteral("acta"), notas}});
-        });
-    }
-
-    void contestacion(Contestacion c) {
-        if (c == Contestacion::cortada) servidor.hacerYCortar(QStringLiteral("pregunta_responder"));
-        if (c == Contestacion::perdida) servidor.encolar(QStringLiteral("pregunta_responder"), RespuestaGuion::cerrada());
-    }
-
-    // The model with the meeting's notes as the server has them, and their Markdown file.
-    std::unique_ptr<AppModel> conNotas() {
-        auto m = crear(conServidor());
-        const ActaLista a = inicial();
-        pruebas::esperar(m->guardar(a, a));
-        EXPECT_TRUE(pruebas::esperarQue([&] { return fichero() == a.markdown; })) << fichero().toStdString();
-        servidor.olvidarPeticiones();
-        return m;
-    }
-
-    // The one Markdown file of the notes folder; empty while there is none, or more than one.
-    QString fichero() const {
-        const QStringList nombres = actasEnCarpeta();
-        return nombres.size() == 1 ? leerActa(nombres.constFirst()) : QString();
-    }
-
-    QStringList guardados() const { return QDir(cambios).entryList({QStringLiteral("*.json")}, QDir::Files); }
-    ActaLista enElServidor() const { return desdeJson<ActaLista>(notas); }
-    qsizetype envios(const char* accion) const { return servidor.peticionesDe(QString::fromLatin1(accion)).size(); }
-
-    // The server, the model and the Markdown file all hold `espera`.
-    void todosTienen(const AppModel& m, const ActaLista& espera) {
-        EXPECT_EQ(enElServidor(), espera);
-        ASSERT_EQ(m.actas().count(id), 1u);
-        EXPECT_EQ(m.actas().at(id), espera);
-        EXPECT_TRUE(pruebas::esperarQue([&] { return fichero() == espera.markdown; })) << fichero().toStdString();
-    }
-};
+using Respuestas = pruebas::ConNotas;
 
 const char* nombre(Contestacion c) {
     switch (c) {
@@ -190,8 +93,8 @@ TEST_P(DosSeguidas, CadaUnaVaASuPregunta) {
     contestacion(GetParam());
     auto primera = m->responder(0, id, QStringLiteral("Ana"));
     auto segunda = m->responder(1, id, QStringLiteral("el lunes"));
-    EXPECT_TRUE(pruebas::esperar(std::move(primera)));
-    EXPECT_TRUE(pruebas::esperar(std::move(segunda)));
+    EXPECT_EQ(pruebas::esperar(std::move(primera)), AppModel::Respondida::tomada);
+    EXPECT_EQ(pruebas::esperar(std::move(segunda)), AppModel::Respondida::tomada);
     ActaLista espera = inicial();
     espera.preguntas = {tres[2]};
     for (const auto& [pregunta, respuesta] :
@@ -217,7 +120,7 @@ TEST_P(CopiaAnterior, NoDeshaceLoDelServidor) {
     auto m = conNotas();
     const ActaLista copia = m->actas().at(id);
     contestacion(GetParam());
-    ASSERT_TRUE(pruebas::esperar(m->responder(0, id, QStringLiteral("Ana"))));
+    ASSERT_EQ(pruebas::esperar(m->responder(0, id, QStringLiteral("Ana"))), AppModel::Respondida::tomada);
     const ActaLista respondida = enElServidor();
     ASSERT_NE(respondida.resumen, copia.resumen);
 
@@ -254,22 +157,13 @@ TEST_F(Respuestas, UnosCambiosIlegiblesSeApartanYSeDiceDonde) {
     EXPECT_EQ(envios("acta_guardar"), 0);
 }
 
-// Notes what it is asked, and quits.
-class ConfirmacionAnotada : public ConfirmacionSalida {
-public:
-    QCoro::Task<bool> confirmar(TextoSalida texto) override {
-        preguntas << texto;
-        co_return true;
-    }
-    QList<TextoSalida> preguntas;
-};
-
 // A change the server does not have and that cannot be kept on disk either: the quit question
 // names it.
 TEST_F(Respuestas, SinSitioEnElDiscoLaPreguntaAlSalirLosNombra) {
     auto m = conNotas();
     // A file where the folder would go.
     QDir(cambios).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cambios).path()));
     QFile estorbo(cambios);
     ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
     estorbo.close();
@@ -277,7 +171,7 @@ TEST_F(Respuestas, SinSitioEnElDiscoLaPreguntaAlSalirLosNombra) {
     ActaModelo(m.get(), id).marcar(0, true);
     ASSERT_TRUE(pruebas::esperarQue([&] { return !m->aviso().isEmpty(); }));
 
-    const auto confirmacion = std::make_shared<ConfirmacionAnotada>();
+    const auto confirmacion = std::make_shared<pruebas::ConfirmacionAnotada>();
     m->confirmacionSalida = confirmacion;
     int terminados = 0;
     m->terminarPrograma = [&] { ++terminados; };

@@ -166,6 +166,8 @@ protected:
             decisiones.append(cuerpo.value(QStringLiteral("respuesta")));
             a.insert(QStringLiteral("preguntas"), preguntas);
             a.insert(QStringLiteral("decisiones"), decisiones);
+            // Kept, as the server keeps what it refined; its reply comes late.
+            servidor.ponerActa(json::textoUuid(id), a);
             return pruebas::RespuestaGuion::json(200, {{QStringLiteral("acta"), a}}).tarde(espera);
         });
     }
@@ -192,7 +194,7 @@ protected:
         ActaLista a = acta();
         a.acciones = acciones;
         a.markdown = markdown;
-        pruebas::esperar(m->guardar(a, a));
+        sembrar(*m, a);
         ASSERT_TRUE(pruebas::esperarQue([&] { return fichero() == a.markdown; })) << fichero().toStdString();
         servidor.olvidarPeticiones();
 
@@ -214,7 +216,7 @@ protected:
 TEST_F(Notas, SinServidorLasRespuestasVanAUnaSolaSeccionYNoSePreguntanOtraVez) {
     auto m = crear(dependencias());
     ASSERT_FALSE(m->respondeElServidor());
-    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
+    sembrar(*m, acta(tres));
 
     ActaModelo v(m.get(), id);
     EXPECT_EQ(v.contador(), locf("%lld de %lld", {qint64(1), qint64(3)}));
@@ -253,7 +255,7 @@ TEST_F(Notas, SinServidorLasRespuestasVanAUnaSolaSeccionYNoSePreguntanOtraVez) {
 
 TEST_F(Notas, SinServidorSaltarlasTodasNoGuardaNada) {
     auto m = crear(dependencias());
-    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
+    sembrar(*m, acta(tres));
     ActaModelo v(m.get(), id);
     for (int i = 0; i < 3; ++i) v.siguiente(false);
     EXPECT_FALSE(v.conTarjeta());
@@ -264,7 +266,7 @@ TEST_F(Notas, SinServidorSaltarlasTodasNoGuardaNada) {
 
 TEST_F(Notas, UnaRespuestaQueElServidorNoGuardaVuelveASuPregunta) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
+    sembrar(*m, acta(tres));
     servidor.encolar(QStringLiteral("pregunta_responder"), pruebas::RespuestaGuion::json(200, {}).tarde(std::chrono::milliseconds(0)));
     servidor.olvidarPeticiones();
     ActaModelo v(m.get(), id);
@@ -294,7 +296,7 @@ TEST_F(Notas, UnaRespuestaQueElServidorNoGuardaVuelveASuPregunta) {
 // with the question that came next, whatever its new place in the list.
 TEST_F(Notas, TrasUnaRespuestaDelServidorSigueLaPreguntaSiguiente) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
+    sembrar(*m, acta(tres));
     ActaModelo v(m.get(), id);
 
     contestar(v, QStringLiteral("Ana"));
@@ -319,7 +321,7 @@ TEST_F(Notas, TrasUnaRespuestaDelServidorSigueLaPreguntaSiguiente) {
 // the notes once, and the card is on the next question.
 TEST_F(Notas, UnaRespuestaCortadaNoSeAplicaDosVeces) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
+    sembrar(*m, acta(tres));
     servidor.olvidarPeticiones();
     // The finished meeting's notes, as the server holds them.
     servidor.manejar(QStringLiteral("acta"), [this](const pruebas::PeticionRecibida&) {
@@ -340,13 +342,13 @@ TEST_F(Notas, UnaRespuestaCortadaNoSeAplicaDosVeces) {
 // The reply to an answer is lost, and the reads of the notes that would tell whether the server
 // took it fail for a while (two reads of four 500s each) before they answer again. Meanwhile the
 // user is told the answer is being checked, and neither a tick nor an edit of a copy that does
-// not hold the answer is saved over the server's notes. The answer ends in the notes when the
-// server took it, and is reported as not sent when it did not; every save carries what the
-// server answered last.
+// not hold the answer is saved over the server's notes. The answer ends in the notes once:
+// taken, or kept and sent again when it did not arrive; every save carries what the server
+// answered last.
 void Notas::respuestaPerdida(bool recogida) {
     auto modelo = crear(conServidor());
     AppModel& m = *modelo;
-    pruebas::esperar(m.guardar(acta(tres), acta(tres)));
+    sembrar(m, acta(tres));
     servidor.olvidarPeticiones();
     int fallos = 8;
     servidor.manejar(QStringLiteral("acta"), [&](const pruebas::PeticionRecibida&) {
@@ -382,19 +384,21 @@ void Notas::respuestaPerdida(bool recogida) {
     ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }, std::chrono::seconds(60)));
     EXPECT_EQ(fallos, 0);
     pruebas::esperar(std::move(guardado));
-    // Both changes went out together, in the save of the first: the second found itself sent.
+    // One that did not arrive is kept and sent again once the reads say so; both changes then go
+    // out together, in one save after the answer.
+    ASSERT_TRUE(pruebas::esperarQue([&] { return m.cambiosSinEnviar().de(id).isEmpty(); }, std::chrono::seconds(30)));
     EXPECT_EQ(servidor.peticionesDe(QStringLiteral("acta_guardar")).size(), 1);
-    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 1);
-    const QStringList decisiones = recogida ? QStringList{QStringLiteral("Ana")} : QStringList{};
-    const QStringList abiertas = recogida ? QStringList{tres[1], tres[2]} : tres;
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), recogida ? 1 : 2);
+    const QStringList decisiones{QStringLiteral("Ana")};
+    const QStringList abiertas{tres[1], tres[2]};
     EXPECT_EQ(m.actas().at(id).decisiones, decisiones);
     EXPECT_EQ(m.actas().at(id).preguntas, abiertas);
+    EXPECT_EQ(v.preguntaActual(), tres[1]);
     if (recogida) {
         EXPECT_TRUE(v.mensaje().isEmpty());
-        EXPECT_EQ(v.preguntaActual(), tres[1]);
     } else {
-        EXPECT_EQ(v.mensaje(), loc("No se ha guardado la respuesta. Mira la conexión y vuelve a probar."));
-        EXPECT_EQ(v.respuesta(), QStringLiteral("Ana"));
+        EXPECT_EQ(v.mensaje(), loc("Tu respuesta no ha llegado todavía. La envío en cuanto se pueda."));
+        EXPECT_TRUE(v.respuesta().isEmpty());
     }
     // Every save sent the notes as the server answered them, with the user's changes on top.
     for (const auto& peticion : servidor.peticionesDe(QStringLiteral("acta_guardar"))) {
@@ -418,12 +422,12 @@ void Notas::respuestaPerdida(bool recogida) {
 
 TEST_F(Notas, UnaRespuestaRecogidaSinContestacionSeQuedaAunqueFallenLasLecturas) { respuestaPerdida(true); }
 
-TEST_F(Notas, UnaRespuestaPerdidaSeDaPorNoEnviadaCuandoLasLecturasVuelven) { respuestaPerdida(false); }
+TEST_F(Notas, UnaRespuestaPerdidaSeEnviaOtraVezCuandoLasLecturasVuelven) { respuestaPerdida(false); }
 
 // Each opening of the window starts the view afresh, also for the meeting shown before.
 TEST_F(Notas, CadaAperturaEmpiezaDeCero) {
     auto m = crear(dependencias());
-    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
+    sembrar(*m, acta(tres));
     ActaModelo v(m.get(), id);
     contestar(v, QStringLiteral("Ana"));
     v.decir(QStringLiteral("aviso"));
@@ -439,7 +443,7 @@ TEST_F(Notas, CadaAperturaEmpiezaDeCero) {
 
 TEST_F(Notas, UnaAccionMarcadaMientrasLlegaUnaRespuestaNoSePierde) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(tres), acta(tres)));
+    sembrar(*m, acta(tres));
     respuestasLentas(std::chrono::milliseconds(300));
     ActaModelo v(m.get(), id);
 
@@ -449,7 +453,7 @@ TEST_F(Notas, UnaAccionMarcadaMientrasLlegaUnaRespuestaNoSePierde) {
     // Shown at once.
     EXPECT_TRUE(m->actas().at(id).acciones[1].hecha);
     ASSERT_TRUE(pruebas::esperarQue([&] { return !v.enviando(); }));
-    ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("acta_guardar")).size() == 2; }));
+    ASSERT_TRUE(pruebas::esperarQue([&] { return servidor.peticionesDe(QStringLiteral("acta_guardar")).size() == 1; }));
     // Here and on the server: the refined notes with the tick.
     const ActaLista aqui = m->actas().at(id);
     EXPECT_TRUE(aqui.acciones[1].hecha);
@@ -462,7 +466,7 @@ TEST_F(Notas, UnaAccionMarcadaMientrasLlegaUnaRespuestaNoSePierde) {
 
 TEST_F(Notas, UnaMarcaQueElServidorNoGuardaSeQuedaConElAviso) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(), acta()));
+    sembrar(*m, acta());
     servidor.encolar(QStringLiteral("acta_guardar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
     ActaModelo v(m.get(), id);
     v.marcar(0, true);
@@ -507,7 +511,7 @@ TEST_F(Notas, LoQueEnsenaLaVista) {
     ActaModelo v(m.get(), id);
     EXPECT_FALSE(v.presente());
     EXPECT_FALSE(v.conTarjeta());
-    pruebas::esperar(m->guardar(acta({tres[0]}), acta({tres[0]})));
+    sembrar(*m, acta({tres[0]}));
     EXPECT_TRUE(v.presente());
     const QVariantMap ana = v.acciones().at(0).toMap();
     EXPECT_EQ(ana.value(QStringLiteral("pista")).toString(), locf("Lo hace %@", {QStringLiteral("Ana")}));
@@ -527,7 +531,7 @@ TEST_F(Notas, LoQueEnsenaLaVista) {
     };
     for (const Caso& c : {Caso{std::nullopt, false}, Caso{EstadoCerebro::Apagado{}, false}, Caso{EstadoCerebro::EnCola{}, true}}) {
         auto conCerebro = crear(dependencias());
-        pruebas::esperar(conCerebro->guardar(acta(), acta()));
+        sembrar(*conCerebro, acta());
         if (c.estado) {
             CerebroAutomatico cerebro;
             const EstadoCerebro estado = *c.estado;
@@ -535,7 +539,7 @@ TEST_F(Notas, LoQueEnsenaLaVista) {
             cerebro.actaLista = [estado](QUuid) -> QCoro::Task<EstadoCerebro> { co_return estado; };
             d.cerebro = cerebro;
             conCerebro = crear(d);
-            pruebas::esperar(conCerebro->guardar(acta(), acta()));
+            sembrar(*conCerebro, acta());
             conCerebro->archivarEnCerebro(id);
             ASSERT_TRUE(pruebas::esperarQue([&] { return conCerebro->cerebro().count(id) == 1; }));
         }
@@ -545,7 +549,7 @@ TEST_F(Notas, LoQueEnsenaLaVista) {
 
 TEST_F(Notas, DescargarEscribeLasNotasTalCual) {
     auto m = crear(dependencias());
-    pruebas::esperar(m->guardar(acta(), acta()));
+    sembrar(*m, acta());
     ActaModelo v(m.get(), id);
     const QString carpeta = hogar.ruta() + QStringLiteral("/Descargas");
     QDir().mkpath(carpeta);
@@ -568,7 +572,7 @@ TEST_F(Notas, DescargarEscribeLasNotasTalCual) {
 
 TEST_F(Notas, SinIAConectadaLoDice) {
     auto m = crear(dependencias());
-    pruebas::esperar(m->guardar(acta(), acta()));
+    sembrar(*m, acta());
     ActaModelo v(m.get(), id);
     v.enviarAMiIA();
     EXPECT_EQ(v.mensaje(), loc("Conecta tu IA en Ajustes y podrá leer todas tus actas."));
@@ -576,7 +580,7 @@ TEST_F(Notas, SinIAConectadaLoDice) {
 
 TEST_F(Notas, BorrarRechazadoLoDiceYSePuedeVolverAPulsar) {
     auto m = crear(conServidor());
-    pruebas::esperar(m->guardar(acta(), acta()));
+    sembrar(*m, acta());
     pruebas::esperar(m->abrirActa(id));
     servidor.encolar(QStringLiteral("reunion_borrar"), pruebas::RespuestaGuion::error(409, QStringLiteral("estado")));
     ActaModelo v(m.get(), id);
