@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace corro {
 
 namespace {
@@ -23,13 +25,26 @@ QString escribirEn(const QString& carpeta, const QString& ruta, const QByteArray
     return FicheroPrivado::escribir(ruta, datos);
 }
 
+// What a reserve written while the working folder could not be reached names: whatever file the
+// folder brings back when it comes back is one nobody wrote since.
+constexpr QByteArrayView kFueraDeAlcance = "fuera-de-alcance";
+
 // Which file is at `ruta` now: every write of the working folder's file puts a new file in its
 // place (written aside, then renamed over it), so the file that was there before is told apart by
 // its identity even when the new one holds the same bytes; size and time of change guard against a
-// later file taking the identity of one long gone. "ninguno" when nothing is there.
+// later file taking the identity of one long gone. "ninguno" when the folder has no such file;
+// out of reach when the folder itself cannot be looked into (gone with the disk it is on, a file
+// in its place, no permission): the file it holds is unknown, not missing.
 QByteArray huella(const QString& ruta) {
     struct stat datos {};
-    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0) return QByteArrayLiteral("ninguno");
+    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0) {
+        const int error = errno;
+        struct stat carpeta {};
+        const bool alcanzable = error == ENOENT &&
+                                ::stat(QFile::encodeName(QFileInfo(ruta).path()).constData(), &carpeta) == 0 &&
+                                S_ISDIR(carpeta.st_mode);
+        return alcanzable ? QByteArrayLiteral("ninguno") : kFueraDeAlcance.toByteArray();
+    }
     return QByteArray::number(quint64(datos.st_dev)) + ':' + QByteArray::number(quint64(datos.st_ino)) + ':' +
            QByteArray::number(qint64(datos.st_size)) + ':' + QByteArray::number(qint64(datos.st_mtim.tv_sec)) + '.' +
            QByteArray::number(qint64(datos.st_mtim.tv_nsec));
@@ -47,8 +62,8 @@ CopiaReserva leerReserva(const QByteArray& bytes) {
     return {bytes.mid(fin + 1), bytes.mid(kCabecera.size(), fin - kCabecera.size())};
 }
 
-// Whether `una` changed no earlier than `otra`; only for a reserve written in the plain form, which
-// names no file.
+// Whether `una` changed no earlier than `otra`; only for a reserve that names no file: written in
+// the plain form, or while the working folder was out of reach.
 bool masNueva(const QString& una, const QString& otra) {
     return QFileInfo(una).lastModified() >= QFileInfo(otra).lastModified();
 }
@@ -64,8 +79,9 @@ std::optional<QByteArray> FicheroConReserva::leer() const {
     const std::optional<QByteArray> bytes = FicheroPrivado::leer(rutaReserva());
     if (!bytes) return trabajo;
     CopiaReserva reserva = leerReserva(*bytes);
-    const bool vigente = reserva.huellaDelTrabajo ? *reserva.huellaDelTrabajo == huella(ruta())
-                                                  : !trabajo || masNueva(rutaReserva(), ruta());
+    const bool nombraFichero = reserva.huellaDelTrabajo && *reserva.huellaDelTrabajo != kFueraDeAlcance;
+    const bool vigente = nombraFichero ? *reserva.huellaDelTrabajo == huella(ruta())
+                                       : !trabajo || masNueva(rutaReserva(), ruta());
     // A working folder's file that cannot be read is no newer content to offer.
     if (vigente || !trabajo) return std::move(reserva.datos);
     return trabajo;

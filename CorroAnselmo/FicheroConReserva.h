@@ -18,7 +18,9 @@ namespace corro {
 // folder's file is still that one, nothing has reached the folder since and the reserve is newer;
 // once it is another, the working folder was written after the reserve, which is then stale: left
 // behind by a program that died between the two writes, or one that cannot be removed. A reserve
-// in the older plain form names nothing, and the later written of the two copies is read.
+// written while the working folder could not be looked into at all names no file of it (the folder
+// may come back with the file it had), nor does one in the older plain form: of those, the later
+// written of the two copies is read.
 class FicheroConReserva {
 public:
     // The file `nombre` in `carpeta`, with its reserve in `reserva` (none when empty).

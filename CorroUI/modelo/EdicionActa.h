@@ -14,8 +14,10 @@ struct EdicionActa {
     ActaLista hasta;
 
     // `ahora` with what this change changed: a field it changed is taken from it, and in the lists
-    // and the Markdown's lines only the elements it changed; what the server changed elsewhere,
-    // and every field the change left alone, stay as `ahora` has them.
+    // and the Markdown's lines only the elements it changed, and of an element the server changed
+    // too only the fields this change changed (an action's tick, owner or text; a task line's box
+    // or text); what the server changed elsewhere, and every field the change left alone, stay as
+    // `ahora` has them.
     ActaLista sobre(ActaLista ahora) const;
 
     QJsonObject json() const;

@@ -11,7 +11,7 @@ Q_LOGGING_CATEGORY(lcAvisos, "tertulio.avisos")
 }  // namespace
 
 NotificadorSistema::NotificadorSistema(QDBusConnection bus, QObject* parent)
-    : QObject(parent), avisos_(QStringLiteral("Tertulio"), std::move(bus)) {
+    : QObject(parent), textoTerminar_(loc("Terminar")), avisos_(QStringLiteral("Tertulio"), std::move(bus)) {
     connect(&avisos_, &plataforma::AvisosEscritorio::accion, this, &NotificadorSistema::alAccion);
     connect(&avisos_, &plataforma::AvisosEscritorio::enviado, this, &NotificadorSistema::enviado);
     connect(&avisos_, &plataforma::AvisosEscritorio::fallido, this, [this](const QString& id, const QString& motivo) {
@@ -24,7 +24,7 @@ void NotificadorSistema::enviar(const AvisoSistema& aviso) {
     plataforma::AvisosEscritorio::Aviso a{aviso.id, aviso.titulo, aviso.cuerpo,
                                           {{plataforma::AvisosEscritorio::accionPorDefecto, aviso.titulo}}, {}};
     if (aviso.conTerminar) {
-        a.acciones.append({accionTerminar, loc("Terminar")});
+        a.acciones.append({accionTerminar, textoTerminar_});
         a.categoria = categoriaFin;
     }
     if (aviso.reunion) reuniones_.insert(aviso.id, *aviso.reunion);

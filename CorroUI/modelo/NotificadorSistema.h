@@ -30,6 +30,9 @@ Q_SIGNALS:
 private:
     void alAccion(const QString& id, const QString& clave);
 
+    // Looked up once, when the notifier is made at start-up: the first look-up of a text loads the
+    // whole table of the interface's language, work the moment a notice goes out must not wait for.
+    const QString textoTerminar_;
     plataforma::AvisosEscritorio avisos_;
     // The meeting each notice sent carries, for its click.
     QHash<QString, QUuid> reuniones_;

@@ -60,6 +60,16 @@ std::vector<bool> enSeccionAcciones(const QStringList& lineas) {
     return dentro;
 }
 
+// Whether `linea`, neither blank nor a task, goes on with the task above it, as Markdown reads a
+// list item: a line right below it that starts no heading and no item of its own (the task's
+// text wrapped), or one indented under it, also after a blank line. Any other is the label of
+// the tasks below it.
+bool sigueLaTarea(const QString& linea, bool trasLineaEnBlanco) {
+    static const QRegularExpression otroElemento(QStringLiteral("^(?:[-*+]|\\d+[.)])(?:\\s|$)"));
+    if (linea.front().isSpace()) return true;
+    return !trasLineaEnBlanco && nivelEncabezado(linea) == 0 && !otroElemento.match(linea).hasMatch();
+}
+
 // The names an owner gathers: "Ana y Luis", "Ana, Luis", "Ana & Luis" are two.
 QStringList nombres(const std::optional<QString>& responsable) {
     if (!responsable) return {};
@@ -105,19 +115,37 @@ std::optional<qsizetype> LineaAccion::buscar(const QStringList& lineas, const QL
 
     struct Tarea {
         qsizetype linea;
-        QString texto;  // after the box, as read
-        QString grupo;  // the last line above it in the section that is neither a task nor blank, as read
+        QString texto;  // after the box, with the lines it goes on to; as read once all are in
+        QString grupo;  // the label of its group: the last line above it in the section that is
+                        // neither a task, nor part of one, nor blank; as read
     };
     std::vector<Tarea> tareas;
     QString grupo;
+    bool enTarea = false;  // whether the lines go on with the last task
+    bool blanca = false;   // whether a blank line came since its last line
     for (qsizetype i = 0; i < lineas.size(); ++i) {
-        if (!dentro[size_t(i)]) continue;
-        if (const auto donde = caja(lineas[i])) {
-            tareas.push_back({i, comoSeLee(lineas[i].mid(*donde + 6)), grupo});
-        } else if (!lineas[i].trimmed().isEmpty()) {
-            grupo = comoSeLee(lineas[i]);
+        const QString& linea = lineas[i];
+        if (!dentro[size_t(i)]) {
+            // The end of a section ends its groups.
+            grupo.clear();
+            enTarea = false;
+            continue;
+        }
+        if (const auto donde = caja(linea)) {
+            tareas.push_back({i, linea.mid(*donde + 6), grupo});
+            enTarea = true;
+            blanca = false;
+        } else if (linea.trimmed().isEmpty()) {
+            blanca = true;
+        } else if (enTarea && sigueLaTarea(linea, blanca)) {
+            tareas.back().texto += u' ' + linea;
+            blanca = false;
+        } else {
+            grupo = comoSeLee(linea);
+            enTarea = false;
         }
     }
+    for (Tarea& tarea : tareas) tarea.texto = comoSeLee(tarea.texto);
 
     struct Accion {
         QString texto;

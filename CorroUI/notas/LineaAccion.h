@@ -16,7 +16,9 @@ namespace corro {
 // action's when it holds the action's text, and, where the Markdown shows owners (on the line, or
 // as the label of a group of lines), that action's owner as a whole name ("Ana" is not in
 // "mañana"), alone or among others ("Ana y Luis", "Ana, Luis"); the tightest wording wins, and
-// position decides only among equal lines.
+// position decides only among equal lines. A task's text may go on below its line, wrapped or
+// indented under it: those lines are the task's, never the label of the tasks after it, and no
+// label reaches past its section.
 class LineaAccion {
 public:
     // The index in `lineas` of the task line of `acciones[indice]`; none when no line is its.

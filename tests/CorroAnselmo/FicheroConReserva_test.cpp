@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gmock/gmock.h>
 
@@ -124,6 +126,35 @@ TEST_F(Reserva, LaReservaEsLaNuevaMientrasLaCarpetaNoTomaNada) {
     }
 }
 
+// The working folder could not be reached at all when the reserve was written (gone with the disk
+// it lives on, or a file where it should be), and then comes back with the file it held before:
+// that file is older than the reserve, which is read, and the next write keeps what it held.
+TEST_F(Reserva, LaCarpetaQueVuelveConSuFicheroViejoNoGanaALaReserva) {
+    const QString fuera = carpeta + QStringLiteral(".fuera");
+    for (const CarpetaSinEscritura::Forma forma : {CarpetaSinEscritura::Forma::madreInmutable,
+                                                   CarpetaSinEscritura::Forma::ficheroEnSuLugar}) {
+        SCOPED_TRACE(CarpetaSinEscritura::nombre(forma));
+        QDir(carpeta).removeRecursively();
+        QDir(fuera).removeRecursively();
+        QDir(reserva).removeRecursively();
+        ASSERT_EQ(fichero.escribir(R"(["A"])"), QString());
+        ASSERT_TRUE(QDir().rename(carpeta, fuera));
+        {
+            CarpetaSinEscritura sinCarpeta(carpeta, forma);
+            if (!sinCarpeta.rotaOAvisa()) continue;
+            EXPECT_EQ(fichero.escribir(R"(["A","B"])"), QString());
+            EXPECT_EQ(fichero.leer(), QByteArray(R"(["A","B"])"));
+        }
+        ASSERT_TRUE(QDir().rename(fuera, carpeta));
+        EXPECT_EQ(pruebas::BancoCerebro::leer(fichero.ruta()), QByteArray(R"(["A"])"));
+        EXPECT_EQ(fichero.leer(), QByteArray(R"(["A","B"])"));
+        EXPECT_EQ(FicheroConReserva(carpeta, reserva, QStringLiteral("lista.json")).leer(), QByteArray(R"(["A","B"])"));
+        EXPECT_EQ(fichero.escribir(R"(["A","B","C"])"), QString());
+        EXPECT_FALSE(QFileInfo::exists(fichero.rutaReserva()));
+        EXPECT_EQ(fichero.leer(), QByteArray(R"(["A","B","C"])"));
+    }
+}
+
 // A reserve in the plain form an earlier version wrote is still read: the later written of the
 // two copies wins.
 TEST_F(Reserva, UnaReservaSinCabeceraSeLeePorSuFecha) {
@@ -133,6 +164,8 @@ TEST_F(Reserva, UnaReservaSinCabeceraSeLeePorSuFecha) {
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(datos);
+        // Written out first: data still buffered would reach the file as it closes, and stamp it now.
+        ASSERT_TRUE(f.flush());
         ASSERT_TRUE(f.setFileTime(fecha, QFileDevice::FileModificationTime));
     };
     escribirCon(fichero.ruta(), R"(["A"])", antes);
@@ -172,6 +205,38 @@ TEST(ReservaDelArchivo, LaListaPendienteEsLaDeLaCarpetaTrasMorirEntreLasDosEscri
               (std::map<QUuid, EstadoCerebro>{{b, EstadoCerebro::Pendiente{}}, {c, EstadoCerebro::Pendiente{}}}));
     EXPECT_EQ(banco.pedidas, 2);
     EXPECT_EQ(archivo.pendientes(), (QList<QUuid>{b, c}));
+}
+
+// The archive's pending list written while its working folder was away, the folder back with the
+// list it had: the meetings of the newer list are the ones retried.
+TEST(ReservaDelArchivo, LaListaPendienteEsLaNuevaCuandoVuelveLaCarpetaConLaVieja) {
+    BancoCerebro banco;
+    const QString nota = QStringLiteral("# Revisión semanal\n\nAcuerdos.\n");
+    const QUuid a = banco.reunion(nota);
+    const QUuid b = banco.reunion(nota);
+    const auto lista = [](std::initializer_list<QUuid> ids) {
+        QJsonArray json;
+        for (const QUuid& id : ids) json.append(id.toString(QUuid::WithoutBraces).toUpper());
+        return QJsonDocument(json).toJson(QJsonDocument::Compact);
+    };
+    FicheroConReserva pendientes(banco.config.carpeta, banco.config.reserva, QStringLiteral("pendientes.json"));
+    ASSERT_EQ(pendientes.escribir(lista({a})), QString());
+    const QString fuera = banco.config.carpeta + QStringLiteral(".fuera");
+    ASSERT_TRUE(QDir().rename(banco.config.carpeta, fuera));
+    {
+        CarpetaSinEscritura sinCarpeta(banco.config.carpeta, CarpetaSinEscritura::Forma::madreInmutable);
+        if (!sinCarpeta.rotaOAvisa()) return;
+        ASSERT_EQ(pendientes.escribir(lista({a, b})), QString());
+    }
+    ASSERT_TRUE(QDir().rename(fuera, banco.config.carpeta));
+
+    banco.servidorCaido = true;
+    ArchivadoCerebro archivo(banco.destino());
+    EXPECT_EQ(archivo.pendientes(), (QList<QUuid>{a, b}));
+    EXPECT_EQ(pruebas::esperar(archivo.reintentar()),
+              (std::map<QUuid, EstadoCerebro>{{a, EstadoCerebro::Pendiente{}}, {b, EstadoCerebro::Pendiente{}}}));
+    EXPECT_EQ(archivo.pendientes(), (QList<QUuid>{a, b}));
+    EXPECT_EQ(pendientes.leer(), lista({a, b}));
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ ActaLista marcada(ActaLista a) {
     return a;
 }
 
+// The server's refinement after an answer: the room is Ana's to book, in the list and in the
+// Markdown.
+ActaLista conDueno(ActaLista a) {
+    a.acciones[1].responsable = QStringLiteral("Ana");
+    a.markdown.replace(QStringLiteral("] Reservar sala\n"), QStringLiteral("] Reservar sala (Ana)\n"));
+    return a;
+}
+
 TEST(EdicionActa, SeHaceDeNuevoSobreLoQueCambioElServidor) {
     const ActaLista desde = notas(base);
     ActaLista titulada = desde;
@@ -69,6 +77,8 @@ TEST(EdicionActa, SeHaceDeNuevoSobreLoQueCambioElServidor) {
         ActaLista espera;
     } casos[] = {
         {"a tick on notes an answer refined", marcada(desde), respondida(desde), marcada(respondida(desde))},
+        {"a tick on the action the answer gave an owner", marcada(desde), conDueno(respondida(desde)),
+         conDueno(marcada(respondida(desde)))},
         {"the title changed, the summary the server rewrote stays", titulada, respondida(desde), tituladaRespondida},
         {"an edit that changed nothing sends back nothing old", desde, respondida(desde), respondida(desde)},
         {"a question taken out, another answered", sinPregunta, respondida(desde), ambasPreguntasFuera},
@@ -82,14 +92,15 @@ TEST(EdicionActa, SeHaceDeNuevoSobreLoQueCambioElServidor) {
     }
 }
 
-// A line the server rewrote is left as the server wrote it; the list's own element still takes
-// the tick.
-TEST(EdicionActa, UnaLineaQueElServidorReescribioSeQuedaComoLaDejo) {
+// A line the server rewrote keeps the server's words and takes the user's tick, as the list's own
+// element does.
+TEST(EdicionActa, UnaLineaQueElServidorReescribioTomaLaMarca) {
     const ActaLista desde = notas(base);
     ActaLista ahora = desde;
     ahora.markdown.replace(QStringLiteral("- [ ] Reservar sala"), QStringLiteral("- [ ] Reservar la sala grande"));
     ActaLista espera = ahora;
     espera.acciones[1].hecha = true;
+    espera.markdown.replace(QStringLiteral("- [ ] Reservar la sala grande"), QStringLiteral("- [x] Reservar la sala grande"));
     EXPECT_EQ((EdicionActa{desde, marcada(desde)}.sobre(ahora)), espera);
 }
 

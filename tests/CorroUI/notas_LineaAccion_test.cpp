@@ -78,6 +78,27 @@ TEST(LineaAccion, CadaAccionTieneSuLinea) {
          {3}},
         // Equal lines: taken in order.
         {"líneas iguales", QStringLiteral("## Acciones\n- [ ] Llamar\n- [ ] Llamar\n"), {accion("Llamar"), accion("Llamar")}, {1, 2}},
+        // The task goes on to the next line, which names another person: the line is the task's,
+        // not the label of the tasks after it.
+        {"una tarea que sigue en la línea siguiente",
+         QStringLiteral("## Acciones\n- [ ] Mandar el presupuesto a la gente de\n  Luis y compañía\n- [ ] Reservar sala\n"),
+         {accion("Mandar el presupuesto a la gente de Luis y compañía", "Marta"), accion("Reservar sala", "Ana"),
+          accion("Llamar a los proveedores", "Luis")},
+         {1, 3, -1}},
+        {"una tarea que sigue sin sangría, y otra tras una línea en blanco con sangría",
+         QStringLiteral("## Acciones\n- [ ] Mandar el presupuesto\na Luis\n- [ ] Revisar el contrato\n\n  con Luis el lunes\n"
+                        "- [ ] Reservar sala\n"),
+         {accion("Reservar sala", "Ana"), accion("Mandar el presupuesto", "Luis"), accion("Revisar el contrato", "Luis")},
+         {6, 1, 3}},
+        {"lo que sigue a una tarea no pasa a otra sección",
+         QStringLiteral("## Acciones\n- [ ] Mandar el presupuesto\n  a Luis\n\n## Decisiones\n\n- Seguir\n\n## Tareas\n\n"
+                        "- [ ] Reservar sala\n"),
+         {accion("Mandar el presupuesto", "Luis"), accion("Reservar sala", "Ana")},
+         {1, 10}},
+        {"un grupo no pasa a otra sección",
+         QStringLiteral("## Acciones\n\n**Luis**\n\n- [ ] Llamar\n\n## Decisiones\n\n- Seguir\n\n## Tareas\n\n- [ ] Reservar sala\n"),
+         {accion("Llamar", "Luis"), accion("Reservar sala", "Ana")},
+         {4, 12}},
         {"un texto que la línea solo tiene dentro de otra palabra no es su línea",
          QStringLiteral("## Acciones\n- [ ] Llamarlo mañana\n"),
          {accion("Llamar")},

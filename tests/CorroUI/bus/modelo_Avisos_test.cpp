@@ -7,6 +7,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -128,24 +129,46 @@ TEST_F(Avisos, ElAvisoDelCerebroLlevaSuTituloComoTextoYAbreSuReunion) {
 
 // A notification daemon that stops answering (stopped with SIGSTOP) holds nothing up: the
 // interface thread keeps its 20-ms beat while the notice is being sent, the notice ends failed,
-// and once the daemon goes on the next one is shown.
+// and once the daemon goes on the next one is shown. The beat is timed from the moment the daemon
+// is stopped, and judged against a control of the same length in the same run, the same sending
+// with the daemon answering: a machine so busy that it leaves the thread unrun shows in both, a
+// call that waits on the stopped daemon only while it is stopped. A machine that held the thread
+// up in the one and not in the other may do so once, not round after round, as a call that waits
+// on the daemon does.
 TEST_F(Avisos, UnServidorParadoNoDetieneElHiloDeLaInterfaz) {
     NotificadorSistema n;
     QStringList fallidos;
     QObject::connect(&n, &NotificadorSistema::fallido, &n, [&](const QString& id) { fallidos << id; });
-    // The beat is timed from the moment the daemon is stopped.
-    std::optional<pruebas::Latidos> latidos;
-    {
-        pruebas::ServicioParado parado(pruebas::ServicioParado::duenoEnBus(plataforma::AvisosEscritorio::servicio));
-        ASSERT_TRUE(parado.parado());
-        latidos.emplace();
-        n.enviar(pregunta(a, 1));
-        EXPECT_TRUE(pruebas::esperarQue([&] { return !fallidos.isEmpty(); }, std::chrono::seconds(60)));
+    constexpr int kRondas = 3;
+    std::chrono::milliseconds parado{};
+    std::chrono::milliseconds enMarcha{};
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        const AvisoSistema aviso = pregunta(a, 2 * ronda + 1);
+        std::optional<pruebas::Latidos> latidos;
+        QElapsedTimer ventana;
+        {
+            pruebas::ServicioParado servicio(pruebas::ServicioParado::duenoEnBus(plataforma::AvisosEscritorio::servicio));
+            ASSERT_TRUE(servicio.parado());
+            latidos.emplace();
+            ventana.start();
+            n.enviar(aviso);
+            ASSERT_TRUE(pruebas::esperarQue([&] { return fallidos.contains(aviso.id); }, std::chrono::seconds(60)));
+        }
+        latidos->informar("servidor de avisos parado");
+        const std::chrono::milliseconds duracion(ventana.elapsed());
+        parado = latidos->peorRetraso();
+        latidos.reset();  // one watcher of the thread at a time
+
+        const pruebas::Latidos control;
+        ventana.restart();
+        enviar(n, pregunta(a, 2 * ronda + 2));
+        pruebas::esperarQue([] { return false; }, std::max(duracion - std::chrono::milliseconds(ventana.elapsed()),
+                                                           std::chrono::milliseconds(0)));
+        control.informar("control, servidor de avisos en marcha");
+        enMarcha = control.peorRetraso();
+        if (parado <= std::chrono::milliseconds(100) + enMarcha) break;
     }
-    latidos->informar("servidor de avisos parado");
-    EXPECT_EQ(fallidos, QStringList{pregunta(a, 1).id});
-    EXPECT_LE(latidos->peorRetraso(), std::chrono::milliseconds(100));
-    enviar(n, pregunta(a, 2));
+    EXPECT_LE(parado, std::chrono::milliseconds(100) + enMarcha);
 }
 
 TEST(AvisosTexto, ElCuerpoSeEscapa) {
