@@ -453,9 +453,8 @@ private:
     // (signed out), or the model is gone.
     static QCoro::Task<std::optional<ActaLista>> leerHastaSaber(QPointer<AppModel> yo, std::shared_ptr<Dormidor> dormidor,
                                                                 std::function<QCoro::Task<std::optional<ActaLista>>()> leer);
-    // `notas` with every edit of the meeting still waiting for the server, in the order made,
-    // those up to `desde` left out.
-    ActaLista conCambiosSinEnviar(QUuid id, ActaLista notas, qint64 desde = 0) const;
+    // `notas` with every edit of the meeting still waiting for the server, in the order made.
+    ActaLista conCambiosSinEnviar(QUuid id, ActaLista notas) const;
     // Whether a failure says the server could not be reached, or failed in itself (it is worth
     // trying again soon).
     bool sinConexion(std::exception_ptr fallo) const;
@@ -475,6 +474,7 @@ private:
     // enviarGuardados() now (after a pause when `pausaPrimero`) and again, pausing longer each
     // time, for as long as the server cannot be reached. One at a time per meeting.
     QCoro::Task<void> seguirEnviando(QUuid id, bool pausaPrimero);
+    // Hands the notes to the destinations, and returns once they have them (or failed).
     QCoro::Task<void> entregarYa(ActaLista acta);
     QCoro::Task<void> abrirAlLlegar(QUuid id);
 

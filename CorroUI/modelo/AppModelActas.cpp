@@ -46,10 +46,9 @@ QCoro::Task<void> AppModel::cambiarActa(QUuid id, CambioActa cambio) {
     co_await guardarCon(id, std::move(edicion));
 }
 
-ActaLista AppModel::conCambiosSinEnviar(QUuid id, ActaLista notas, qint64 desde) const {
+ActaLista AppModel::conCambiosSinEnviar(QUuid id, ActaLista notas) const {
     for (const CambiosSinEnviar::Cambio& cambio : sinEnviar_->de(id)) {
-        const auto* edicion = std::get_if<EdicionActa>(&cambio.que);
-        if (edicion && cambio.numero > desde) notas = edicion->sobre(std::move(notas));
+        if (const auto* edicion = std::get_if<EdicionActa>(&cambio.que)) notas = edicion->sobre(std::move(notas));
     }
     notas.id = id;
     return notas;

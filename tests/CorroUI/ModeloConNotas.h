@@ -98,6 +98,11 @@ protected:
         if (!huboCortes) return;
         caido = false;
         lecturasRotas = false;
+        sinPeticiones();
+    }
+
+    // Waits until no request has come for longer than the client's longest retry pause.
+    void sinPeticiones() {
         qsizetype vistas = -1;
         auto ultima = std::chrono::steady_clock::now();
         esperarQue(

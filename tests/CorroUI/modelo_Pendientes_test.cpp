@@ -282,8 +282,8 @@ TEST_F(Pendientes, UnaLineaQueElServidorYaTieneNoSeRepite) {
     auto guardado = m->guardar(base, conX);
     ASSERT_TRUE(pruebas::esperarQue([&] { return m->aviso() == loc("Sin conexión. Envío tus cambios del acta en cuanto vuelva."); }, 60s));
     m.reset();
-    // A save of the gone model still on its way lands before the other writer.
-    pruebas::esperar(QCoro::sleepFor(500ms));
+    // The saves of the gone model still on their way land before the other writer.
+    sinPeticiones();
     ActaLista delServidor = enElServidor();
     ASSERT_EQ(delServidor.decisiones, conX.decisiones);
     delServidor.decisiones = {a, y, x, b};
