@@ -23,6 +23,7 @@
 
 namespace {
 
+using pruebas::enPipeWire;
 using pruebas::kHzPistas;
 using pruebas::Pistas;
 using pruebas::pistasDe;
@@ -34,12 +35,20 @@ constexpr int kSegundos = 60;
 // The output moves to the headphones this far into the recordings that switch.
 constexpr double kSegundoDelCambio = 30;
 
-// One track over a stretch against its source's plain recording; counts the recording as
-// spliced when it is.
+// One track over a stretch against its source's plain recording (`cuando` the same recording,
+// which tells when each sound was captured; frame 0 of the track at `origenNs`): nothing
+// inserted or dropped, and every click within the aligner's tolerance of when the plain
+// recording's server captured it. Counts the recording as spliced when it is.
 pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras,
-                                       const std::vector<float>& referencia, const pruebas::Tramo& tramo, int& empalmesVistos) {
+                                       const std::vector<float>& referencia, const pruebas::Referencia& cuando,
+                                       std::int64_t origenNs, const pruebas::Tramo& tramo, int& empalmesVistos) {
     const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, muestras, referencia, tramo);
     if (f.empalmes > 0 || f.silencioMs >= pruebas::kSilencioPropioMs) ++empalmesVistos;
+    const pruebas::LejosDeLaCaptura lejos =
+        pruebas::lejosDeLaCaptura(pruebas::clics(muestras, kHzPistas), tramo.desde, tramo.hasta, f.desfase, cuando, origenNs);
+    std::printf("[ cifras   ] %s: los clics a lo sumo %+.1f ms de cuando los captó la referencia (a los %.1f s)\n", nombre, lejos.ms,
+                lejos.enSegundo);
+    EXPECT_LE(std::abs(lejos.ms), pruebas::kToleranciaMs) << nombre << " a los " << lejos.enSegundo << " s";
     return f;
 }
 
@@ -125,18 +134,20 @@ protected:
                         static_cast<double>(pruebas::primerSonido(pistas.sistema)) / kHzPistas);
             const auto final = static_cast<std::int64_t>(std::min(pistas.mic.size(), pistas.sistema.size())) - kHzPistas / 2;
             ASSERT_GT(final, (segundos - 5) * kHzPistas);
-            const pruebas::FrenteAReferencia mic = juzgarPista("mic", pistas.mic, microfono, {principioMic, final}, empalmesVistos);
+            ASSERT_TRUE(salida.origenNs);
+            const std::int64_t origen = *salida.origenNs;
+            const pruebas::FrenteAReferencia mic =
+                juzgarPista("mic", pistas.mic, microfono, delMicrofono, origen, {principioMic, final}, empalmesVistos);
             // The distance between the tracks a second after both began.
             std::int64_t alinearDesde = std::max(principioMic, principioSistema) + kHzPistas;
             if (cambiar) {
-                ASSERT_TRUE(salida.origenNs);
-                const std::int64_t enPista = (cambioNs - *salida.origenNs) * kHzPistas / 1'000'000'000;
-                juzgarPista("sistema antes del cambio", pistas.sistema, altavoz, {principioSistema, enPista - 4 * kHzPistas},
-                            empalmesVistos);
+                const std::int64_t enPista = (cambioNs - origen) * kHzPistas / 1'000'000'000;
+                juzgarPista("sistema antes del cambio", pistas.sistema, altavoz, deAltavoz, origen,
+                            {principioSistema, enPista - 4 * kHzPistas}, empalmesVistos);
                 alinearDesde = enPista + 2 * kHzPistas;
             }
-            juzgarPista(cambiar ? "sistema tras el cambio" : "sistema", pistas.sistema, oidoPorMic, {alinearDesde, final},
-                        empalmesVistos);
+            juzgarPista(cambiar ? "sistema tras el cambio" : "sistema", pistas.sistema, oidoPorMic,
+                        cambiar ? *deAuriculares : deAltavoz, origen, {alinearDesde, final}, empalmesVistos);
             const pruebas::Desfase d = pruebas::juzgarDistancia(clicsSistema, clicsMic, pruebas::cortesDeLaFuente(propio, mic),
                                                                 {alinearDesde, final + kHzPistas});
             std::printf("[ cifras   ] grabación %d: desalineación %.1f ms, variación %.1f ms en %zu tramos; CPU %.2f s por minuto\n",
@@ -147,30 +158,10 @@ protected:
     }
 };
 
-// Whether the sound server is PipeWire (through pipewire-pulse) rather than PulseAudio.
-bool enPipeWire() { return pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire")); }
-
 // Through pipewire-pulse a busy build beside the recording makes the capture fall behind in
 // ways the recorder cannot yet tell from lost audio; while the native PipeWire capture is to
 // come, TERTULIO_PW_NATIVO_PENDIENTE leaves that case out.
 bool pendienteEnPipeWire() { return enPipeWire() && qEnvironmentVariableIsSet("TERTULIO_PW_NATIVO_PENDIENTE"); }
-
-// A real parallel build of this project beside the test, its compilers checked afterwards: a
-// build whose commands failed loaded nothing.
-class JuntoAUnaCompilacion {
-public:
-    JuntoAUnaCompilacion() : compilacion_(QStringLiteral(TERTULIO_BASE_COMPILACION)) {}
-    ~JuntoAUnaCompilacion() {
-        std::printf("[ cifras   ] compilación al lado: %d compiladores ahora, %d compilaciones terminadas, %d fallidas\n",
-                    compilacion_.compiladores(), compilacion_.terminadas(), compilacion_.fallidas());
-        EXPECT_EQ(compilacion_.fallidas(), 0);
-    }
-    JuntoAUnaCompilacion(const JuntoAUnaCompilacion&) = delete;
-    JuntoAUnaCompilacion& operator=(const JuntoAUnaCompilacion&) = delete;
-
-private:
-    pruebas::CompilacionParalela compilacion_;
-};
 
 // The long check of the capture: seven minutes of recording on each server, run when asked
 // (TERTULIO_GRABACIONES_LARGAS=1), not in every test run; with TERTULIO_NUCLEOS_OCUPADOS=1 every
@@ -200,7 +191,7 @@ TEST_P(GrabacionesJuntoAUnaCompilacion, SinEmpalmesYAlineadas) {
     pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
     pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
-    const JuntoAUnaCompilacion compilacion;
+    const pruebas::JuntoAUnaCompilacion compilacion(QStringLiteral(TERTULIO_BASE_COMPILACION));
     grabarYJuzgar(false);
 }
 INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesJuntoAUnaCompilacion, testing::Range(0, 3));
@@ -257,7 +248,7 @@ TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
 
 TEST_F(GrabacionCargada, SinEmpalmesYAlineadasJuntoAUnaCompilacion) {
     if (pendienteEnPipeWire()) GTEST_SKIP() << "TERTULIO_PW_NATIVO_PENDIENTE: la captura nativa de PipeWire aún no está";
-    const JuntoAUnaCompilacion compilacion;
+    const pruebas::JuntoAUnaCompilacion compilacion(QStringLiteral(TERTULIO_BASE_COMPILACION));
     grabarCargada();
 }
 
