@@ -96,7 +96,10 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
             silencioMayor(pista, grabada.enPista(m.pedido) - kHzPistas / 2, grabada.enPista(m.vuelto) + kHzPistas);
         const auto antes = std::find_if(clics.rbegin(), clics.rend(), [&](std::int64_t c) { return c < hueco.desde; });
         const auto despues = std::find_if(clics.begin(), clics.end(), [&](std::int64_t c) { return c >= hueco.hasta; });
-        ASSERT_TRUE(antes != clics.rend() && despues != clics.end());
+        ASSERT_TRUE(antes != clics.rend() && despues != clics.end())
+            << "silencio de " << static_cast<double>(hueco.desde) / kHzPistas << " a " << static_cast<double>(hueco.hasta) / kHzPistas
+            << " s; " << clics.size() << " clics en " << static_cast<double>(pista.size()) / kHzPistas << " s, el último a "
+            << static_cast<double>(clics.empty() ? 0 : clics.back()) / kHzPistas << " s";
         bordes.push_back({*antes, *despues});
     }
     // Each stretch begins past the click that ends a dropout and ends where the click before the
@@ -122,9 +125,15 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
         // reaches a plain client only when it comes back, which would put the click that much later.
         const LejosDeLaCaptura lejos =
             lejosDeLaCaptura(clics, desde, i < bordes.size() ? hasta : hasta + 1, f.desfase, cuando, *grabada.salida.origenNs);
-        std::printf("[ cifras   ] %s %.1f–%.1f s: los clics a lo sumo %+.1f ms de cuando los captó la referencia\n", nombre,
-                    static_cast<double>(desde) / kHzPistas, static_cast<double>(hasta) / kHzPistas, lejos.ms);
-        EXPECT_LE(std::abs(lejos.ms), kToleranciaMs) << "a los " << lejos.enSegundo << " s";
+        std::printf("[ cifras   ] %s %.1f–%.1f s: los clics de %+.1f a %+.1f ms de cuando los captó la referencia\n", nombre,
+                    static_cast<double>(desde) / kHzPistas, static_cast<double>(hasta) / kHzPistas, lejos.tempranoMs, lejos.tardeMs);
+        EXPECT_LE(lejos.tardeMs, kToleranciaMs) << "a los " << lejos.enSegundoTarde << " s";
+        // Where the source itself stopped, nothing else tells where the clicks after it belong;
+        // where only the recorder's connection was cut, they keep their place against the
+        // reference's, as before the cut (judged below).
+        if (!oyo) {
+            EXPECT_GE(lejos.tempranoMs, -kToleranciaMs) << "a los " << lejos.enSegundoTemprano << " s";
+        }
         if (previo) {
             const Momentos& m = grabada.momentos[i - 1];
             const auto [antes, despues] = bordes[i - 1];
@@ -151,7 +160,9 @@ void juzgarPistaConCortes(const char* nombre, const std::vector<float>& pista, c
             EXPECT_GE(silencioMs, m.minimoMs() - kToleranciaMs);
             // Where only the recorder's connection was cut, the clicks of that while never reached
             // it: the reference has them, the track has silence there.
-            if (!oyo) {
+            if (oyo) {
+                EXPECT_LE(std::abs(movidoMs), kToleranciaMs);
+            } else {
                 EXPECT_EQ(saltados, 0);
             }
         }

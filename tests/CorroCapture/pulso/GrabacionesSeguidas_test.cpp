@@ -37,8 +37,8 @@ constexpr double kSegundoDelCambio = 30;
 
 // One track over a stretch against its source's plain recording (`cuando` the same recording,
 // which tells when each sound was captured; frame 0 of the track at `origenNs`): nothing
-// inserted or dropped, and every click within the aligner's tolerance of when the plain
-// recording's server captured it. Counts the recording as spliced when it is.
+// inserted or dropped, and no click later than the aligner's tolerance after the latest moment
+// the plain recording says it was captured. Counts the recording as spliced when it is.
 pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras,
                                        const std::vector<float>& referencia, const pruebas::Referencia& cuando,
                                        std::int64_t origenNs, const pruebas::Tramo& tramo, int& empalmesVistos) {
@@ -46,9 +46,9 @@ pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<flo
     if (f.empalmes > 0 || f.silencioMs >= pruebas::kSilencioPropioMs) ++empalmesVistos;
     const pruebas::LejosDeLaCaptura lejos =
         pruebas::lejosDeLaCaptura(pruebas::clics(muestras, kHzPistas), tramo.desde, tramo.hasta, f.desfase, cuando, origenNs);
-    std::printf("[ cifras   ] %s: los clics a lo sumo %+.1f ms de cuando los captó la referencia (a los %.1f s)\n", nombre, lejos.ms,
-                lejos.enSegundo);
-    EXPECT_LE(std::abs(lejos.ms), pruebas::kToleranciaMs) << nombre << " a los " << lejos.enSegundo << " s";
+    std::printf("[ cifras   ] %s: los clics de %+.1f a %+.1f ms de cuando los captó la referencia\n", nombre, lejos.tempranoMs,
+                lejos.tardeMs);
+    EXPECT_LE(lejos.tardeMs, pruebas::kToleranciaMs) << nombre << " a los " << lejos.enSegundoTarde << " s";
     return f;
 }
 

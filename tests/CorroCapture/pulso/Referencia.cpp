@@ -137,7 +137,15 @@ LejosDeLaCaptura lejosDeLaCaptura(const std::vector<std::int64_t>& clics, std::i
         // it out first: the track's frame k is decoded sample k plus one AAC frame.
         const std::int64_t enPista = c - kMuestrasPorTramaAac;
         const double ms = static_cast<double>(origenNs + enPista * 1'000'000'000 / kHzPistas - *captado) / 1e6;
-        if (std::abs(ms) > std::abs(lejos.ms)) lejos = {ms, static_cast<double>(c) / kHzPistas};
+        const double enSegundo = static_cast<double>(c) / kHzPistas;
+        if (ms > lejos.tardeMs) {
+            lejos.tardeMs = ms;
+            lejos.enSegundoTarde = enSegundo;
+        }
+        if (ms < lejos.tempranoMs) {
+            lejos.tempranoMs = ms;
+            lejos.enSegundoTemprano = enSegundo;
+        }
     }
     return lejos;
 }

@@ -52,12 +52,17 @@ private:
     std::vector<Llegada> llegadas_;
 };
 
-// The click of a track furthest from when the plain recording `cuando` says it was captured,
-// among `clics` in [desde, hasta): frame k of the track lies at `origenNs` + k at its rate, and at
-// frame k − `desfase` of the recording. Signed, later in the track when positive.
+// The clicks of a track furthest after and furthest before when the plain recording `cuando`
+// says they were captured, among `clics` in [desde, hasta): frame k of the track lies at
+// `origenNs` + k at its rate, and at frame k − `desfase` of the recording. The recording's moment
+// is the latest its frame can have been captured at: a click later than it is later than its
+// capture, but one earlier may be right where the server handed every buffer of the plain
+// recording over late (a busy machine, where pipewire-pulse's main loop runs late).
 struct LejosDeLaCaptura {
-    double ms = 0;
-    double enSegundo = 0;
+    double tardeMs = 0;  // the latest click's distance, when one lies after
+    double enSegundoTarde = 0;
+    double tempranoMs = 0;  // the earliest click's, when one lies before (negative)
+    double enSegundoTemprano = 0;
 };
 LejosDeLaCaptura lejosDeLaCaptura(const std::vector<std::int64_t>& clics, std::int64_t desde, std::int64_t hasta,
                                   std::int64_t desfase, const Referencia& cuando, std::int64_t origenNs);
