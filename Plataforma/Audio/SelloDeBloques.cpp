@@ -1,6 +1,7 @@
 #include "Plataforma/Audio/SelloDeBloques.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace plataforma {
 
@@ -8,12 +9,15 @@ std::int64_t SelloDeBloques::duracionNs(std::uint64_t frames) const noexcept {
     return static_cast<std::int64_t>(frames * 1'000'000'000 / static_cast<std::uint64_t>(frecuencia_));
 }
 
-void SelloDeBloques::reiniciar() noexcept {
+void SelloDeBloques::reiniciar(ServidorSonido servidor) noexcept {
+    servidor_ = servidor;
     anclado_ = false;
     asentado_ = false;
     juzgando_ = false;
     contados_ = 0;
     base_.reset();
+    reciente_ = MinimoReciente{recienteNs};
+    if (propio_) propio_->callar();
 }
 
 void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t pausa) noexcept {
@@ -24,21 +28,21 @@ void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::
     if (llegadaNs - calmaDesde_ >= arranqueNs) asentado_ = true;
 }
 
-void SelloDeBloques::anotarHabitual(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
-    const std::int64_t desde = llegadaNs - habitualDesde_;
-    if (desde < habitualNs) {
-        habitualActual_ = std::min(habitualActual_, tarde);
+void SelloDeBloques::MinimoReciente::anotar(std::int64_t t, std::int64_t v) noexcept {
+    const std::int64_t transcurrido = t - desde;
+    if (transcurrido < span) {
+        actual = std::min(actual, v);
         return;
     }
     // A new span; the one before is the last, unless nothing came for a whole span.
-    habitualPrevio_ = desde < 2 * habitualNs ? habitualActual_ : tarde;
-    habitualActual_ = tarde;
-    habitualDesde_ = llegadaNs;
+    previo = transcurrido < 2 * span ? actual : v;
+    actual = v;
+    desde = t;
 }
 
-std::int64_t SelloDeBloques::habitual(std::int64_t llegadaNs) const noexcept {
-    if (llegadaNs - habitualDesde_ >= 2 * habitualNs) return 0;
-    return std::max<std::int64_t>(std::min(habitualPrevio_, habitualActual_), 0);
+std::optional<std::int64_t> SelloDeBloques::MinimoReciente::valor(std::int64_t t) const noexcept {
+    if (t - desde >= 2 * span) return std::nullopt;
+    return std::min(previo, actual);
 }
 
 void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado, std::int64_t retenido) noexcept {
@@ -72,6 +76,43 @@ void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int
     }
 }
 
+void SelloDeBloques::compararConOtro(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
+    const std::optional<std::int64_t> otro = otro_ ? otro_->tarde(llegadaNs, paradaNs) : std::nullopt;
+    // How far this stream lags the other: both lines lie on their streams' earliest arrivals,
+    // so two streams that keep their pace lag each other by no more than jitter.
+    const std::int64_t atraso = otro ? tarde - *otro : 0;
+    if (!juzgando_) {
+        if (atraso > umbralParejaNs) empezarJuicioDePareja(llegadaNs, atraso);
+        return;
+    }
+    if (atraso <= umbralParejaNs) {
+        // Caught up, or the other stream stalled or fell behind as well: a server running late.
+        juzgando_ = false;
+        return;
+    }
+    const bool segundaMitad = llegadaNs - juzgandoDesde_ >= confirmacionParejaNs / 2;
+    std::int64_t& minimo = segundaMitad ? atrasoSegundo_ : atrasoPrimero_;
+    minimo = std::min(minimo, atraso);
+    if (llegadaNs - juzgandoDesde_ < confirmacionParejaNs) return;
+    if (atrasoSegundo_ < atrasoPrimero_ - umbralParejaNs) {
+        // Still catching up, slowly: a backlog, judged again from here.
+        empezarJuicioDePareja(llegadaNs, atraso);
+        return;
+    }
+    // The other kept its pace all along and this one neither caught up nor is catching up: its
+    // source produced nothing for as long as it now lags.
+    linea_ += atrasoSegundo_;
+    perdido_ += atrasoSegundo_;
+    juzgando_ = false;
+}
+
+void SelloDeBloques::empezarJuicioDePareja(std::int64_t llegadaNs, std::int64_t atraso) noexcept {
+    juzgando_ = true;
+    juzgandoDesde_ = llegadaNs;
+    atrasoPrimero_ = atraso;
+    atrasoSegundo_ = std::numeric_limits<std::int64_t>::max();
+}
+
 std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs,
                                     std::size_t frames, std::size_t cola) noexcept {
     const std::int64_t duracion = duracionNs(frames);
@@ -100,6 +141,10 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
 
     if (!asentado_) {
         arrancando(llegadaNs, cota, pausa);
+    } else if (servidor_ == ServidorSonido::pipewire) {
+        // Lateness is no evidence here (see the class comment): only the other stream is.
+        if (tarde < 0) linea_ = cota;
+        compararConOtro(llegadaNs, std::max<std::int64_t>(tarde, 0));
     } else if (tarde < 0) {
         // Earlier than the line allows: the line was late (a device clock faster than ours).
         linea_ = cota;
@@ -121,6 +166,11 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
             linea_ += std::min(inexplicado, credito);
             subidaDesde_ = llegadaNs;
         }
+    }
+    if (propio_ && asentado_) {
+        // Measured against the line as it now lies, once the stream is placed.
+        reciente_.anotar(llegadaNs, std::max<std::int64_t>(cota - linea_, 0));
+        propio_->anotar(*reciente_.valor(llegadaNs), llegadaNs);
     }
     const std::int64_t sello = hora(contados_);
     contados_ += frames;
