@@ -4,6 +4,7 @@
 #include "tests/CorroCapture/pulso/HerramientaGrabacion.h"
 #include "tests/CorroCapture/pulso/Referencia.h"
 
+#include "tests/fixtures/CompilacionParalela.h"
 #include "tests/fixtures/HogarTemporal.h"
 #include "tests/fixtures/NucleosOcupados.h"
 #include "tests/fixtures/SenalesSincronas.h"
@@ -133,12 +134,22 @@ TEST_F(CortesDeFuente, ElMicrofonoQueSeCortaSigueEnSuSitioConTodosLosNucleosOcup
     grabarConCortes();
 }
 
+TEST_F(CortesDeFuente, ElMicrofonoQueSeCortaSigueEnSuSitioJuntoAUnaCompilacion) {
+    const pruebas::JuntoAUnaCompilacion compilacion(QStringLiteral(TERTULIO_BASE_COMPILACION));
+    grabarConCortes();
+}
+
 // The output's dropouts are made on a PulseAudio server of the test's own, whichever server the
 // session runs.
 TEST(CortesDeSalida, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHueco) { grabarConCortesDelSistema(); }
 
 TEST(CortesDeSalida, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHuecoConTodosLosNucleosOcupados) {
     const pruebas::NucleosOcupados ocupados;
+    grabarConCortesDelSistema();
+}
+
+TEST(CortesDeSalida, LaSalidaQueSeCortaLlegaMasTardeConSilencioEnElHuecoJuntoAUnaCompilacion) {
+    const pruebas::JuntoAUnaCompilacion compilacion(QStringLiteral(TERTULIO_BASE_COMPILACION));
     grabarConCortesDelSistema();
 }
 
