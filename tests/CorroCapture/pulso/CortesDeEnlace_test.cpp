@@ -161,10 +161,10 @@ void juzgarEntera(const char* nombre, const std::vector<float>& pista, const std
 
 // Both tracks hear the same clicks at the same instants (the microphone hears the speakers).
 // Records through the tool beside plain recordings of both sources while the recorder's links
-// on `lado` are cut as kCortes say. A cut track has silence in each gap and its clicks after it
-// within the aligner's tolerance of when the plain recording got them; a track left alone is
-// its source's audio throughout; with both cut, the tracks stay within the tolerance of each
-// other.
+// on `lado` are cut as kCortes say. With one side cut, that track has silence in each gap and
+// its clicks after it where they lay against the plain recording before, within the aligner's
+// tolerance, and the other track is its source's audio throughout; with both cut, the tracks
+// stay within the tolerance of each other.
 void grabarCortandoEnlaces(Lado lado) {
     pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
@@ -180,11 +180,22 @@ void grabarCortandoEnlaces(Lado lado) {
     const std::vector<float> delMic = delMicrofono.parar();
     std::printf("[ cifras   ] el reproductor se quedó sin sonido %d veces; carga media %.1f\n", senales.vacios(),
                 pruebas::cargaMedia());
-    if (lado == Lado::sistema) juzgarEntera("mic", grabada.pistas.mic, delMic);
-    else pruebas::juzgarPistaConCortes("mic", grabada.pistas.mic, delMic, delMicrofono, grabada, LaReferencia::loOyo);
-    if (lado == Lado::microfono) juzgarEntera("sistema", grabada.pistas.sistema, altavoz);
-    else pruebas::juzgarPistaConCortes("sistema", grabada.pistas.sistema, altavoz, deAltavoz, grabada, LaReferencia::loOyo);
-    if (lado == Lado::ambos) pruebas::juzgarDistanciaEntreCortes(grabada);
+    switch (lado) {
+        case Lado::microfono:
+            pruebas::juzgarPistaConCortes("mic", grabada.pistas.mic, delMic, delMicrofono, grabada, LaReferencia::loOyo);
+            juzgarEntera("sistema", grabada.pistas.sistema, altavoz);
+            break;
+        case Lado::sistema:
+            juzgarEntera("mic", grabada.pistas.mic, delMic);
+            pruebas::juzgarPistaConCortes("sistema", grabada.pistas.sistema, altavoz, deAltavoz, grabada, LaReferencia::loOyo);
+            break;
+        case Lado::ambos:
+            // Both streams silent at once look alike whether the graph stopped feeding them or
+            // the server's main loop fell behind: nothing tells the recorder that time passed
+            // without sound. What holds is that the tracks stay together.
+            pruebas::juzgarDistanciaEntreCortes(grabada);
+            break;
+    }
 }
 
 class CortesDeEnlacePipeWire : public testing::Test {

@@ -42,7 +42,10 @@ constexpr double kSegundoDelCambio = 30;
 pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras,
                                        const std::vector<float>& referencia, const pruebas::Referencia& cuando,
                                        std::int64_t origenNs, const pruebas::Tramo& tramo, int& empalmesVistos) {
-    const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, muestras, referencia, tramo);
+    // The plain recording began seconds before the tool at times, and a stretch pairs as well
+    // with the reference a turn of the marks away: the pairing nearest where frame 0 lies in it.
+    const pruebas::FrenteAReferencia f =
+        pruebas::juzgarPista(nombre, muestras, referencia, tramo, -cuando.frameEn(origenNs).value_or(0));
     if (f.empalmes > 0 || f.silencioMs >= pruebas::kSilencioPropioMs) ++empalmesVistos;
     const pruebas::LejosDeLaCaptura lejos =
         pruebas::lejosDeLaCaptura(pruebas::clics(muestras, kHzPistas), tramo.desde, tramo.hasta, f.desfase, cuando, origenNs);
