@@ -62,7 +62,8 @@ std::vector<Enlace> enlacesDe(qint64 pid, const QStringList& origenes) {
     for (const QJsonValue& v : objetos) {
         const QJsonObject o = v.toObject();
         if (o.value(QStringLiteral("type")).toString().endsWith(QLatin1String("Node")))
-            nodos.insert(o.value(QStringLiteral("id")).toInteger(), o.value(QStringLiteral("info")).toObject().value(QStringLiteral("props")).toObject());
+            nodos.insert(o.value(QStringLiteral("id")).toInteger(),
+                         o.value(QStringLiteral("info")).toObject().value(QStringLiteral("props")).toObject());
     }
     std::vector<Enlace> enlaces;
     for (const QJsonValue& v : objetos) {
@@ -115,7 +116,8 @@ private:
             ejecutar(QStringLiteral("pw-link"), {QString::number(e.salida), QString::number(e.entrada)}, &bien);
             if (bien) continue;
             // Only a port that is gone may fail to link.
-            const QList<QByteArray> entradas = ejecutar(QStringLiteral("pw-link"), {QStringLiteral("-i"), QStringLiteral("-I")}).split('\n');
+            const QList<QByteArray> entradas =
+                ejecutar(QStringLiteral("pw-link"), {QStringLiteral("-i"), QStringLiteral("-I")}).split('\n');
             const bool sigue = std::any_of(entradas.begin(), entradas.end(), [&](const QByteArray& l) {
                 return l.trimmed().split(' ').value(0).toLongLong() == e.entrada;
             });

@@ -80,8 +80,8 @@ inline void arrancarGrabacion(QProcess& proceso, const QString& carpeta, const Q
     auto entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     proceso.setProcessEnvironment(entorno);
-    proceso.start(qEnvironmentVariable("TERTULIO_GRABACION", QStringLiteral(TERTULIO_GRABACION)), {QStringLiteral("--carpeta"), carpeta, QStringLiteral("--segundos"),
-                                                       segundos, QStringLiteral("--trozo"), trozo});
+    proceso.start(qEnvironmentVariable("TERTULIO_GRABACION", QStringLiteral(TERTULIO_GRABACION)),
+                  {QStringLiteral("--carpeta"), carpeta, QStringLiteral("--segundos"), segundos, QStringLiteral("--trozo"), trozo});
     EXPECT_TRUE(proceso.waitForStarted(5000));
 }
 
