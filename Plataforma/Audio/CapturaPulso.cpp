@@ -105,6 +105,12 @@ void CapturaPulso::montar(AlBloque alBloque) {
     retencion_ = RetencionDeArranque(static_cast<std::size_t>(SelloDeBloques::retencionMaxima(servidor) / 1'000'000 * frecuencia / 1000), canales);
     pa_stream_set_state_callback(flujo_, &CapturaPulso::alEstadoFlujo, this);
     pa_stream_set_read_callback(flujo_, &CapturaPulso::alLeer, this);
+    if (servidor == ServidorSonido::pipewire) {
+        // pipewire-pulse says so when the stream's source link goes or comes back; lateness
+        // aside, that is the server's word on where the next frames lie.
+        pa_stream_set_moved_callback(flujo_, &CapturaPulso::alCambiarFuente, this);
+        pa_stream_set_suspended_callback(flujo_, &CapturaPulso::alCambiarFuente, this);
+    }
 
     pa_buffer_attr atributos{};
     atributos.maxlength = static_cast<uint32_t>(-1);
@@ -167,6 +173,8 @@ void CapturaPulso::cerrarFlujo() {
     sello_.reiniciar();
     pa_stream_set_state_callback(flujo_, nullptr, nullptr);
     pa_stream_set_read_callback(flujo_, nullptr, nullptr);
+    pa_stream_set_moved_callback(flujo_, nullptr, nullptr);
+    pa_stream_set_suspended_callback(flujo_, nullptr, nullptr);
     if (pa_stream_get_state(flujo_) != PA_STREAM_UNCONNECTED) pa_stream_disconnect(flujo_);
     pa_stream_unref(flujo_);
     flujo_ = nullptr;
@@ -189,6 +197,8 @@ void CapturaPulso::alEstadoFlujo(pa_stream* flujo, void* datos) {
     }
     self->conexion_->despertar();
 }
+
+void CapturaPulso::alCambiarFuente(pa_stream*, void* datos) { static_cast<CapturaPulso*>(datos)->sello_.reanclar(); }
 
 void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
     // Real-time path: peek, hand on, drop, count. Nothing here allocates or locks.

@@ -108,6 +108,7 @@ private:
     void soltarRetenidos();
     static void alLeer(pa_stream* flujo, std::size_t bytes, void* datos);
     static void alEstadoFlujo(pa_stream* flujo, void* datos);
+    static void alCambiarFuente(pa_stream* flujo, void* datos);
 
     OrigenCaptura origen_;
     std::chrono::milliseconds limite_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace plataforma {
 
@@ -14,6 +15,8 @@ void SelloDeBloques::reiniciar(ServidorSonido servidor) noexcept {
     anclado_ = false;
     asentado_ = false;
     juzgando_ = false;
+    juzgandoPareja_ = false;
+    reanclando_ = false;
     contados_ = 0;
     base_.reset();
     reciente_ = MinimoReciente{recienteNs};
@@ -25,7 +28,21 @@ void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::
     // is not known yet: it is known after a calm stretch, however long the first buffers took.
     if (pausa > paradaNs || linea_ - cota > umbralNs) calmaDesde_ = llegadaNs;
     linea_ = std::min(linea_, cota);
-    if (llegadaNs - calmaDesde_ >= arranqueNs) asentado_ = true;
+    if (llegadaNs - calmaDesde_ >= arranqueNs) {
+        asentado_ = true;
+        // After the server's word that the source produced nothing, the line only moves on.
+        if (std::exchange(reanclando_, false)) linea_ = std::max(linea_, lineaPrevia_);
+    }
+}
+
+void SelloDeBloques::reanclar() noexcept {
+    if (!anclado_ || !asentado_) return;
+    // The frames that come next are placed anew, by their arrivals, like a new stream's.
+    lineaPrevia_ = linea_;
+    reanclando_ = true;
+    anclado_ = false;
+    asentado_ = false;
+    juzgandoPareja_ = false;
 }
 
 void SelloDeBloques::MinimoReciente::anotar(std::int64_t t, std::int64_t v) noexcept {
@@ -81,13 +98,13 @@ void SelloDeBloques::compararConOtro(std::int64_t llegadaNs, std::int64_t tarde)
     // How far this stream lags the other: both lines lie on their streams' earliest arrivals,
     // so two streams that keep their pace lag each other by no more than jitter.
     const std::int64_t atraso = otro ? tarde - *otro : 0;
-    if (!juzgando_) {
+    if (!juzgandoPareja_) {
         if (atraso > umbralParejaNs) empezarJuicioDePareja(llegadaNs, atraso);
         return;
     }
     if (atraso <= umbralParejaNs) {
         // Caught up, or the other stream stalled or fell behind as well: a server running late.
-        juzgando_ = false;
+        juzgandoPareja_ = false;
         return;
     }
     const bool segundaMitad = llegadaNs - juzgandoDesde_ >= confirmacionParejaNs / 2;
@@ -103,11 +120,11 @@ void SelloDeBloques::compararConOtro(std::int64_t llegadaNs, std::int64_t tarde)
     // source produced nothing for as long as it now lags.
     linea_ += atrasoSegundo_;
     perdido_ += atrasoSegundo_;
-    juzgando_ = false;
+    juzgandoPareja_ = false;
 }
 
 void SelloDeBloques::empezarJuicioDePareja(std::int64_t llegadaNs, std::int64_t atraso) noexcept {
-    juzgando_ = true;
+    juzgandoPareja_ = true;
     juzgandoDesde_ = llegadaNs;
     atrasoPrimero_ = atraso;
     atrasoSegundo_ = std::numeric_limits<std::int64_t>::max();

@@ -44,10 +44,13 @@ namespace plataforma {
 // (`saltar`), a new stream (`reiniciar`, after the stall watchdog's remount), or the other
 // stream of the recording (`emparejar`). A server that runs late holds both streams back; a
 // source that stopped holds back its own alone, while the other delivers at its pace, and it
-// never catches up. A stream that falls behind the other by more than `umbralParejaNs` is
-// judged for `confirmacionParejaNs`: if it caught up, or the other stalled too, it was late; if
-// it is still catching up, it is judged again; otherwise what it lags is time its source
-// produced nothing.
+// never catches up. pipewire-pulse may hand one stream on a second late for several seconds,
+// so a stream that falls behind the other by more than `umbralParejaNs` is judged for
+// `confirmacionParejaNs`, its buffers handed on meanwhile as they come (none waits that long):
+// if it caught up, or the other stalled too, it was late; if it is still catching up, it is
+// judged again; otherwise what it lags is time its source produced nothing, and the silence goes
+// in where the judgement ends, so the tracks come back together. Where the server says the
+// stream was moved or suspended (`reanclar`), what follows is placed by its arrivals at once.
 //
 // The owner keeps the buffers while the times are undecided (`asentado` false: a starting
 // stream until its deliveries have run calmly for `arranqueNs`, however long its first buffers
@@ -82,10 +85,10 @@ public:
     // the judgement lasts, and the span its recent lateness is told over (between one and two
     // of these). A lag under the threshold is left as it is: it never grows past it unseen.
     static constexpr std::int64_t umbralParejaNs = 25'000'000;
-    static constexpr std::int64_t confirmacionParejaNs = 500'000'000;
+    static constexpr std::int64_t confirmacionParejaNs = 8'000'000'000;
     static constexpr std::int64_t recienteNs = 150'000'000;
     // The most kept undecided through pipewire-pulse, where nothing waits for long: a start's
-    // calm half second or a judgement, and little more, so a kill takes well under a second.
+    // calm half second and little more, so a kill takes well under a second.
     static constexpr std::int64_t retencionPipeWireNs = 800'000'000;
     static constexpr std::int64_t retencionMaxima(ServidorSonido servidor) noexcept {
         return servidor == ServidorSonido::pipewire ? retencionPipeWireNs : retencionMaximaNs;
@@ -103,6 +106,10 @@ public:
     void saltar(std::size_t frames) noexcept { contados_ += frames; }
     // A new stream, on `servidor`: nothing of the old one holds.
     void reiniciar(ServidorSonido servidor = ServidorSonido::pulseaudio) noexcept;
+    // The server says the stream's source changed or paused (moved, suspended): the frames
+    // that come next are placed by their arrivals, as a starting stream's are, never before
+    // where the line had got to.
+    void reanclar() noexcept;
     // The other stream of the recording, through pipewire-pulse: this stream tells `propio` its
     // recent lateness and reads the other's from `otro`. Both outlive the timeline's use; none
     // for a stream alone.
@@ -165,12 +172,16 @@ private:
     // reports when nothing holds it back.
     std::optional<std::int64_t> base_;
     bool juzgando_ = false;  // a lateness no report accounts for is under judgement
+    bool reanclando_ = false;  // placed anew after the server's word, not before `lineaPrevia_`
+    std::int64_t lineaPrevia_ = 0;
     std::int64_t juzgandoDesde_ = 0;
     std::int64_t inexplicadoMinimo_ = 0;
     std::int64_t tardeMinimo_ = 0;
     std::int64_t retenidoMinimo_ = 0;  // the least hold the reports claimed during a judgement
     std::int64_t tardeHabitual_ = 0;   // the steady lateness when the judgement began
-    // Through pipewire-pulse: the least lag behind the other stream over each half of a judgement.
+    // Through pipewire-pulse: a lag behind the other stream under judgement, and the least lag
+    // over each half of it.
+    bool juzgandoPareja_ = false;
     std::int64_t atrasoPrimero_ = 0;
     std::int64_t atrasoSegundo_ = 0;
     MinimoReciente habitual_{habitualNs};

@@ -50,6 +50,8 @@ struct Flujo {
     // From `atascoEn` nothing comes at all; the watchdog ends it with a new stream
     // `remontajeTras` later.
     std::int64_t atascoEn = -1;
+    // When the server says the stream's source was moved or suspended (ns after the start).
+    std::vector<std::int64_t> avisos;
     std::int64_t remontajeTras = 5'100 * kMs;
     std::int64_t duracion = 60 * kS;
 };
@@ -119,7 +121,8 @@ std::vector<Entrega> entregas(const Flujo& flujo, unsigned semilla) {
 // the frames already in behind a buffer (those that arrive at the same moment) are its queue.
 class Captura {
 public:
-    Captura(std::vector<Entrega> lista, ServidorSonido servidor) : lista_(std::move(lista)), servidor_(servidor) {
+    Captura(std::vector<Entrega> lista, ServidorSonido servidor, std::vector<std::int64_t> avisos = {})
+        : lista_(std::move(lista)), servidor_(servidor), avisos_(std::move(avisos)) {
         sello_.reiniciar(servidor_);
     }
 
@@ -139,6 +142,10 @@ public:
         for (std::size_t j = i + 1; j < lista_.size() && lista_[j].llegada <= e.llegada && !lista_[j].nuevoFlujo; ++j)
             cola += lista_[j].frames;
         if (e.informado > 0) sello_.saltar(e.informado);
+        while (aviso_ < avisos_.size() && kOrigen + avisos_[aviso_] <= e.llegada) {
+            sello_.reanclar();
+            ++aviso_;
+        }
         const std::uint64_t frame = sello_.contados();
         sello_.sellar(e.llegada, e.latencia, e.frames, cola);
         const bool cabe = static_cast<std::int64_t>((retenidos_ + e.frames) * kS / kFrecuencia) <=
@@ -171,6 +178,8 @@ private:
 
     std::vector<Entrega> lista_;
     ServidorSonido servidor_;
+    std::vector<std::int64_t> avisos_;
+    std::size_t aviso_ = 0;
     SelloDeBloques sello_{kFrecuencia};
     std::size_t siguiente_ = 0;
     std::vector<Pendiente> pendientes_;
@@ -179,7 +188,7 @@ private:
 };
 
 std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7, ServidorSonido servidor = ServidorSonido::pulseaudio) {
-    Captura captura(entregas(flujo, semilla), servidor);
+    Captura captura(entregas(flujo, semilla), servidor, flujo.avisos);
     while (captura.quedan()) captura.recibirSiguiente();
     return captura.terminar();
 }
@@ -188,8 +197,8 @@ std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7, ServidorSon
 // order their deliveries arrive.
 std::pair<std::vector<Bloque>, std::vector<Bloque>> sellarPareja(const Flujo& a, const Flujo& b) {
     ParejaDeFlujos pareja;
-    Captura primera(entregas(a, 3), ServidorSonido::pipewire);
-    Captura segunda(entregas(b, 11), ServidorSonido::pipewire);
+    Captura primera(entregas(a, 3), ServidorSonido::pipewire, a.avisos);
+    Captura segunda(entregas(b, 11), ServidorSonido::pipewire, b.avisos);
     primera.sello().emparejar(&pareja.lado(0), &pareja.lado(1));
     segunda.sello().emparejar(&pareja.lado(1), &pareja.lado(0));
     while (primera.quedan() || segunda.quedan()) {
@@ -240,9 +249,17 @@ Colocacion colocar(const std::vector<Bloque>& bloques, std::int64_t Bloque::*hor
     return c;
 }
 
-std::int64_t errorMaximo(const std::vector<Bloque>& bloques) {
+// A stretch of true time, in ns after the start, left out of a judgement.
+struct Tramo {
+    std::int64_t desde;
+    std::int64_t hasta;
+    bool contiene(std::int64_t verdad) const { return verdad >= kOrigen + desde && verdad < kOrigen + hasta; }
+};
+
+std::int64_t errorMaximo(const std::vector<Bloque>& bloques, std::optional<Tramo> salvo = std::nullopt) {
     std::int64_t peor = 0;
-    for (const auto& b : bloques) peor = std::max(peor, std::abs(b.sello - b.verdad));
+    for (const auto& b : bloques)
+        if (!salvo || !salvo->contiene(b.verdad)) peor = std::max(peor, std::abs(b.sello - b.verdad));
     return peor;
 }
 
@@ -262,9 +279,9 @@ Colocacion verdad(const std::vector<Bloque>& bloques) {
 // Every stamp within the tolerance of the truth, and the writer inserting silence for what truly
 // went missing and moving on for what truly overlaps, within the tolerance: silence only where
 // frames never came.
-void juzgar(const std::vector<Bloque>& bloques) {
+void juzgar(const std::vector<Bloque>& bloques, std::optional<Tramo> salvo = std::nullopt) {
     ASSERT_FALSE(bloques.empty());
-    EXPECT_LE(errorMaximo(bloques), kTolerancia) << errorMaximo(bloques) / kMs << " ms";
+    EXPECT_LE(errorMaximo(bloques, salvo), kTolerancia) << errorMaximo(bloques, salvo) / kMs << " ms";
     const Colocacion conSellos = colocar(bloques, &Bloque::sello);
     const Colocacion real = verdad(bloques);
     EXPECT_NEAR(static_cast<double>(conSellos.relleno), static_cast<double>(real.relleno), static_cast<double>(kTolerancia))
@@ -418,12 +435,12 @@ std::vector<Caso> casos() {
 }
 
 // The greatest distance between two streams' errors at the same true moment.
-std::int64_t distancia(const std::vector<Bloque>& a, const std::vector<Bloque>& b) {
+std::int64_t distancia(const std::vector<Bloque>& a, const std::vector<Bloque>& b, std::optional<Tramo> salvo = std::nullopt) {
     std::int64_t peor = 0;
     std::size_t j = 0;
     for (const auto& x : a) {
         while (j + 1 < b.size() && b[j + 1].verdad <= x.verdad) ++j;
-        peor = std::max(peor, std::abs((x.sello - x.verdad) - (b[j].sello - b[j].verdad)));
+        if (!salvo || !salvo->contiene(x.verdad)) peor = std::max(peor, std::abs((x.sello - x.verdad) - (b[j].sello - b[j].verdad)));
     }
     return peor;
 }
@@ -552,8 +569,9 @@ TEST(SelloDeBloques, ATravesDePipeWireLaTardanzaNoEsPerdida) {
 }
 
 // Through pipewire-pulse, what one stream's source never produced is told by the other stream,
-// which kept its pace while this one fell behind and never caught up: silence goes there, and
-// each track stays with its truth.
+// which kept its pace while this one fell behind and never caught up. The judgement outlasts any
+// lateness of the server's, and nothing waits for it: until it ends the stream's frames follow
+// one another, then silence brings the tracks back together, each with its truth again.
 TEST(SelloDeBloques, ElOtroFlujoDiceQueUnaFuenteNoProdujoNada) {
     for (const std::int64_t corte : {500 * kMs, 2 * kS, 3'500 * kMs}) {
         for (const bool microfono : {true, false}) {
@@ -562,10 +580,38 @@ TEST(SelloDeBloques, ElOtroFlujoDiceQueUnaFuenteNoProdujoNada) {
             Flujo sistema = sistemaPipeWire();
             (microfono ? mic : sistema).huecos = {{20 * kS, static_cast<std::size_t>(corte * kFrecuencia / kS), false}};
             const auto [a, b] = sellarPareja(mic, sistema);
-            juzgar(a);
-            juzgar(b);
-            EXPECT_LE(distancia(a, b), kTolerancia) << distancia(a, b) / kMs << " ms";
+            const Tramo juicio{20 * kS, 20 * kS + corte + SelloDeBloques::confirmacionParejaNs + kS};
+            juzgar(a, juicio);
+            juzgar(b, juicio);
+            EXPECT_LE(distancia(a, b, juicio), kTolerancia) << distancia(a, b, juicio) / kMs << " ms";
         }
+    }
+}
+
+// The server's word that a stream's source went and came back (moved, suspended) places what
+// follows by its arrivals at once; said where nothing was lost, or during a hold, it moves nothing.
+TEST(SelloDeBloques, LaPalabraDelServidorColocaLoQueSigue) {
+    std::vector<Caso> casos;
+    {
+        Flujo f = sistemaPipeWire();
+        f.huecos = {{20 * kS, 2 * kFrecuencia, false}};
+        f.avisos = {22 * kS};
+        casos.push_back({"fuente desenlazada 2 s, el servidor lo dice al volver", f});
+    }
+    {
+        Flujo f = sistemaPipeWire();
+        f.avisos = {20 * kS, 30 * kS};
+        casos.push_back({"avisos sin nada perdido", f});
+    }
+    {
+        Flujo f = sistemaPipeWire();
+        f.retenidoHasta = retenido(20 * kS, 21 * kS);
+        f.avisos = {20'500 * kMs};
+        casos.push_back({"aviso durante una retención", f});
+    }
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        juzgar(sellar(caso.flujo, 7, ServidorSonido::pipewire));
     }
 }
 
@@ -577,6 +623,7 @@ TEST(SelloDeBloques, LoQueRetieneAAmbosOSeAlcanzaNoEsPerdida) {
         Flujo mic;
         Flujo sistema;
         bool juzgarVerdad = true;  // each track against its truth, or only the two together
+        std::optional<Tramo> juicio = std::nullopt;  // while the other stream's word is awaited
     };
     std::vector<CasoPareja> casos;
     {
@@ -604,16 +651,17 @@ TEST(SelloDeBloques, LoQueRetieneAAmbosOSeAlcanzaNoEsPerdida) {
         for (Flujo* f : {&c.mic, &c.sistema}) f->huecos = {{20 * kS, 2 * kFrecuencia, false}};
         // Later the microphone alone stops for half a second: told as before.
         c.mic.huecos.push_back({40 * kS, kFrecuencia / 2, false});
+        c.juicio = Tramo{40 * kS, 40 * kS + 500 * kMs + SelloDeBloques::confirmacionParejaNs + kS};
         casos.push_back(c);
     }
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         const auto [a, b] = sellarPareja(caso.mic, caso.sistema);
         if (caso.juzgarVerdad) {
-            juzgar(a);
-            juzgar(b);
+            juzgar(a, caso.juicio);
+            juzgar(b, caso.juicio);
         }
-        EXPECT_LE(distancia(a, b), kTolerancia) << distancia(a, b) / kMs << " ms";
+        EXPECT_LE(distancia(a, b, caso.juicio), kTolerancia) << distancia(a, b, caso.juicio) / kMs << " ms";
     }
 }
 
