@@ -161,11 +161,6 @@ protected:
     }
 };
 
-// Through pipewire-pulse a busy build beside the recording makes the capture fall behind in
-// ways the recorder cannot yet tell from lost audio; while the native PipeWire capture is to
-// come, TERTULIO_PW_NATIVO_PENDIENTE leaves that case out.
-bool pendienteEnPipeWire() { return enPipeWire() && qEnvironmentVariableIsSet("TERTULIO_PW_NATIVO_PENDIENTE"); }
-
 // The long check of the capture: seven minutes of recording on each server, run when asked
 // (TERTULIO_GRABACIONES_LARGAS=1), not in every test run; with TERTULIO_NUCLEOS_OCUPADOS=1 every
 // core is kept busy meanwhile.
@@ -250,7 +245,6 @@ TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
 }
 
 TEST_F(GrabacionCargada, SinEmpalmesYAlineadasJuntoAUnaCompilacion) {
-    if (pendienteEnPipeWire()) GTEST_SKIP() << "TERTULIO_PW_NATIVO_PENDIENTE: la captura nativa de PipeWire aún no está";
     const pruebas::JuntoAUnaCompilacion compilacion(QStringLiteral(TERTULIO_BASE_COMPILACION));
     grabarCargada();
 }
