@@ -1,7 +1,9 @@
 #include "CorroCapture/audio/Alineador.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace corro {
 
@@ -35,7 +37,11 @@ Alineador::Ajuste Alineador::colocar(double hora, std::int64_t frames) {
     // and the other track as far off the other way. Exactly where it belongs costs nothing here.
     const bool exacto = exacto_;
     exacto_ = false;
-    if (d > tol || (exacto && d > 0)) {
+    // The other track moved the timeline on since this one's last buffer: what this track now
+    // lags is that move, owed in full (the tolerance would leave it, the tracks apart by it).
+    const std::int64_t movido = comun_->load(std::memory_order_acquire);
+    const bool siguiendo = std::exchange(visto_, movido) != movido;
+    if (d > tol || ((exacto || siguiendo) && d > 0)) {
         rellenoTotal_ += d;
         colocados_ += d + frames;
         return Relleno{d};
@@ -48,6 +54,7 @@ Alineador::Ajuste Alineador::colocar(double hora, std::int64_t frames) {
         std::int64_t actual = comun_->load(std::memory_order_acquire);
         while (actual < hasta && !comun_->compare_exchange_weak(actual, hasta, std::memory_order_acq_rel)) {
         }
+        visto_ = std::max(actual, hasta);
         adelantoTotal_ += -d;
         colocados_ += frames;
         return Adelanto{-d};

@@ -17,7 +17,9 @@ using AdelantoComun = std::atomic<std::int64_t>;
 // than the timeline has reached is preceded by silence; one that overlaps frames already placed
 // keeps all its frames and moves the shared timeline on by the overlap, so no captured frame is
 // ever cut and the other track, now behind, gets silence. Drift within the tolerance is left
-// alone, so it can never accumulate beyond it. The first buffer of a stream (the recording's
+// alone, so it can never accumulate beyond it; a move of the shared timeline is not drift, and
+// the track behind gets exactly its silence, however small, so the tracks keep their distance
+// across it. The first buffer of a stream (the recording's
 // first, or a remount's) goes exactly where it belongs: both tracks then start from the same
 // origin, and a remount does not leave the track off by up to the tolerance.
 class Alineador {
@@ -65,6 +67,7 @@ private:
     std::int64_t rellenoTotal_ = 0;
     std::int64_t adelantoTotal_ = 0;
     bool exacto_ = true;  // until part of a stream's first buffer is placed
+    std::int64_t visto_ = 0;  // the shared move this track has already followed, in ns
 };
 
 }  // namespace corro

@@ -16,6 +16,7 @@ void SelloDeBloques::reiniciar(ServidorSonido servidor) noexcept {
     asentado_ = false;
     juzgando_ = false;
     juzgandoPareja_ = false;
+    regresando_ = false;
     reanclando_ = false;
     contados_ = 0;
     base_.reset();
@@ -43,6 +44,7 @@ void SelloDeBloques::reanclar() noexcept {
     anclado_ = false;
     asentado_ = false;
     juzgandoPareja_ = false;
+    regresando_ = false;
 }
 
 void SelloDeBloques::MinimoReciente::anotar(std::int64_t t, std::int64_t v) noexcept {
@@ -93,11 +95,16 @@ void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int
     }
 }
 
-void SelloDeBloques::compararConOtro(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
+std::int64_t SelloDeBloques::atrasoRespectoDelOtro(std::int64_t llegadaNs, std::int64_t tarde) const noexcept {
+    // Both lines lie on their streams' earliest arrivals, so two streams that keep their pace
+    // lag each other by no more than jitter. A stream alone, or one whose other stalled too,
+    // lags nothing: a server running late.
     const std::optional<std::int64_t> otro = otro_ ? otro_->tarde(llegadaNs, paradaNs) : std::nullopt;
-    // How far this stream lags the other: both lines lie on their streams' earliest arrivals,
-    // so two streams that keep their pace lag each other by no more than jitter.
-    const std::int64_t atraso = otro ? tarde - *otro : 0;
+    return otro ? tarde - *otro : 0;
+}
+
+void SelloDeBloques::compararConOtro(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
+    const std::int64_t atraso = atrasoRespectoDelOtro(llegadaNs, tarde);
     if (!juzgandoPareja_) {
         if (atraso > umbralParejaNs) empezarJuicioDePareja(llegadaNs, atraso);
         return;
@@ -128,6 +135,28 @@ void SelloDeBloques::empezarJuicioDePareja(std::int64_t llegadaNs, std::int64_t 
     juzgandoDesde_ = llegadaNs;
     atrasoPrimero_ = atraso;
     atrasoSegundo_ = std::numeric_limits<std::int64_t>::max();
+}
+
+void SelloDeBloques::juzgarRegreso(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
+    const bool segundaMitad = llegadaNs - regresoDesde_ >= regresoNs / 2;
+    std::int64_t& minimo = segundaMitad ? regresoSegundo_ : regresoPrimero_;
+    minimo = std::min(minimo, tarde);
+    if (tarde <= umbralNs) {
+        // The backlog is in: it was held back.
+        regresando_ = false;
+        return;
+    }
+    if (llegadaNs - regresoDesde_ < regresoNs) return;
+    regresando_ = false;
+    // Coming in faster than real time, however slowly: a backlog still catching up. What it
+    // may still lag for good is the other stream's to tell.
+    if (regresoSegundo_ < regresoPrimero_ - alcanceMinimoNs) return;
+    // At its normal pace, as late as when it came back: its source produced nothing for that
+    // long. The frames since it came back, kept meanwhile, go after the silence.
+    const std::int64_t perdida = std::min(regresoPrimero_, regresoSegundo_);
+    linea_ += perdida;
+    perdido_ += perdida;
+    juzgandoPareja_ = false;
 }
 
 std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs,
@@ -161,7 +190,16 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
     } else if (servidor_ == ServidorSonido::pipewire) {
         // Lateness is no evidence here (see the class comment): only the other stream is.
         if (tarde < 0) linea_ = cota;
-        compararConOtro(llegadaNs, std::max<std::int64_t>(tarde, 0));
+        if (!regresando_ && pausa > paradaNs && atrasoRespectoDelOtro(llegadaNs, tarde) > umbralParejaNs) {
+            regresando_ = true;
+            regresoDesde_ = llegadaNs;
+            regresoPrimero_ = tarde;
+            regresoSegundo_ = std::numeric_limits<std::int64_t>::max();
+        } else if (regresando_) {
+            juzgarRegreso(llegadaNs, std::max<std::int64_t>(tarde, 0));
+        } else {
+            compararConOtro(llegadaNs, std::max<std::int64_t>(tarde, 0));
+        }
     } else if (tarde < 0) {
         // Earlier than the line allows: the line was late (a device clock faster than ours).
         linea_ = cota;

@@ -42,7 +42,14 @@ namespace plataforma {
 // long as the loop is behind. There a stream's frames follow one another and the line rises
 // only on evidence that the source produced nothing for that time: a hole the server reported
 // (`saltar`), a new stream (`reiniciar`, after the stall watchdog's remount), or the other
-// stream of the recording (`emparejar`). A server that runs late holds both streams back; a
+// stream of the recording (`emparejar`), or the way a stream comes back after a pause. A stream
+// held back returns with its backlog: buffers faster than real time, its lateness shrinking at
+// once or steadily. A source that stopped returns at its normal pace, as late as it was gone,
+// and the lateness stays. So when a stream comes back from a pause lagging the other, which
+// kept its pace, the first `regresoNs` after it are kept undecided: if the
+// lateness shrank, or is gone, it was a hold; if it stayed, the source produced nothing for
+// that long, and the silence goes in the gap, before the frames that came back.
+// A server that runs late holds both streams back; a
 // source that stopped holds back its own alone, while the other delivers at its pace, and it
 // never catches up. pipewire-pulse may hand one stream on a second late for several seconds,
 // so a stream that falls behind the other by more than `umbralParejaNs` is judged for
@@ -90,6 +97,11 @@ public:
     // The most kept undecided through pipewire-pulse, where nothing waits for long: a start's
     // calm half second and little more, so a kill takes well under a second.
     static constexpr std::int64_t retencionPipeWireNs = 800'000'000;
+    // Through pipewire-pulse, how long a stream that comes back late after a pause is watched,
+    // and how much less late it must come in the second half of that than in the first to be
+    // catching up (40 ms per second; a stopped source's envelope varies by a few ms).
+    static constexpr std::int64_t regresoNs = 500'000'000;
+    static constexpr std::int64_t alcanceMinimoNs = 10'000'000;
     static constexpr std::int64_t retencionMaxima(ServidorSonido servidor) noexcept {
         return servidor == ServidorSonido::pipewire ? retencionPipeWireNs : retencionMaximaNs;
     }
@@ -119,7 +131,7 @@ public:
     }
 
     // Whether the times of the frames taken in so far are decided.
-    bool asentado() const noexcept { return asentado_ && !juzgando_; }
+    bool asentado() const noexcept { return asentado_ && !juzgando_ && !regresando_; }
     // The time of frame `frame` of the stream, as now estimated.
     std::int64_t hora(std::uint64_t frame) const noexcept { return linea_ + duracionNs(frame) - retraso(); }
     // Frames taken in so far, holes included: the number of the next buffer's first frame.
@@ -139,6 +151,10 @@ private:
     // Through pipewire-pulse: the other stream's word on a lateness; the line stays otherwise.
     void compararConOtro(std::int64_t llegadaNs, std::int64_t tarde) noexcept;
     void empezarJuicioDePareja(std::int64_t llegadaNs, std::int64_t atraso) noexcept;
+    // Through pipewire-pulse: how far this stream, `tarde` behind its line, lags the other.
+    std::int64_t atrasoRespectoDelOtro(std::int64_t llegadaNs, std::int64_t tarde) const noexcept;
+    // Through pipewire-pulse: the way a stream comes back after a pause.
+    void juzgarRegreso(std::int64_t llegadaNs, std::int64_t tarde) noexcept;
 
     // The least of the values noted over the last one or two spans of `span`.
     struct MinimoReciente {
@@ -184,6 +200,12 @@ private:
     bool juzgandoPareja_ = false;
     std::int64_t atrasoPrimero_ = 0;
     std::int64_t atrasoSegundo_ = 0;
+    // Through pipewire-pulse: a stream back from a pause under watch, since when, and its least
+    // lateness over each half of the watch.
+    bool regresando_ = false;
+    std::int64_t regresoDesde_ = 0;
+    std::int64_t regresoPrimero_ = 0;
+    std::int64_t regresoSegundo_ = 0;
     MinimoReciente habitual_{habitualNs};
     std::int64_t perdido_ = 0;
 };

@@ -88,6 +88,31 @@ TEST(Alineador, TheTrackBehindGetsSilenceWhereTheOtherCameAhead) {
     EXPECT_EQ(comun->load(), 300'000'000);
 }
 
+// A move smaller than the tolerance is no drift: the track behind gets all of it, so the two
+// tracks keep the distance their sources had, whichever started first.
+TEST(Alineador, AMoveWithinTheToleranceIsOwedInFull) {
+    for (const bool sistemaPrimero : {true, false}) {
+        SCOPED_TRACE(sistemaPrimero ? "system first" : "microphone first");
+        const auto comun = std::make_shared<AdelantoComun>(0);
+        Alineador mic(100.0, 16000, 0.05, comun);
+        Alineador sistema(100.0, 16000, 0.05, comun);
+        if (sistemaPrimero) {
+            EXPECT_EQ(sistema.colocar(100.0, 1600), Alineador::Ajuste(Alineador::Nada{}));
+        }
+        // The microphone's first buffer was captured 15 ms before the recording's origin.
+        EXPECT_EQ(mic.colocar(99.985, 1600), Alineador::Ajuste(Alineador::Adelanto{240}));
+        // The system track's next buffer, wherever it falls, gets the whole move before it.
+        EXPECT_EQ(sistema.colocar(sistemaPrimero ? 100.1 : 100.0, 1600), Alineador::Ajuste(Alineador::Relleno{240}));
+        EXPECT_EQ(mic.colocar(100.085, 1600), Alineador::Ajuste(Alineador::Nada{}));
+        // Each track ends exactly where its last frame's capture time falls on the moved timeline.
+        const double finSistema = sistemaPrimero ? 100.2 : 100.1;
+        EXPECT_EQ(mic.colocados(), mic.esperado(100.185));
+        EXPECT_EQ(sistema.colocados(), sistema.esperado(finSistema));
+        // Later drift within the tolerance moves nothing more.
+        EXPECT_EQ(sistema.colocar(finSistema + 0.01, 1600), Alineador::Ajuste(Alineador::Nada{}));
+    }
+}
+
 TEST(Alineador, ARateChangeKeepsTheTimelinePositionInSeconds) {
     Alineador alineador(0, 48000, 0.05);
     alineador.colocar(0, 480000);

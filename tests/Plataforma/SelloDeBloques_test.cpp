@@ -492,7 +492,7 @@ namespace {
 std::function<std::int64_t(std::int64_t)> alcanzando(std::int64_t desde, std::int64_t tarde, std::int64_t ritmo) {
     return [=](std::int64_t listo) {
         if (listo < desde) return listo;
-        return listo + std::max<std::int64_t>(0, tarde - (listo - desde) * ritmo / kS);
+        return listo + std::max<std::int64_t>(0, tarde - (listo - desde) / kMs * ritmo / 1'000);
     };
 }
 
@@ -585,6 +585,48 @@ TEST(SelloDeBloques, ElOtroFlujoDiceQueUnaFuenteNoProdujoNada) {
             juzgar(b, juicio);
             EXPECT_LE(distancia(a, b, juicio), kTolerancia) << distancia(a, b, juicio) / kMs << " ms";
         }
+    }
+}
+
+// Through pipewire-pulse, a stream that comes back from a pause while the other kept its pace
+// is told by how it comes back: a held backlog comes faster than real time, however slowly, and
+// moves nothing; a source that stopped comes back at its pace and gets its silence in the gap,
+// within a moment, with no stretch left out of the judgement.
+TEST(SelloDeBloques, UnFlujoQueVuelveDiceSiSuFuenteParo) {
+    struct CasoPareja {
+        std::string nombre;
+        Flujo mic;
+        Flujo sistema;
+    };
+    std::vector<CasoPareja> casos;
+    for (const std::int64_t corte : {500 * kMs, 2 * kS, 3'500 * kMs}) {
+        for (const bool microfono : {true, false}) {
+            CasoPareja c{(microfono ? "micrófono parado " : "sistema parado ") + std::to_string(corte / kMs) + " ms",
+                         microfonoPipeWire(), sistemaPipeWire()};
+            (microfono ? c.mic : c.sistema).huecos = {{20 * kS, static_cast<std::size_t>(corte * kFrecuencia / kS), false}};
+            casos.push_back(c);
+        }
+    }
+    for (const std::int64_t durante : {1 * kS, 3 * kS, 6 * kS}) {
+        for (const std::int64_t ritmo : {250 * kMs, 66 * kMs}) {
+            // Nothing for that long, then the backlog handed on faster than real time; after
+            // it, a second the source never produced and nobody reports.
+            CasoPareja c{"retenido " + std::to_string(durante / kS) + " s, alcanzado a " + std::to_string(ritmo / kMs) +
+                             " ms por segundo, luego una fuente parada",
+                         microfonoPipeWire(), sistemaPipeWire()};
+            c.mic.retenidoHasta = alcanzando(20 * kS, durante, ritmo);
+            c.mic.huecos = {{durante * kS / ritmo + 22 * kS, kFrecuencia, false}};
+            c.mic.duracion = durante * kS / ritmo + 35 * kS;
+            c.sistema.duracion = c.mic.duracion;
+            casos.push_back(c);
+        }
+    }
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const auto [a, b] = sellarPareja(caso.mic, caso.sistema);
+        juzgar(a);
+        juzgar(b);
+        EXPECT_LE(distancia(a, b), kTolerancia) << distancia(a, b) / kMs << " ms";
     }
 }
 
