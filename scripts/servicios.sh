@@ -71,6 +71,8 @@ servicios_pipewire() {
   servicios_esperar test -S "$XDG_RUNTIME_DIR/pipewire-0" || return 1
   wireplumber >"$SERVICIOS_DIR/wireplumber.log" 2>&1 &
   SERVICIOS_PIDS+=($!)
+  # The tests that cut links in the graph hold the session manager back meanwhile.
+  export SERVICIOS_WIREPLUMBER_PID=$!
   SERVICIOS_SONIDO_PIDS+=($!)
   pipewire-pulse >"$SERVICIOS_DIR/pipewire-pulse.log" 2>&1 &
   SERVICIOS_PIDS+=($!)
@@ -98,6 +100,7 @@ servicios_parar() {
   for p in $(printf '%s\n' "${SERVICIOS_PIDS[@]}" | tac); do kill "$p" 2>/dev/null || true; done
   for p in "${SERVICIOS_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
   rm -rf "$SERVICIOS_DIR"
+  unset SERVICIOS_WIREPLUMBER_PID
 }
 
 SERVICIOS_PA="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pulso.pa"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace corro {
 
@@ -16,12 +17,18 @@ void exigirFrecuencia(double frecuencia) {
 
 }  // namespace
 
-Alineador::Alineador(double origen, double frecuencia, double tolerancia)
-    : origen_(origen), frecuencia_(frecuencia), tolerancia_(tolerancia) {
+Alineador::Alineador(double origen, double frecuencia, double tolerancia, std::shared_ptr<AdelantoComun> comun)
+    : origen_(origen),
+      frecuencia_(frecuencia),
+      tolerancia_(tolerancia),
+      comun_(comun ? std::move(comun) : std::make_shared<AdelantoComun>(0)) {
     exigirFrecuencia(frecuencia);
 }
 
-std::int64_t Alineador::esperado(double hora) const { return redondear((hora - origen_) * frecuencia_); }
+std::int64_t Alineador::esperado(double hora) const {
+    const double adelanto = static_cast<double>(comun_->load(std::memory_order_acquire)) / 1e9;
+    return redondear((hora - origen_ + adelanto) * frecuencia_);
+}
 
 Alineador::Ajuste Alineador::colocar(double hora, std::int64_t frames) {
     const auto tol = static_cast<std::int64_t>(tolerancia_ * frecuencia_);
@@ -30,18 +37,27 @@ Alineador::Ajuste Alineador::colocar(double hora, std::int64_t frames) {
     // and the other track as far off the other way. Exactly where it belongs costs nothing here.
     const bool exacto = exacto_;
     exacto_ = false;
-    if (d > tol || (exacto && d > 0)) {
+    // The other track moved the timeline on since this one's last buffer: what this track now
+    // lags is that move, owed in full (the tolerance would leave it, the tracks apart by it).
+    const std::int64_t movido = comun_->load(std::memory_order_acquire);
+    const bool siguiendo = std::exchange(visto_, movido) != movido;
+    if (d > tol || ((exacto || siguiendo) && d > 0)) {
         rellenoTotal_ += d;
         colocados_ += d + frames;
         return Relleno{d};
     }
     if (d < -tol || (exacto && d < 0)) {
-        const std::int64_t n = std::min(frames, -d);
-        recorteTotal_ += n;
-        colocados_ += frames - n;
-        // Wholly before its place: the stream's next buffer is the first one placed.
-        exacto_ = exacto && n == frames;
-        return Recorte{n};
+        // The timeline moves on to where this buffer's frames go on from the track's end. Both
+        // tracks may push at once: each asks for at least its own move, never less than another's.
+        const auto hasta = static_cast<std::int64_t>(std::llround(
+            (static_cast<double>(colocados_) / frecuencia_ - (hora - origen_)) * 1e9));
+        std::int64_t actual = comun_->load(std::memory_order_acquire);
+        while (actual < hasta && !comun_->compare_exchange_weak(actual, hasta, std::memory_order_acq_rel)) {
+        }
+        visto_ = std::max(actual, hasta);
+        adelantoTotal_ += -d;
+        colocados_ += frames;
+        return Adelanto{-d};
     }
     colocados_ += frames;
     return Nada{};
@@ -52,7 +68,7 @@ void Alineador::cambiar(double frecuencia) {
     const double r = frecuencia / frecuencia_;
     colocados_ = redondear(r * static_cast<double>(colocados_));
     rellenoTotal_ = redondear(r * static_cast<double>(rellenoTotal_));
-    recorteTotal_ = redondear(r * static_cast<double>(recorteTotal_));
+    adelantoTotal_ = redondear(r * static_cast<double>(adelantoTotal_));
     frecuencia_ = frecuencia;
 }
 

@@ -10,8 +10,8 @@ double segundosDe(std::int64_t ns) { return static_cast<double>(ns) / 1e9; }
 
 }  // namespace
 
-Entrada::Entrada(std::int64_t origenNs, double frecuencia, Mezcla mezcla)
-    : Entrada(Alineador(segundosDe(origenNs), frecuencia, tolerancia), mezcla) {}
+Entrada::Entrada(std::int64_t origenNs, double frecuencia, Mezcla mezcla, std::shared_ptr<AdelantoComun> comun)
+    : Entrada(Alineador(segundosDe(origenNs), frecuencia, tolerancia, std::move(comun)), mezcla) {}
 
 Entrada::Entrada(const Alineador& alineador, Mezcla mezcla)
     : anillo_(1, alineador.frecuencia(), segundosAnillo, tamanoTrabajo),
@@ -26,7 +26,7 @@ std::shared_ptr<Entrada> Entrada::continuando(const Entrada& previa, double frec
     return std::shared_ptr<Entrada>(new Entrada(alineador, previa.mezcla_));
 }
 
-std::int64_t Entrada::ajustar(std::int64_t horaNs, std::int64_t frames) {
+void Entrada::ajustar(std::int64_t horaNs, std::int64_t frames) {
     const auto ajuste = alineador_.colocar(segundosDe(horaNs), frames);
     if (const auto* relleno = std::get_if<Alineador::Relleno>(&ajuste)) {
         std::int64_t n = relleno->frames;
@@ -41,20 +41,16 @@ std::int64_t Entrada::ajustar(std::int64_t horaNs, std::int64_t frames) {
             anillo_.writeInterleaved(ceros_.get(), pieza, 1);
             hecho += pieza;
         }
-        return 0;
+    } else if (const auto* adelanto = std::get_if<Alineador::Adelanto>(&ajuste)) {
+        adelantados_.fetch_add(adelanto->frames, std::memory_order_relaxed);
     }
-    if (const auto* recorte = std::get_if<Alineador::Recorte>(&ajuste)) {
-        recortados_.fetch_add(recorte->frames, std::memory_order_relaxed);
-        return recorte->frames;
-    }
-    return 0;
 }
 
 template <typename Muestra>
 void Entrada::recibir(int numeroCanales, std::int64_t frames, std::int64_t horaNs, Muestra muestra) {
     if (frames < 1 || numeroCanales < 1) return;
     bloques_.fetch_add(1, std::memory_order_relaxed);
-    std::int64_t saltar = ajustar(horaNs, frames);
+    ajustar(horaNs, frames);
     const int usados = mezcla_ == Mezcla::primero ? 1 : numeroCanales;
     for (std::int64_t inicio = 0; inicio < frames; inicio += tamanoTrabajo) {
         const std::int64_t largo = std::min(frames - inicio, tamanoTrabajo);
@@ -66,11 +62,8 @@ void Entrada::recibir(int numeroCanales, std::int64_t frames, std::int64_t horaN
             trabajo_[static_cast<std::size_t>(i)] = mono;
             noCero = noCero || mono != 0.0F;
         }
-        // Seen over the whole piece, trimmed samples included.
         if (noCero && !algoNoCero_.load(std::memory_order_relaxed)) algoNoCero_.store(true, std::memory_order_relaxed);
-        const std::int64_t soltar = std::min(largo, saltar);
-        saltar -= soltar;
-        anillo_.writeInterleaved(trabajo_.get() + soltar, largo - soltar, 1);
+        anillo_.writeInterleaved(trabajo_.get(), largo, 1);
     }
 }
 

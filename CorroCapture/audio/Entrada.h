@@ -12,7 +12,8 @@ namespace corro {
 // The hand-over of one capture source to the writer. The source's real-time thread calls
 // `recibir*` with every buffer, stamped with the CLOCK_MONOTONIC time of its first frame; the
 // buffer is placed on the recording's timeline, mixed down to one channel and written into the
-// ring, without a lock, an allocation or a system call. The counters are read by other threads.
+// ring, without a lock, an allocation or a system call; every frame it is given goes into the
+// ring. The counters are read by other threads.
 class Entrada {
 public:
     enum class Mezcla {
@@ -25,8 +26,9 @@ public:
     static constexpr std::int64_t tamanoTrabajo = 8192;
     static constexpr double segundosRellenoMaximo = 5.0;  // silence written at once on the real-time thread
 
-    // `origenNs`: CLOCK_MONOTONIC nanoseconds of frame 0, shared by both tracks of a recording.
-    Entrada(std::int64_t origenNs, double frecuencia, Mezcla mezcla);
+    // `origenNs`: CLOCK_MONOTONIC nanoseconds of frame 0, shared by both tracks of a recording,
+    // as is `comun`, how far their timeline has been moved on (none: this track's own).
+    Entrada(std::int64_t origenNs, double frecuencia, Mezcla mezcla, std::shared_ptr<AdelantoComun> comun = nullptr);
     Entrada(const Entrada&) = delete;
     Entrada& operator=(const Entrada&) = delete;
 
@@ -49,7 +51,8 @@ public:
     std::int64_t bloques() const { return bloques_.load(std::memory_order_relaxed); }
     bool algoNoCero() const { return algoNoCero_.load(std::memory_order_relaxed); }
     std::int64_t rellenados() const { return rellenados_.load(std::memory_order_relaxed); }
-    std::int64_t recortados() const { return recortados_.load(std::memory_order_relaxed); }
+    // Frames that came ahead of the shared timeline, which moved on by them.
+    std::int64_t adelantados() const { return adelantados_.load(std::memory_order_relaxed); }
     // Gap frames beyond the per-buffer limit, left for the writer to write as silence.
     std::int64_t sinColocar() const { return sinColocar_.load(std::memory_order_relaxed); }
 
@@ -57,7 +60,7 @@ private:
     Entrada(const Alineador& alineador, Mezcla mezcla);
     template <typename Muestra>
     void recibir(int numeroCanales, std::int64_t frames, std::int64_t horaNs, Muestra muestra);
-    std::int64_t ajustar(std::int64_t horaNs, std::int64_t frames);
+    void ajustar(std::int64_t horaNs, std::int64_t frames);
 
     AudioRingBuffer anillo_;
     const Mezcla mezcla_;
@@ -67,7 +70,7 @@ private:
     std::atomic<std::int64_t> bloques_{0};
     std::atomic<bool> algoNoCero_{false};
     std::atomic<std::int64_t> rellenados_{0};
-    std::atomic<std::int64_t> recortados_{0};
+    std::atomic<std::int64_t> adelantados_{0};
     std::atomic<std::int64_t> sinColocar_{0};
 };
 

@@ -11,8 +11,9 @@ using plataforma::ErrorPulso;
 using plataforma::OrigenCaptura;
 
 std::shared_ptr<FuentePulso> FuentePulso::crear(OrigenCaptura origen, std::int64_t origenNs, AlEntrada alEntrada,
-                                                AlAviso alAviso, Temporizador::Programar programar) {
-    std::shared_ptr<FuentePulso> fuente(new FuentePulso(origen, origenNs, std::move(alEntrada), std::move(alAviso)));
+                                                AlAviso alAviso, Temporizador::Programar programar, LineaComun comun) {
+    std::shared_ptr<FuentePulso> fuente(
+        new FuentePulso(origen, origenNs, std::move(alEntrada), std::move(alAviso), std::move(comun.adelanto)));
     const std::weak_ptr<FuentePulso> debil = fuente;
     // The capture's notices come on its own thread, which must never be the one that destroys
     // the source: they only schedule the check elsewhere.
@@ -23,7 +24,7 @@ std::shared_ptr<FuentePulso> FuentePulso::crear(OrigenCaptura origen, std::int64
             if (cambio == CapturaPulso::Cambio::perdida) f->remontador_->perdida();
             f->pedirRevision(false);
         });
-    });
+    }, CapturaPulso::limitePorDefecto, std::move(comun.pareja));
     fuente->remontador_ = Remontador::crear(
         [debil] {
             if (const auto f = debil.lock()) f->montarDeNuevo();
@@ -36,8 +37,13 @@ std::shared_ptr<FuentePulso> FuentePulso::crear(OrigenCaptura origen, std::int64
     return fuente;
 }
 
-FuentePulso::FuentePulso(OrigenCaptura origen, std::int64_t origenNs, AlEntrada alEntrada, AlAviso alAviso)
-    : origen_(origen), origenNs_(origenNs), alEntrada_(std::move(alEntrada)), alAviso_(std::move(alAviso)) {}
+FuentePulso::FuentePulso(OrigenCaptura origen, std::int64_t origenNs, AlEntrada alEntrada, AlAviso alAviso,
+                         std::shared_ptr<AdelantoComun> adelanto)
+    : origen_(origen),
+      origenNs_(origenNs),
+      alEntrada_(std::move(alEntrada)),
+      alAviso_(std::move(alAviso)),
+      adelanto_(std::move(adelanto)) {}
 
 FuentePulso::~FuentePulso() { parar(); }
 
@@ -56,7 +62,8 @@ void FuentePulso::montar() {
     if (!entrada_) {
         entrada_ = std::make_shared<Entrada>(origenNs_, CapturaPulso::frecuencia,
                                              origen_ == OrigenCaptura::sistema ? Entrada::Mezcla::media
-                                                                               : Entrada::Mezcla::primero);
+                                                                               : Entrada::Mezcla::primero,
+                                             adelanto_);
     }
     Entrada* entrada = entrada_.get();
     try {

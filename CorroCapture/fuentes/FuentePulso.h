@@ -7,6 +7,7 @@
 #include "CorroCapture/fuentes/Vigilante.h"
 #include "Plataforma/Audio/CapturaPulso.h"
 #include "Plataforma/Audio/ErrorPulso.h"
+#include "Plataforma/Audio/ParejaDeFlujos.h"
 
 #include <QString>
 
@@ -19,6 +20,14 @@
 #include <optional>
 
 namespace corro {
+
+// What the two sources of one recording share: how far their tracks' timeline has been moved on
+// (see Alineador) and their streams' word to each other (see SelloDeBloques). A source built
+// without its partner's shares nothing.
+struct LineaComun {
+    std::shared_ptr<AdelantoComun> adelanto = std::make_shared<AdelantoComun>(0);
+    std::shared_ptr<plataforma::ParejaDeFlujos> pareja = std::make_shared<plataforma::ParejaDeFlujos>();
+};
 
 // One capture source of a recording: the system audio (a record stream on the default output's
 // monitor) or the microphone (the default input, opened only while recording or testing). Both
@@ -41,10 +50,12 @@ public:
 
     // `origenNs`: CLOCK_MONOTONIC of the recording's frame 0. `alEntrada` is called with the
     // source's lock held, on the thread that mounts; `alAviso` from the remount loop, without
-    // it. `programar` schedules the remount loop's retries.
+    // it. `programar` schedules the remount loop's retries. `comun`: the same for both sources
+    // of a recording.
     static std::shared_ptr<FuentePulso> crear(plataforma::OrigenCaptura origen, std::int64_t origenNs,
                                               AlEntrada alEntrada, AlAviso alAviso,
-                                              Temporizador::Programar programar = &Temporizador::programar);
+                                              Temporizador::Programar programar = &Temporizador::programar,
+                                              LineaComun comun = {});
     ~FuentePulso();
     FuentePulso(const FuentePulso&) = delete;
     FuentePulso& operator=(const FuentePulso&) = delete;
@@ -67,7 +78,8 @@ public:
     bool montada() const { return enMarcha_.load() && captura_->montada(); }
 
 private:
-    FuentePulso(plataforma::OrigenCaptura origen, std::int64_t origenNs, AlEntrada alEntrada, AlAviso alAviso);
+    FuentePulso(plataforma::OrigenCaptura origen, std::int64_t origenNs, AlEntrada alEntrada, AlAviso alAviso,
+                std::shared_ptr<AdelantoComun> adelanto);
     void montar();               // with lock_ held; throws FalloCaptura
     void montarDeNuevo();        // the Remontador's attempt
     void empezarVigilancia();    // with lock_ held
@@ -80,6 +92,7 @@ private:
     const std::int64_t origenNs_;
     const AlEntrada alEntrada_;
     const AlAviso alAviso_;
+    const std::shared_ptr<AdelantoComun> adelanto_;
     std::unique_ptr<plataforma::CapturaPulso> captura_;
     std::shared_ptr<Remontador> remontador_;
     std::shared_ptr<Vigilante> vigilante_;

@@ -37,7 +37,7 @@ std::shared_ptr<FuentePulso> SesionCaptura::crearFuente(Pista pista, const AlAvi
         [alAviso, pista](const AvisoFuente& aviso) {
             if (alAviso) alAviso(pista, aviso);
         },
-        programar_);
+        programar_, comun_);
 }
 
 QCoro::Task<void> SesionCaptura::montar(double espera, bool tolerante, AlAviso alAviso) {

@@ -75,6 +75,7 @@ private:
     const std::shared_ptr<DosPistas> escritor_;
     const Temporizador::Programar programar_;
     const std::int64_t origenNs_;
+    const LineaComun comun_;  // both sources' timeline
 
     mutable std::mutex lock_;  // guards the three below; never held with the writer's lock
     std::shared_ptr<FuentePulso> sistema_;

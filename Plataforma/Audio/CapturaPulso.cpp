@@ -32,12 +32,18 @@ const pa_sample_spec kFormato{PA_SAMPLE_FLOAT32NE, CapturaPulso::frecuencia, Cap
 
 }  // namespace
 
-CapturaPulso::CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite)
+CapturaPulso::CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite,
+                           std::shared_ptr<ParejaDeFlujos> pareja)
     : origen_(origen), limite_(limite), avisos_([alCambio = std::move(alCambio)](unsigned bits) {
           if (!alCambio) return;
           if (bits & kBitPerdida) alCambio(Cambio::perdida);
           if (bits & kBitDispositivos) alCambio(Cambio::dispositivos);
-      }) {}
+      }), pareja_(std::move(pareja)) {
+    if (pareja_) {
+        const int propio = origen == OrigenCaptura::sistema ? 0 : 1;
+        sello_.emparejar(&pareja_->lado(propio), &pareja_->lado(1 - propio));
+    }
+}
 
 CapturaPulso::~CapturaPulso() {
     // First the notices, so that no receiver is still inside this capture while it goes.
@@ -85,6 +91,7 @@ void CapturaPulso::montar(AlBloque alBloque) {
     desmontar();
     const QString fuente = fuenteActual();
     ConexionPulso::Cerrojo cerrojo(*conexion_);
+    const ServidorSonido servidor = DispositivosPulso::servidor(*conexion_);
 
     std::unique_ptr<pa_proplist, decltype(&pa_proplist_free)> propiedades(pa_proplist_new(), &pa_proplist_free);
     pa_proplist_sets(propiedades.get(), PA_PROP_MEDIA_NAME,
@@ -94,10 +101,16 @@ void CapturaPulso::montar(AlBloque alBloque) {
     flujo_ = pa_stream_new_with_proplist(conexion_->contexto(), "grabación", &kFormato, &mapa, propiedades.get());
     if (!flujo_) throw ErrorPulso(QStringLiteral("crear la grabación"), pa_context_errno(conexion_->contexto()));
     alBloque_ = std::move(alBloque);
-    sello_.reiniciar();
-    retencion_.vaciar();
+    sello_.reiniciar(servidor);
+    retencion_ = RetencionDeArranque(static_cast<std::size_t>(SelloDeBloques::retencionMaxima(servidor) / 1'000'000 * frecuencia / 1000), canales);
     pa_stream_set_state_callback(flujo_, &CapturaPulso::alEstadoFlujo, this);
     pa_stream_set_read_callback(flujo_, &CapturaPulso::alLeer, this);
+    if (servidor == ServidorSonido::pipewire) {
+        // pipewire-pulse says so when the stream's source link goes or comes back; lateness
+        // aside, that is the server's word on where the next frames lie.
+        pa_stream_set_moved_callback(flujo_, &CapturaPulso::alCambiarFuente, this);
+        pa_stream_set_suspended_callback(flujo_, &CapturaPulso::alCambiarFuente, this);
+    }
 
     pa_buffer_attr atributos{};
     atributos.maxlength = static_cast<uint32_t>(-1);
@@ -123,12 +136,14 @@ void CapturaPulso::montar(AlBloque alBloque) {
         throw ErrorPulso(QStringLiteral("abrir la grabación"), codigo == PA_ERR_TIMEOUT || codigo != PA_OK ? codigo : PA_ERR_UNKNOWN);
     }
     dispositivo_ = fuente;
+    servidor_ = servidor;
     viva_.store(true, std::memory_order_release);
 }
 
 void CapturaPulso::desmontar() {
     viva_.store(false, std::memory_order_release);
     dispositivo_.reset();
+    servidor_.reset();
     if (!flujo_) return;
     ConexionPulso::Cerrojo cerrojo(*conexion_);
     cerrarFlujo();
@@ -154,8 +169,12 @@ void CapturaPulso::cerrarFlujo() {
     // stream closed while it was starting still hands on what it recorded.
     if (alBloque_) soltarRetenidos();
     retencion_.vaciar();
+    // A closed stream tells the other nothing more: silence from it is no one's lag.
+    sello_.reiniciar();
     pa_stream_set_state_callback(flujo_, nullptr, nullptr);
     pa_stream_set_read_callback(flujo_, nullptr, nullptr);
+    pa_stream_set_moved_callback(flujo_, nullptr, nullptr);
+    pa_stream_set_suspended_callback(flujo_, nullptr, nullptr);
     if (pa_stream_get_state(flujo_) != PA_STREAM_UNCONNECTED) pa_stream_disconnect(flujo_);
     pa_stream_unref(flujo_);
     flujo_ = nullptr;
@@ -178,6 +197,8 @@ void CapturaPulso::alEstadoFlujo(pa_stream* flujo, void* datos) {
     }
     self->conexion_->despertar();
 }
+
+void CapturaPulso::alCambiarFuente(pa_stream*, void* datos) { static_cast<CapturaPulso*>(datos)->sello_.reanclar(); }
 
 void CapturaPulso::alLeer(pa_stream* flujo, std::size_t, void* datos) {
     // Real-time path: peek, hand on, drop, count. Nothing here allocates or locks.

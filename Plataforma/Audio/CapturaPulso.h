@@ -2,6 +2,7 @@
 
 #include "Plataforma/Audio/DispositivosPulso.h"
 #include "Plataforma/Audio/HiloAvisos.h"
+#include "Plataforma/Audio/ParejaDeFlujos.h"
 #include "Plataforma/Audio/RetencionDeArranque.h"
 #include "Plataforma/Audio/SelloDeBloques.h"
 
@@ -67,7 +68,10 @@ public:
     static constexpr std::chrono::milliseconds limitePorDefecto = std::chrono::seconds(5);
 
     // `limite` bounds every wait on the server (connecting, each question, opening the stream).
-    CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite = limitePorDefecto);
+    // `pareja`, shared by the two captures of a recording (one per origin), lets each stream's
+    // timeline hear from the other (see SelloDeBloques).
+    CapturaPulso(OrigenCaptura origen, AlCambio alCambio, std::chrono::milliseconds limite = limitePorDefecto,
+                 std::shared_ptr<ParejaDeFlujos> pareja = nullptr);
     ~CapturaPulso();
     CapturaPulso(const CapturaPulso&) = delete;
     CapturaPulso& operator=(const CapturaPulso&) = delete;
@@ -84,8 +88,9 @@ public:
 
     // A stream is open and neither it nor the connection has died since.
     bool montada() const { return viva_.load(std::memory_order_acquire); }
-    // The source the open stream records from; none when nothing is open.
+    // The source the open stream records from, and the server it runs on; none when nothing is open.
     std::optional<QString> dispositivo() const { return dispositivo_; }
+    std::optional<ServidorSonido> servidor() const { return servidor_; }
     // The source `montar` would choose now; none when the server cannot say or has none.
     std::optional<QString> dispositivoPorDefecto();
 
@@ -103,6 +108,7 @@ private:
     void soltarRetenidos();
     static void alLeer(pa_stream* flujo, std::size_t bytes, void* datos);
     static void alEstadoFlujo(pa_stream* flujo, void* datos);
+    static void alCambiarFuente(pa_stream* flujo, void* datos);
 
     OrigenCaptura origen_;
     std::chrono::milliseconds limite_;
@@ -110,9 +116,11 @@ private:
     std::unique_ptr<ConexionPulso> conexion_;
     pa_stream* flujo_ = nullptr;
     AlBloque alBloque_;
+    std::shared_ptr<ParejaDeFlujos> pareja_;
     SelloDeBloques sello_{frecuencia};  // these two touched only on the loop's thread, or with its lock
-    RetencionDeArranque retencion_{static_cast<std::size_t>(SelloDeBloques::retencionMaximaNs / 1'000'000 * frecuencia / 1000), canales};
+    RetencionDeArranque retencion_{0, canales};  // sized for the server at each mount
     std::optional<QString> dispositivo_;
+    std::optional<ServidorSonido> servidor_;
     std::atomic<bool> viva_{false};
     std::atomic<bool> vaciando_{false};  // vaciarHasta waits: each buffer wakes it
     std::atomic<std::uint64_t> bloques_{0};

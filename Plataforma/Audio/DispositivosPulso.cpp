@@ -16,6 +16,7 @@ namespace {
 struct Predeterminados {
     QString salida;
     QString entrada;
+    ServidorSonido servidor;
 };
 
 Predeterminados leerServidor(ConexionPulso& conexion) {
@@ -23,7 +24,8 @@ Predeterminados leerServidor(ConexionPulso& conexion) {
     auto alLeer = [](pa_context*, const pa_server_info* info, void* datos) {
         auto& destino = *static_cast<std::optional<Predeterminados>*>(datos);
         if (info)
-            destino = Predeterminados{QString::fromUtf8(info->default_sink_name), QString::fromUtf8(info->default_source_name)};
+            destino = Predeterminados{QString::fromUtf8(info->default_sink_name), QString::fromUtf8(info->default_source_name),
+                                      servidorSegunNombre(info->server_name ? info->server_name : "")};
     };
     conexion.completar(pa_context_get_server_info(conexion.contexto(), alLeer, &leido), "leer el servidor de sonido");
     if (!leido) throw ErrorPulso(QStringLiteral("leer el servidor de sonido"), pa_context_errno(conexion.contexto()));
@@ -91,6 +93,8 @@ QString DispositivosPulso::fuente(ConexionPulso& conexion, OrigenCaptura origen)
     if (!entrada) throw ErrorPulso::sinDispositivo(QStringLiteral("leer la entrada de audio"));
     return *entrada;
 }
+
+ServidorSonido DispositivosPulso::servidor(ConexionPulso& conexion) { return leerServidor(conexion).servidor; }
 
 std::vector<FlujoDeApp> DispositivosPulso::grabando(ConexionPulso& conexion) {
     Lista lista;

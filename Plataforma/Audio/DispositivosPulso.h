@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plataforma/Audio/ServidorSonido.h"
+
 #include <QMap>
 #include <QString>
 
@@ -28,6 +30,8 @@ public:
     // the default sink's own monitor source; the microphone is the default source when that is
     // not a monitor. Neither present: ErrorPulso of type sinDispositivo.
     static QString fuente(ConexionPulso& conexion, OrigenCaptura origen);
+    // Which server answers, by the name it gives itself.
+    static ServidorSonido servidor(ConexionPulso& conexion);
 
     // Streams recording from any source (source outputs) and playing into any sink (sink inputs).
     static std::vector<FlujoDeApp> grabando(ConexionPulso& conexion);

@@ -1,6 +1,8 @@
 #include "Plataforma/Audio/SelloDeBloques.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace plataforma {
 
@@ -8,12 +10,18 @@ std::int64_t SelloDeBloques::duracionNs(std::uint64_t frames) const noexcept {
     return static_cast<std::int64_t>(frames * 1'000'000'000 / static_cast<std::uint64_t>(frecuencia_));
 }
 
-void SelloDeBloques::reiniciar() noexcept {
+void SelloDeBloques::reiniciar(ServidorSonido servidor) noexcept {
+    servidor_ = servidor;
     anclado_ = false;
     asentado_ = false;
     juzgando_ = false;
+    juzgandoPareja_ = false;
+    regresando_ = false;
+    reanclando_ = false;
     contados_ = 0;
     base_.reset();
+    reciente_ = MinimoReciente{recienteNs};
+    if (propio_) propio_->callar();
 }
 
 void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::int64_t pausa) noexcept {
@@ -21,24 +29,39 @@ void SelloDeBloques::arrancando(std::int64_t llegadaNs, std::int64_t cota, std::
     // is not known yet: it is known after a calm stretch, however long the first buffers took.
     if (pausa > paradaNs || linea_ - cota > umbralNs) calmaDesde_ = llegadaNs;
     linea_ = std::min(linea_, cota);
-    if (llegadaNs - calmaDesde_ >= arranqueNs) asentado_ = true;
+    if (llegadaNs - calmaDesde_ >= arranqueNs) {
+        asentado_ = true;
+        // After the server's word that the source produced nothing, the line only moves on.
+        if (std::exchange(reanclando_, false)) linea_ = std::max(linea_, lineaPrevia_);
+    }
 }
 
-void SelloDeBloques::anotarHabitual(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
-    const std::int64_t desde = llegadaNs - habitualDesde_;
-    if (desde < habitualNs) {
-        habitualActual_ = std::min(habitualActual_, tarde);
+void SelloDeBloques::reanclar() noexcept {
+    if (!anclado_ || !asentado_) return;
+    // The frames that come next are placed anew, by their arrivals, like a new stream's.
+    lineaPrevia_ = linea_;
+    reanclando_ = true;
+    anclado_ = false;
+    asentado_ = false;
+    juzgandoPareja_ = false;
+    regresando_ = false;
+}
+
+void SelloDeBloques::MinimoReciente::anotar(std::int64_t t, std::int64_t v) noexcept {
+    const std::int64_t transcurrido = t - desde;
+    if (transcurrido < span) {
+        actual = std::min(actual, v);
         return;
     }
     // A new span; the one before is the last, unless nothing came for a whole span.
-    habitualPrevio_ = desde < 2 * habitualNs ? habitualActual_ : tarde;
-    habitualActual_ = tarde;
-    habitualDesde_ = llegadaNs;
+    previo = transcurrido < 2 * span ? actual : v;
+    actual = v;
+    desde = t;
 }
 
-std::int64_t SelloDeBloques::habitual(std::int64_t llegadaNs) const noexcept {
-    if (llegadaNs - habitualDesde_ >= 2 * habitualNs) return 0;
-    return std::max<std::int64_t>(std::min(habitualPrevio_, habitualActual_), 0);
+std::optional<std::int64_t> SelloDeBloques::MinimoReciente::valor(std::int64_t t) const noexcept {
+    if (t - desde >= 2 * span) return std::nullopt;
+    return std::min(previo, actual);
 }
 
 void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int64_t inexplicado, std::int64_t retenido) noexcept {
@@ -72,6 +95,70 @@ void SelloDeBloques::juzgar(std::int64_t llegadaNs, std::int64_t tarde, std::int
     }
 }
 
+std::int64_t SelloDeBloques::atrasoRespectoDelOtro(std::int64_t llegadaNs, std::int64_t tarde) const noexcept {
+    // Both lines lie on their streams' earliest arrivals, so two streams that keep their pace
+    // lag each other by no more than jitter. A stream alone, or one whose other stalled too,
+    // lags nothing: a server running late.
+    const std::optional<std::int64_t> otro = otro_ ? otro_->tarde(llegadaNs, paradaNs) : std::nullopt;
+    return otro ? tarde - *otro : 0;
+}
+
+void SelloDeBloques::compararConOtro(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
+    const std::int64_t atraso = atrasoRespectoDelOtro(llegadaNs, tarde);
+    if (!juzgandoPareja_) {
+        if (atraso > umbralParejaNs) empezarJuicioDePareja(llegadaNs, atraso);
+        return;
+    }
+    if (atraso <= umbralParejaNs) {
+        // Caught up, or the other stream stalled or fell behind as well: a server running late.
+        juzgandoPareja_ = false;
+        return;
+    }
+    const bool segundaMitad = llegadaNs - juzgandoDesde_ >= confirmacionParejaNs / 2;
+    std::int64_t& minimo = segundaMitad ? atrasoSegundo_ : atrasoPrimero_;
+    minimo = std::min(minimo, atraso);
+    if (llegadaNs - juzgandoDesde_ < confirmacionParejaNs) return;
+    if (atrasoSegundo_ < atrasoPrimero_ - umbralParejaNs) {
+        // Still catching up, slowly: a backlog, judged again from here.
+        empezarJuicioDePareja(llegadaNs, atraso);
+        return;
+    }
+    // The other kept its pace all along and this one neither caught up nor is catching up: its
+    // source produced nothing for as long as it now lags.
+    linea_ += atrasoSegundo_;
+    perdido_ += atrasoSegundo_;
+    juzgandoPareja_ = false;
+}
+
+void SelloDeBloques::empezarJuicioDePareja(std::int64_t llegadaNs, std::int64_t atraso) noexcept {
+    juzgandoPareja_ = true;
+    juzgandoDesde_ = llegadaNs;
+    atrasoPrimero_ = atraso;
+    atrasoSegundo_ = std::numeric_limits<std::int64_t>::max();
+}
+
+void SelloDeBloques::juzgarRegreso(std::int64_t llegadaNs, std::int64_t tarde) noexcept {
+    const bool segundaMitad = llegadaNs - regresoDesde_ >= regresoNs / 2;
+    std::int64_t& minimo = segundaMitad ? regresoSegundo_ : regresoPrimero_;
+    minimo = std::min(minimo, tarde);
+    if (tarde <= umbralNs) {
+        // The backlog is in: it was held back.
+        regresando_ = false;
+        return;
+    }
+    if (llegadaNs - regresoDesde_ < regresoNs) return;
+    regresando_ = false;
+    // Coming in faster than real time, however slowly: a backlog still catching up. What it
+    // may still lag for good is the other stream's to tell.
+    if (regresoSegundo_ < regresoPrimero_ - alcanceMinimoNs) return;
+    // At its normal pace, as late as when it came back: its source produced nothing for that
+    // long. The frames since it came back, kept meanwhile, go after the silence.
+    const std::int64_t perdida = std::min(regresoPrimero_, regresoSegundo_);
+    linea_ += perdida;
+    perdido_ += perdida;
+    juzgandoPareja_ = false;
+}
+
 std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::int64_t> latenciaNs,
                                     std::size_t frames, std::size_t cola) noexcept {
     const std::int64_t duracion = duracionNs(frames);
@@ -100,6 +187,19 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
 
     if (!asentado_) {
         arrancando(llegadaNs, cota, pausa);
+    } else if (servidor_ == ServidorSonido::pipewire) {
+        // Lateness is no evidence here (see the class comment): only the other stream is.
+        if (tarde < 0) linea_ = cota;
+        if (!regresando_ && pausa > paradaNs && atrasoRespectoDelOtro(llegadaNs, tarde) > umbralParejaNs) {
+            regresando_ = true;
+            regresoDesde_ = llegadaNs;
+            regresoPrimero_ = tarde;
+            regresoSegundo_ = std::numeric_limits<std::int64_t>::max();
+        } else if (regresando_) {
+            juzgarRegreso(llegadaNs, std::max<std::int64_t>(tarde, 0));
+        } else {
+            compararConOtro(llegadaNs, std::max<std::int64_t>(tarde, 0));
+        }
     } else if (tarde < 0) {
         // Earlier than the line allows: the line was late (a device clock faster than ours).
         linea_ = cota;
@@ -121,6 +221,11 @@ std::int64_t SelloDeBloques::sellar(std::int64_t llegadaNs, std::optional<std::i
             linea_ += std::min(inexplicado, credito);
             subidaDesde_ = llegadaNs;
         }
+    }
+    if (propio_ && asentado_) {
+        // Measured against the line as it now lies, once the stream is placed.
+        reciente_.anotar(llegadaNs, std::max<std::int64_t>(cota - linea_, 0));
+        propio_->anotar(*reciente_.valor(llegadaNs), llegadaNs);
     }
     const std::int64_t sello = hora(contados_);
     contados_ += frames;

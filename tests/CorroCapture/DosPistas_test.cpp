@@ -129,18 +129,25 @@ protected:
 TEST_F(DosPistasTest, KnownSignalsComeOutOnTheRightTracksAlignedAndExactlyCut) {
     DosPistas escritor(grabar(1.0));
     testigo.conectar(escritor);
-    Entrada mic(origenNs, 44100, Entrada::Mezcla::primero);
-    Entrada sistema(origenNs, 48000, Entrada::Mezcla::media);
+    const auto comun = std::make_shared<AdelantoComun>(0);
+    Entrada mic(origenNs, 44100, Entrada::Mezcla::primero, comun);
+    Entrada sistema(origenNs, 48000, Entrada::Mezcla::media, comun);
     escritor.entregar(Pista::mic, std::shared_ptr<Entrada>(&mic, [](Entrada*) {}));
     escritor.entregar(Pista::sistema, std::shared_ptr<Entrada>(&sistema, [](Entrada*) {}));
     escritor.arrancar();
 
-    std::thread hiloMic([&] { Fuente{mic, 1, 440, 0, 3.0, 1.5}.alimentar(); });
     // System audio comes in 0.1 s buffers, starts 0.3 s late, drops 2.0–2.4 s and delivers the
-    // buffer at 1.0 s twice (a repeat beyond the 0.05 s tolerance, so it is trimmed).
-    std::thread hiloSistema([&] { Fuente{sistema, 2, 1000, 0.3, 3.0, 1.5, {{2.0, 2.4}}, 1.0, 0.1}.alimentar(); });
-    hiloMic.join();
-    hiloSistema.join();
+    // buffer at 1.0 s twice: a repeat beyond the 0.05 s tolerance, kept whole, so the timeline
+    // moves on by 0.1 s there and the microphone's track gets 0.1 s of silence after 1.1 s.
+    // The repeat comes once the microphone is at 1.1 s and before its next buffer.
+    const auto alimentar = [](const Fuente& a, const Fuente& b) {
+        std::thread hilo([&] { a.alimentar(); });
+        b.alimentar();
+        hilo.join();
+    };
+    alimentar(Fuente{mic, 1, 440, 0, 1.1, 1.5}, Fuente{sistema, 2, 1000, 0.3, 1.0, 1.5, {}, -1, 0.1});
+    Fuente{sistema, 2, 1000, 1.0, 1.1, 1.5, {}, 1.0, 0.1}.alimentar();
+    alimentar(Fuente{mic, 1, 440, 1.1, 2.9, 1.5}, Fuente{sistema, 2, 1000, 1.1, 2.9, 1.5, {{2.0, 2.4}}, -1, 0.1});
     ASSERT_TRUE(testigo.esperar([&] { return testigo.niveles.size() >= 3; }));
     const auto trozos = escritor.terminar();
 
@@ -153,7 +160,8 @@ TEST_F(DosPistasTest, KnownSignalsComeOutOnTheRightTracksAlignedAndExactlyCut) {
         EXPECT_EQ(trozos[i].archivo.toLocalFile(),
                   carpeta + QLatin1Char('/') + NombreTrozo::archivo(trozos[i].pista, trozos[i].indice));
     }
-    EXPECT_EQ(sistema.recortados(), 4800);
+    EXPECT_EQ(sistema.adelantados(), 4800);
+    EXPECT_EQ(mic.rellenados(), 4410);
     EXPECT_EQ(escritor.framesPerdidos(), 0);
     EXPECT_EQ(sistema.sinColocar(), 0);
     {
@@ -189,15 +197,19 @@ TEST_F(DosPistasTest, KnownSignalsComeOutOnTheRightTracksAlignedAndExactlyCut) {
     EXPECT_GT(pruebas::potencia(tramo(mic0, 0.1, 0.9), 440, salida), 100 * pruebas::potencia(tramo(mic0, 0.1, 0.9), 1000, salida));
     EXPECT_GT(pruebas::potencia(tramo(sistema1, 0.1, 0.4), 1000, salida),
               100 * pruebas::potencia(tramo(sistema1, 0.1, 0.4), 440, salida));
-    // The late start and the gap became silence in place.
+    // The late start, the microphone's share of the repeat and the gap (0.1 s on, after the
+    // repeat) became silence in place.
     EXPECT_LT(rms(tramo(audios[3], 0.02, 0.27)), 0.001);
-    EXPECT_LT(rms(tramo(audios[5], 0.03, 0.37)), 0.001);
-    EXPECT_GT(rms(tramo(audios[5], 0.45, 0.9)), 0.05);
-    // The click at 1.5 s lies half-way into the second chunk of both tracks.
+    EXPECT_LT(rms(tramo(audios[1], 0.12, 0.18)), 0.001);
+    EXPECT_GT(rms(tramo(audios[1], 0.22, 0.9)), 0.05);
+    EXPECT_GT(rms(tramo(audios[5], 0.02, 0.08)), 0.05);
+    EXPECT_LT(rms(tramo(audios[5], 0.13, 0.47)), 0.001);
+    EXPECT_GT(rms(tramo(audios[5], 0.55, 0.9)), 0.05);
+    // The click at 1.5 s lies 0.1 s past half-way into the second chunk of both tracks.
     const auto clickMic = static_cast<double>(pruebas::posicionDelPico(tramo(audios[1], 0, 1))) / salida;
     const auto clickSistema = static_cast<double>(pruebas::posicionDelPico(tramo(audios[4], 0, 1))) / salida;
-    EXPECT_NEAR(clickMic, 0.5, 0.01);
-    EXPECT_NEAR(clickSistema, 0.5, 0.01);
+    EXPECT_NEAR(clickMic, 0.6, 0.01);
+    EXPECT_NEAR(clickSistema, 0.6, 0.01);
     EXPECT_NEAR(clickMic, clickSistema, 0.01);
 }
 

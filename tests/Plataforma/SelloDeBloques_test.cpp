@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+using plataforma::ParejaDeFlujos;
 using plataforma::SelloDeBloques;
+using plataforma::ServidorSonido;
 
 namespace {
 
@@ -27,13 +29,16 @@ constexpr std::int64_t kTolerancia = 50 * kMs;
 // `frames`-frame buffers on a clock `ppm` off ours; each is ready `demora` after its last frame
 // plus a scheduling jitter of up to 9 ms, and arrives once ready, in order, and not before
 // `retenidoHasta` says the server lets it go. Its latency report is the true age of its first
-// frame, off by up to 4 ms either way and by `errorInforme`. Times are ns after the start.
+// frame, off by up to 4 ms either way and by `errorInforme`; with `informesPlanos`, it is the
+// age the buffer would have had on time, whenever it comes (pipewire-pulse holding it back in
+// its main loop). Times are ns after the start.
 struct Flujo {
     std::size_t frames = 640;
     double ppm = 0;  // -100: the device makes 100 ppm fewer frames per second than it says
     std::int64_t demora = 8 * kMs;
     std::function<std::int64_t(std::int64_t listo)> retenidoHasta = [](std::int64_t listo) { return listo; };
     std::function<std::int64_t(std::int64_t t)> errorInforme = [](std::int64_t) { return 0; };
+    bool informesPlanos = false;
     // Frames that never come: from `en` for `frames` frames; the server says how many when
     // `informado`, and says nothing otherwise.
     struct Hueco {
@@ -45,6 +50,8 @@ struct Flujo {
     // From `atascoEn` nothing comes at all; the watchdog ends it with a new stream
     // `remontajeTras` later.
     std::int64_t atascoEn = -1;
+    // When the server says the stream's source was moved or suspended (ns after the start).
+    std::vector<std::int64_t> avisos;
     std::int64_t remontajeTras = 5'100 * kMs;
     std::int64_t duracion = 60 * kS;
 };
@@ -101,91 +108,158 @@ std::vector<Entrega> entregas(const Flujo& flujo, unsigned semilla) {
         anterior = llegada;
         // The report is read a moment apart from the arrival, and interpolated: a few ms off.
         const std::int64_t ruido = static_cast<std::int64_t>(azar() % 9) * kMs - 4 * kMs;
-        lista.push_back({kOrigen + llegada, llegada - primera + flujo.errorInforme(llegada) + ruido, flujo.frames, kOrigen + primera,
+        const std::int64_t edad = (flujo.informesPlanos ? listo : llegada) - primera;
+        lista.push_back({kOrigen + llegada, edad + flujo.errorInforme(llegada) + ruido, flujo.frames, kOrigen + primera,
                          informado, std::exchange(nuevo, false)});
         k += flujo.frames;
     }
     return lista;
 }
 
-// Feeds the stream to a timeline as the capture does: buffers are kept while their times are
-// undecided (up to the capture's limit), and stamped once they are; the frames already in
-// behind a buffer (those that arrive at the same moment) are its queue.
-std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7) {
-    const std::vector<Entrega> lista = entregas(flujo, semilla);
-    SelloDeBloques sello(kFrecuencia);
-    std::vector<Bloque> bloques;
+// Feeds a stream's deliveries to a timeline as the capture does: buffers are kept while their
+// times are undecided (up to the capture's limit for the server), and stamped once they are;
+// the frames already in behind a buffer (those that arrive at the same moment) are its queue.
+class Captura {
+public:
+    Captura(std::vector<Entrega> lista, ServidorSonido servidor, std::vector<std::int64_t> avisos = {})
+        : lista_(std::move(lista)), servidor_(servidor), avisos_(std::move(avisos)) {
+        sello_.reiniciar(servidor_);
+    }
+
+    SelloDeBloques& sello() { return sello_; }
+    bool quedan() const { return siguiente_ < lista_.size(); }
+    std::int64_t proximaLlegada() const { return lista_[siguiente_].llegada; }
+
+    void recibirSiguiente() {
+        const std::size_t i = siguiente_++;
+        const Entrega& e = lista_[i];
+        if (e.nuevoFlujo) {
+            // The old stream hands on what it kept as it closes.
+            soltar();
+            sello_.reiniciar(servidor_);
+        }
+        std::size_t cola = 0;
+        for (std::size_t j = i + 1; j < lista_.size() && lista_[j].llegada <= e.llegada && !lista_[j].nuevoFlujo; ++j)
+            cola += lista_[j].frames;
+        if (e.informado > 0) sello_.saltar(e.informado);
+        while (aviso_ < avisos_.size() && kOrigen + avisos_[aviso_] <= e.llegada) {
+            sello_.reanclar();
+            ++aviso_;
+        }
+        const std::uint64_t frame = sello_.contados();
+        sello_.sellar(e.llegada, e.latencia, e.frames, cola);
+        const bool cabe = static_cast<std::int64_t>((retenidos_ + e.frames) * kS / kFrecuencia) <=
+                          SelloDeBloques::retencionMaxima(servidor_);
+        if (!sello_.asentado() && cabe) {
+            pendientes_.push_back({frame, e.verdad, e.frames});
+            retenidos_ += e.frames;
+            return;
+        }
+        soltar();
+        bloques_.push_back({sello_.hora(frame), e.verdad, e.frames});
+    }
+
+    std::vector<Bloque> terminar() {
+        soltar();
+        return std::move(bloques_);
+    }
+
+private:
     struct Pendiente {
         std::uint64_t frame;
         std::int64_t verdad;
         std::size_t frames;
     };
-    std::vector<Pendiente> pendientes;
-    std::size_t retenidos = 0;
-    const auto soltar = [&] {
-        for (const auto& p : pendientes) bloques.push_back({sello.hora(p.frame), p.verdad, p.frames});
-        pendientes.clear();
-        retenidos = 0;
-    };
-    for (std::size_t i = 0; i < lista.size(); ++i) {
-        const Entrega& e = lista[i];
-        if (e.nuevoFlujo) {
-            // The old stream hands on what it kept as it closes.
-            soltar();
-            sello.reiniciar();
-        }
-        std::size_t cola = 0;
-        for (std::size_t j = i + 1; j < lista.size() && lista[j].llegada <= e.llegada && !lista[j].nuevoFlujo; ++j)
-            cola += lista[j].frames;
-        if (e.informado > 0) sello.saltar(e.informado);
-        const std::uint64_t frame = sello.contados();
-        sello.sellar(e.llegada, e.latencia, e.frames, cola);
-        const bool cabe = static_cast<std::int64_t>((retenidos + e.frames) * kS / kFrecuencia) <= SelloDeBloques::retencionMaximaNs;
-        if (!sello.asentado() && cabe) {
-            pendientes.push_back({frame, e.verdad, e.frames});
-            retenidos += e.frames;
-            continue;
-        }
-        soltar();
-        bloques.push_back({sello.hora(frame), e.verdad, e.frames});
+    void soltar() {
+        for (const auto& p : pendientes_) bloques_.push_back({sello_.hora(p.frame), p.verdad, p.frames});
+        pendientes_.clear();
+        retenidos_ = 0;
     }
-    soltar();
-    return bloques;
+
+    std::vector<Entrega> lista_;
+    ServidorSonido servidor_;
+    std::vector<std::int64_t> avisos_;
+    std::size_t aviso_ = 0;
+    SelloDeBloques sello_{kFrecuencia};
+    std::size_t siguiente_ = 0;
+    std::vector<Pendiente> pendientes_;
+    std::size_t retenidos_ = 0;
+    std::vector<Bloque> bloques_;
+};
+
+std::vector<Bloque> sellar(const Flujo& flujo, unsigned semilla = 7, ServidorSonido servidor = ServidorSonido::pulseaudio) {
+    Captura captura(entregas(flujo, semilla), servidor, flujo.avisos);
+    while (captura.quedan()) captura.recibirSiguiente();
+    return captura.terminar();
+}
+
+// The two streams of a recording through pipewire-pulse, each telling the other, fed in the
+// order their deliveries arrive.
+std::pair<std::vector<Bloque>, std::vector<Bloque>> sellarPareja(const Flujo& a, const Flujo& b) {
+    ParejaDeFlujos pareja;
+    Captura primera(entregas(a, 3), ServidorSonido::pipewire, a.avisos);
+    Captura segunda(entregas(b, 11), ServidorSonido::pipewire, b.avisos);
+    primera.sello().emparejar(&pareja.lado(0), &pareja.lado(1));
+    segunda.sello().emparejar(&pareja.lado(1), &pareja.lado(0));
+    while (primera.quedan() || segunda.quedan()) {
+        const bool antes = primera.quedan() && (!segunda.quedan() || primera.proximaLlegada() <= segunda.proximaLlegada());
+        (antes ? primera : segunda).recibirSiguiente();
+    }
+    return {primera.terminar(), segunda.terminar()};
 }
 
 // What the writer's alignment does with a series of first-frame times (origin `kOrigen`):
-// the silence it inserts and the audio it trims, in ns.
+// the silence it inserts, and the audio it finds ahead of the timeline (which it keeps, moving
+// the timeline on), in ns.
 struct Colocacion {
     std::int64_t relleno = 0;
-    std::int64_t recorte = 0;
+    std::int64_t adelanto = 0;
 };
 
 Colocacion colocar(const std::vector<Bloque>& bloques, std::int64_t Bloque::*hora) {
     const std::int64_t tol = kTolerancia * kFrecuencia / kS;
     std::int64_t colocados = 0;
+    std::int64_t movido = 0;  // frames the timeline moved on
     Colocacion c;
     for (const auto& b : bloques) {
         const auto n = static_cast<std::int64_t>(b.frames);
-        const auto esperado = static_cast<std::int64_t>(std::llround(static_cast<double>(b.*hora - kOrigen) * kFrecuencia / 1e9));
+        const auto esperado =
+            static_cast<std::int64_t>(std::llround(static_cast<double>(b.*hora - kOrigen) * kFrecuencia / 1e9)) + movido;
         const std::int64_t d = esperado - colocados;
         if (d > tol) {
             c.relleno += d;
             colocados += d + n;
         } else if (d < -tol) {
-            c.recorte += std::min(n, -d);
-            colocados += n - std::min(n, -d);
+            c.adelanto += -d;
+            colocados += n;
+            movido += -d;
         } else {
             colocados += n;
         }
     }
+    if (!bloques.empty()) {
+        // What drift the tolerance left at the end counts too, as the stop settles it.
+        const Bloque& ultimo = bloques.back();
+        const std::int64_t fin = static_cast<std::int64_t>(std::llround(static_cast<double>(ultimo.*hora - kOrigen) * kFrecuencia / 1e9)) +
+                                 movido + static_cast<std::int64_t>(ultimo.frames);
+        (fin > colocados ? c.relleno : c.adelanto) += std::abs(fin - colocados);
+    }
     c.relleno = c.relleno * kS / kFrecuencia;
-    c.recorte = c.recorte * kS / kFrecuencia;
+    c.adelanto = c.adelanto * kS / kFrecuencia;
     return c;
 }
 
-std::int64_t errorMaximo(const std::vector<Bloque>& bloques) {
+// A stretch of true time, in ns after the start, left out of a judgement.
+struct Tramo {
+    std::int64_t desde;
+    std::int64_t hasta;
+    bool contiene(std::int64_t verdad) const { return verdad >= kOrigen + desde && verdad < kOrigen + hasta; }
+};
+
+std::int64_t errorMaximo(const std::vector<Bloque>& bloques, std::optional<Tramo> salvo = std::nullopt) {
     std::int64_t peor = 0;
-    for (const auto& b : bloques) peor = std::max(peor, std::abs(b.sello - b.verdad));
+    for (const auto& b : bloques)
+        if (!salvo || !salvo->contiene(b.verdad)) peor = std::max(peor, std::abs(b.sello - b.verdad));
     return peor;
 }
 
@@ -196,24 +270,24 @@ Colocacion verdad(const std::vector<Bloque>& bloques) {
     std::int64_t fin = kOrigen;
     for (const auto& b : bloques) {
         const std::int64_t hueco = b.verdad - fin;
-        (hueco > 0 ? c.relleno : c.recorte) += std::abs(hueco);
+        (hueco > 0 ? c.relleno : c.adelanto) += std::abs(hueco);
         fin = b.verdad + static_cast<std::int64_t>(b.frames) * kS / kFrecuencia;
     }
     return c;
 }
 
 // Every stamp within the tolerance of the truth, and the writer inserting silence for what truly
-// went missing and trimming what truly overlaps, within the tolerance: silence only where frames
-// never came, and no captured frame cut.
-void juzgar(const std::vector<Bloque>& bloques) {
+// went missing and moving on for what truly overlaps, within the tolerance: silence only where
+// frames never came.
+void juzgar(const std::vector<Bloque>& bloques, std::optional<Tramo> salvo = std::nullopt) {
     ASSERT_FALSE(bloques.empty());
-    EXPECT_LE(errorMaximo(bloques), kTolerancia) << errorMaximo(bloques) / kMs << " ms";
+    EXPECT_LE(errorMaximo(bloques, salvo), kTolerancia) << errorMaximo(bloques, salvo) / kMs << " ms";
     const Colocacion conSellos = colocar(bloques, &Bloque::sello);
     const Colocacion real = verdad(bloques);
     EXPECT_NEAR(static_cast<double>(conSellos.relleno), static_cast<double>(real.relleno), static_cast<double>(kTolerancia))
         << "relleno " << conSellos.relleno / kMs << " ms, faltaban " << real.relleno / kMs << " ms";
-    EXPECT_NEAR(static_cast<double>(conSellos.recorte), static_cast<double>(real.recorte), static_cast<double>(kTolerancia))
-        << "recorte " << conSellos.recorte / kMs << " ms, sobraban " << real.recorte / kMs << " ms";
+    EXPECT_NEAR(static_cast<double>(conSellos.adelanto), static_cast<double>(real.adelanto), static_cast<double>(kTolerancia))
+        << "adelanto " << conSellos.adelanto / kMs << " ms, sobraban " << real.adelanto / kMs << " ms";
 }
 
 // The server lets nothing go from `desde` until `hasta`, then hands the backlog over at once.
@@ -360,6 +434,17 @@ std::vector<Caso> casos() {
     return c;
 }
 
+// The greatest distance between two streams' errors at the same true moment.
+std::int64_t distancia(const std::vector<Bloque>& a, const std::vector<Bloque>& b, std::optional<Tramo> salvo = std::nullopt) {
+    std::int64_t peor = 0;
+    std::size_t j = 0;
+    for (const auto& x : a) {
+        while (j + 1 < b.size() && b[j + 1].verdad <= x.verdad) ++j;
+        if (!salvo || !salvo->contiene(x.verdad)) peor = std::max(peor, std::abs((x.sello - x.verdad) - (b[j].sello - b[j].verdad)));
+    }
+    return peor;
+}
+
 }  // namespace
 
 // Arrival patterns of a busy machine and of real losses: every buffer is stamped within the
@@ -385,13 +470,7 @@ TEST(SelloDeBloques, DosFlujosRetenidosALaVez) {
     juzgar(a);
     juzgar(b);
     // The distance between the tracks at each moment: the difference of their errors.
-    std::int64_t distancia = 0;
-    std::size_t j = 0;
-    for (const auto& x : a) {
-        while (j + 1 < b.size() && b[j + 1].verdad <= x.verdad) ++j;
-        distancia = std::max(distancia, std::abs((x.sello - x.verdad) - (b[j].sello - b[j].verdad)));
-    }
-    EXPECT_LE(distancia, kTolerancia) << distancia / kMs << " ms";
+    EXPECT_LE(distancia(a, b), kTolerancia) << distancia(a, b) / kMs << " ms";
 }
 
 // Holes the server reported advance the timeline by their frames; a new stream starts anew.
@@ -404,4 +483,233 @@ TEST(SelloDeBloques, HuecosYReinicio) {
     EXPECT_EQ(sello.sellar(kOrigen + 1'100 * kMs, std::nullopt, 800), kOrigen + 1'050 * kMs);
     sello.reiniciar();
     EXPECT_EQ(sello.sellar(kOrigen + 5 * kS, std::nullopt, 800), kOrigen + 5 * kS - 50 * kMs);
+}
+
+namespace {
+
+// How late, from `desde`, pipewire-pulse hands a stream on: `tarde` at first, then catching up
+// at `ritmo` (ns per second) until on time.
+std::function<std::int64_t(std::int64_t)> alcanzando(std::int64_t desde, std::int64_t tarde, std::int64_t ritmo) {
+    return [=](std::int64_t listo) {
+        if (listo < desde) return listo;
+        return listo + std::max<std::int64_t>(0, tarde - (listo - desde) / kMs * ritmo / 1'000);
+    };
+}
+
+// Patterns of pipewire-pulse on a busy machine: its main loop hands a stream's buffers on late,
+// the reports flat. Lateness alone, however long, moves nothing; a hole the server reports, or
+// a new stream, still places what follows.
+std::vector<Caso> casosPipeWire() {
+    std::vector<Caso> c;
+    for (const std::int64_t durante : {1 * kS, 3 * kS, 6 * kS}) {
+        // 200 ms late for that long, then caught up; later a second the server says it lost.
+        Flujo f;
+        f.informesPlanos = true;
+        f.retenidoHasta = atrasado(20 * kS, 20 * kS + durante, 200 * kMs);
+        f.huecos = {{40 * kS, kFrecuencia, true}};
+        c.push_back({"entregas 200 ms tarde con informes planos durante " + std::to_string(durante / kS) +
+                         " s, luego un hueco informado",
+                     f});
+    }
+    for (const std::int64_t durante : {1 * kS, 3 * kS, 6 * kS}) {
+        // Nothing for that long, then the backlog at once.
+        Flujo f;
+        f.informesPlanos = true;
+        f.retenidoHasta = retenido(20 * kS, 20 * kS + durante);
+        c.push_back({"entrega atascada con informes planos " + std::to_string(durante / kS) + " s", f});
+    }
+    {
+        // 600 ms behind, caught up over nine seconds; then a second lost, said by the server.
+        Flujo f;
+        f.informesPlanos = true;
+        f.retenidoHasta = alcanzando(20 * kS, 600 * kMs, 66 * kMs);
+        f.huecos = {{45 * kS, kFrecuencia, true}};
+        c.push_back({"atraso que se alcanza despacio, luego un hueco informado", f});
+    }
+    {
+        // Held for five seconds, the backlog handed on, and the stream remounted right after.
+        Flujo f;
+        f.informesPlanos = true;
+        f.retenidoHasta = retenido(20 * kS, 25 * kS);
+        f.atascoEn = 25 * kS;
+        f.remontajeTras = 300 * kMs;
+        c.push_back({"remontaje justo tras una retención", f});
+    }
+    {
+        Flujo f;
+        f.informesPlanos = true;
+        c.push_back({"estable", f});
+    }
+    return c;
+}
+
+// A microphone's stream as pipewire-pulse gives it: buffers of 800 frames, flat reports.
+Flujo microfonoPipeWire() {
+    Flujo f;
+    f.frames = 800;
+    f.demora = 15 * kMs;
+    f.informesPlanos = true;
+    return f;
+}
+
+Flujo sistemaPipeWire() {
+    Flujo f;
+    f.informesPlanos = true;
+    return f;
+}
+
+}  // namespace
+
+TEST(SelloDeBloques, ATravesDePipeWireLaTardanzaNoEsPerdida) {
+    for (const auto& caso : casosPipeWire()) {
+        SCOPED_TRACE(caso.nombre);
+        const auto bloques = sellar(caso.flujo, 7, ServidorSonido::pipewire);
+        juzgar(bloques);
+    }
+}
+
+// Through pipewire-pulse, what one stream's source never produced is told by the other stream,
+// which kept its pace while this one fell behind and never caught up. The judgement outlasts any
+// lateness of the server's, and nothing waits for it: until it ends the stream's frames follow
+// one another, then silence brings the tracks back together, each with its truth again.
+TEST(SelloDeBloques, ElOtroFlujoDiceQueUnaFuenteNoProdujoNada) {
+    for (const std::int64_t corte : {500 * kMs, 2 * kS, 3'500 * kMs}) {
+        for (const bool microfono : {true, false}) {
+            SCOPED_TRACE((microfono ? "micrófono " : "sistema ") + std::to_string(corte / kMs) + " ms");
+            Flujo mic = microfonoPipeWire();
+            Flujo sistema = sistemaPipeWire();
+            (microfono ? mic : sistema).huecos = {{20 * kS, static_cast<std::size_t>(corte * kFrecuencia / kS), false}};
+            const auto [a, b] = sellarPareja(mic, sistema);
+            const Tramo juicio{20 * kS, 20 * kS + corte + SelloDeBloques::confirmacionParejaNs + kS};
+            juzgar(a, juicio);
+            juzgar(b, juicio);
+            EXPECT_LE(distancia(a, b, juicio), kTolerancia) << distancia(a, b, juicio) / kMs << " ms";
+        }
+    }
+}
+
+// Through pipewire-pulse, a stream that comes back from a pause while the other kept its pace
+// is told by how it comes back: a held backlog comes faster than real time, however slowly, and
+// moves nothing; a source that stopped comes back at its pace and gets its silence in the gap,
+// within a moment, with no stretch left out of the judgement.
+TEST(SelloDeBloques, UnFlujoQueVuelveDiceSiSuFuenteParo) {
+    struct CasoPareja {
+        std::string nombre;
+        Flujo mic;
+        Flujo sistema;
+    };
+    std::vector<CasoPareja> casos;
+    for (const std::int64_t corte : {500 * kMs, 2 * kS, 3'500 * kMs}) {
+        for (const bool microfono : {true, false}) {
+            CasoPareja c{(microfono ? "micrófono parado " : "sistema parado ") + std::to_string(corte / kMs) + " ms",
+                         microfonoPipeWire(), sistemaPipeWire()};
+            (microfono ? c.mic : c.sistema).huecos = {{20 * kS, static_cast<std::size_t>(corte * kFrecuencia / kS), false}};
+            casos.push_back(c);
+        }
+    }
+    for (const std::int64_t durante : {1 * kS, 3 * kS, 6 * kS}) {
+        for (const std::int64_t ritmo : {250 * kMs, 66 * kMs}) {
+            // Nothing for that long, then the backlog handed on faster than real time; after
+            // it, a second the source never produced and nobody reports.
+            CasoPareja c{"retenido " + std::to_string(durante / kS) + " s, alcanzado a " + std::to_string(ritmo / kMs) +
+                             " ms por segundo, luego una fuente parada",
+                         microfonoPipeWire(), sistemaPipeWire()};
+            c.mic.retenidoHasta = alcanzando(20 * kS, durante, ritmo);
+            c.mic.huecos = {{durante * kS / ritmo + 22 * kS, kFrecuencia, false}};
+            c.mic.duracion = durante * kS / ritmo + 35 * kS;
+            c.sistema.duracion = c.mic.duracion;
+            casos.push_back(c);
+        }
+    }
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const auto [a, b] = sellarPareja(caso.mic, caso.sistema);
+        juzgar(a);
+        juzgar(b);
+        EXPECT_LE(distancia(a, b), kTolerancia) << distancia(a, b) / kMs << " ms";
+    }
+}
+
+// The server's word that a stream's source went and came back (moved, suspended) places what
+// follows by its arrivals at once; said where nothing was lost, or during a hold, it moves nothing.
+TEST(SelloDeBloques, LaPalabraDelServidorColocaLoQueSigue) {
+    std::vector<Caso> casos;
+    {
+        Flujo f = sistemaPipeWire();
+        f.huecos = {{20 * kS, 2 * kFrecuencia, false}};
+        f.avisos = {22 * kS};
+        casos.push_back({"fuente desenlazada 2 s, el servidor lo dice al volver", f});
+    }
+    {
+        Flujo f = sistemaPipeWire();
+        f.avisos = {20 * kS, 30 * kS};
+        casos.push_back({"avisos sin nada perdido", f});
+    }
+    {
+        Flujo f = sistemaPipeWire();
+        f.retenidoHasta = retenido(20 * kS, 21 * kS);
+        f.avisos = {20'500 * kMs};
+        casos.push_back({"aviso durante una retención", f});
+    }
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        juzgar(sellar(caso.flujo, 7, ServidorSonido::pipewire));
+    }
+}
+
+// Lateness that is the server's or a catching-up backlog's moves nothing on either stream; two
+// sources that stop together leave their tracks together.
+TEST(SelloDeBloques, LoQueRetieneAAmbosOSeAlcanzaNoEsPerdida) {
+    struct CasoPareja {
+        std::string nombre;
+        Flujo mic;
+        Flujo sistema;
+        bool juzgarVerdad = true;  // each track against its truth, or only the two together
+        std::optional<Tramo> juicio = std::nullopt;  // while the other stream's word is awaited
+    };
+    std::vector<CasoPareja> casos;
+    {
+        CasoPareja c{"el servidor retiene ambos 300 ms durante 6 s", microfonoPipeWire(), sistemaPipeWire()};
+        for (Flujo* f : {&c.mic, &c.sistema}) f->retenidoHasta = atrasado(20 * kS, 26 * kS, 300 * kMs);
+        casos.push_back(c);
+    }
+    {
+        CasoPareja c{"el servidor no entrega nada de ambos durante 3 s", microfonoPipeWire(), sistemaPipeWire()};
+        for (Flujo* f : {&c.mic, &c.sistema}) f->retenidoHasta = retenido(20 * kS, 23 * kS);
+        casos.push_back(c);
+    }
+    {
+        CasoPareja c{"un flujo atascado 400 ms y luego de golpe", microfonoPipeWire(), sistemaPipeWire()};
+        c.mic.retenidoHasta = retenido(20 * kS, 20'400 * kMs);
+        casos.push_back(c);
+    }
+    {
+        CasoPareja c{"un flujo 600 ms atrás que se alcanza en 3 s", microfonoPipeWire(), sistemaPipeWire()};
+        c.sistema.retenidoHasta = alcanzando(20 * kS, 600 * kMs, 200 * kMs);
+        casos.push_back(c);
+    }
+    {
+        CasoPareja c{"ambas fuentes paradas 2 s a la vez", microfonoPipeWire(), sistemaPipeWire(), false};
+        for (Flujo* f : {&c.mic, &c.sistema}) f->huecos = {{20 * kS, 2 * kFrecuencia, false}};
+        // Later the microphone alone stops for half a second: told as before.
+        c.mic.huecos.push_back({40 * kS, kFrecuencia / 2, false});
+        c.juicio = Tramo{40 * kS, 40 * kS + 500 * kMs + SelloDeBloques::confirmacionParejaNs + kS};
+        casos.push_back(c);
+    }
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const auto [a, b] = sellarPareja(caso.mic, caso.sistema);
+        if (caso.juzgarVerdad) {
+            juzgar(a, caso.juicio);
+            juzgar(b, caso.juicio);
+        }
+        EXPECT_LE(distancia(a, b, caso.juicio), kTolerancia) << distancia(a, b, caso.juicio) / kMs << " ms";
+    }
+}
+
+// pipewire-pulse names itself in the server's name; PulseAudio does not.
+TEST(ServidorSonido, SeReconocePorSuNombre) {
+    EXPECT_EQ(plataforma::servidorSegunNombre("PulseAudio (on PipeWire 0.3.65)"), ServidorSonido::pipewire);
+    EXPECT_EQ(plataforma::servidorSegunNombre("pulseaudio"), ServidorSonido::pulseaudio);
+    EXPECT_EQ(plataforma::servidorSegunNombre(""), ServidorSonido::pulseaudio);
 }

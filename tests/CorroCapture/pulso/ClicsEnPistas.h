@@ -119,7 +119,9 @@ struct Movido {
 
 // A track judged against a plain recording of the same sound taken at the same time (parec): a
 // player or the server that skips or falls silent does so in both, so only what the recorder
-// itself inserted or dropped counts. Nothing else excuses a move.
+// itself inserted or dropped counts. Where the reference itself lost audio (its clicks closer
+// than the seconds between them), the track there is judged by the signal's schedule instead.
+// Nothing else excuses a move.
 struct FrenteAReferencia {
     int empalmes = 0;
     double desvioMaximoMs = 0;  // how far one click's distance to its reference click moved from the previous one's
@@ -187,22 +189,44 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
     };
     std::int64_t previo = 0;
     std::vector<std::int64_t> pareados;
+    // Where the reference itself lost audio between two clicks: the stretch of the track between
+    // them, and how much it lost.
+    struct PerdidaDeLaReferencia {
+        Tramo enLaPista;
+        std::int64_t frames;
+    };
+    std::vector<PerdidaDeLaReferencia> perdidasDeLaReferencia;
     for (std::size_t i = 0; i < propios.size(); ++i) {
         pareados.push_back(pareja(i));
         const std::int64_t delta = propios[i] - desfase - cercano(propios[i] - desfase);
         if (i > 0) {
             const double ms = static_cast<double>(std::abs(delta - previo)) * 1000 / kHzPistas;
+            // The signal's clicks lie whole seconds apart: what the reference itself lost there
+            // shows in its own clicks' spacing. There the reference is no measure of the track,
+            // the signal's schedule is: the track's clicks as far apart as the seconds between them.
+            const std::int64_t suyo = pareados[i] - pareados[i - 1];
+            const std::int64_t segundos = (suyo + kHzPistas / 2) / kHzPistas;
+            const std::int64_t perdido = segundos * kHzPistas - suyo;
+            const double fueraDeHorarioMs =
+                static_cast<double>(propios[i] - propios[i - 1] - segundos * kHzPistas) * 1000 / kHzPistas;
+            if (std::abs(perdido) > kHzPistas / 1000) {
+                perdidasDeLaReferencia.push_back({{propios[i - 1], propios[i]}, std::abs(perdido)});
+                if (ms > 1 && std::abs(fueraDeHorarioMs) <= 1) {
+                    std::printf("[ horario  ] en %.2f s: la referencia perdió %.1f ms ahí; la pista, en el horario de la señal "
+                                "(%+.2f ms)\n",
+                                static_cast<double>(propios[i]) / kHzPistas, static_cast<double>(perdido) * 1000 / kHzPistas,
+                                fueraDeHorarioMs);
+                    previo = delta;
+                    continue;
+                }
+            }
             f.desvioMaximoMs = std::max(f.desvioMaximoMs, ms);
             if (ms > 1) {
                 ++f.empalmes;
                 f.movidos.push_back({propios[i], static_cast<double>(delta - previo) * 1000 / kHzPistas});
-                // The signal's clicks lie whole seconds apart: what the reference itself lost there
-                // shows in its own clicks' spacing.
-                const std::int64_t suyo = pareados[i] - pareados[i - 1];
-                const std::int64_t segundos = (suyo + kHzPistas / 2) / kHzPistas;
-                std::printf("[ empalme  ] en %.2f s: %+.1f ms frente a la referencia, que perdió %.1f ms ahí\n",
+                std::printf("[ empalme  ] en %.2f s: %+.1f ms frente a la referencia, que perdió %.1f ms ahí; %+.1f ms del horario\n",
                             static_cast<double>(propios[i]) / kHzPistas, static_cast<double>(delta - previo) * 1000 / kHzPistas,
-                            static_cast<double>(segundos * kHzPistas - suyo) * 1000 / kHzPistas);
+                            static_cast<double>(perdido) * 1000 / kHzPistas, fueraDeHorarioMs);
             }
         }
         previo = delta;
@@ -234,6 +258,10 @@ inline FrenteAReferencia frenteAReferencia(const std::vector<float>& pista, cons
                 suyo = std::max(suyo, n);
                 j += n;
             }
+            // Where the reference lost audio, the server handed a hole over in its place, which
+            // the track fills with silence: that much silence is the server's.
+            for (const PerdidaDeLaReferencia& p : perdidasDeLaReferencia)
+                if (inicio >= p.enLaPista.desde && i <= p.enLaPista.hasta) suyo = std::max(suyo, p.frames);
             f.silencioMs = std::max(f.silencioMs, static_cast<double>(i - inicio - suyo) * 1000 / kHzPistas);
         }
         inicio = -1;

@@ -23,6 +23,7 @@
 
 namespace {
 
+using pruebas::enPipeWire;
 using pruebas::kHzPistas;
 using pruebas::Pistas;
 using pruebas::pistasDe;
@@ -34,12 +35,23 @@ constexpr int kSegundos = 60;
 // The output moves to the headphones this far into the recordings that switch.
 constexpr double kSegundoDelCambio = 30;
 
-// One track over a stretch against its source's plain recording; counts the recording as
-// spliced when it is.
+// One track over a stretch against its source's plain recording (`cuando` the same recording,
+// which tells when each sound was captured; frame 0 of the track at `origenNs`): nothing
+// inserted or dropped, and no click later than the aligner's tolerance after the latest moment
+// the plain recording says it was captured. Counts the recording as spliced when it is.
 pruebas::FrenteAReferencia juzgarPista(const char* nombre, const std::vector<float>& muestras,
-                                       const std::vector<float>& referencia, const pruebas::Tramo& tramo, int& empalmesVistos) {
-    const pruebas::FrenteAReferencia f = pruebas::juzgarPista(nombre, muestras, referencia, tramo);
+                                       const std::vector<float>& referencia, const pruebas::Referencia& cuando,
+                                       std::int64_t origenNs, const pruebas::Tramo& tramo, int& empalmesVistos) {
+    // The plain recording began seconds before the tool at times, and a stretch pairs as well
+    // with the reference a turn of the marks away: the pairing nearest where frame 0 lies in it.
+    const pruebas::FrenteAReferencia f =
+        pruebas::juzgarPista(nombre, muestras, referencia, tramo, -cuando.frameEn(origenNs).value_or(0));
     if (f.empalmes > 0 || f.silencioMs >= pruebas::kSilencioPropioMs) ++empalmesVistos;
+    const pruebas::LejosDeLaCaptura lejos =
+        pruebas::lejosDeLaCaptura(pruebas::clics(muestras, kHzPistas), tramo.desde, tramo.hasta, f.desfase, cuando, origenNs);
+    std::printf("[ cifras   ] %s: los clics de %+.1f a %+.1f ms de cuando los captó la referencia\n", nombre, lejos.tempranoMs,
+                lejos.tardeMs);
+    EXPECT_LE(lejos.tardeMs, pruebas::kToleranciaMs) << nombre << " a los " << lejos.enSegundoTarde << " s";
     return f;
 }
 
@@ -125,18 +137,20 @@ protected:
                         static_cast<double>(pruebas::primerSonido(pistas.sistema)) / kHzPistas);
             const auto final = static_cast<std::int64_t>(std::min(pistas.mic.size(), pistas.sistema.size())) - kHzPistas / 2;
             ASSERT_GT(final, (segundos - 5) * kHzPistas);
-            const pruebas::FrenteAReferencia mic = juzgarPista("mic", pistas.mic, microfono, {principioMic, final}, empalmesVistos);
+            ASSERT_TRUE(salida.origenNs);
+            const std::int64_t origen = *salida.origenNs;
+            const pruebas::FrenteAReferencia mic =
+                juzgarPista("mic", pistas.mic, microfono, delMicrofono, origen, {principioMic, final}, empalmesVistos);
             // The distance between the tracks a second after both began.
             std::int64_t alinearDesde = std::max(principioMic, principioSistema) + kHzPistas;
             if (cambiar) {
-                ASSERT_TRUE(salida.origenNs);
-                const std::int64_t enPista = (cambioNs - *salida.origenNs) * kHzPistas / 1'000'000'000;
-                juzgarPista("sistema antes del cambio", pistas.sistema, altavoz, {principioSistema, enPista - 4 * kHzPistas},
-                            empalmesVistos);
+                const std::int64_t enPista = (cambioNs - origen) * kHzPistas / 1'000'000'000;
+                juzgarPista("sistema antes del cambio", pistas.sistema, altavoz, deAltavoz, origen,
+                            {principioSistema, enPista - 4 * kHzPistas}, empalmesVistos);
                 alinearDesde = enPista + 2 * kHzPistas;
             }
-            juzgarPista(cambiar ? "sistema tras el cambio" : "sistema", pistas.sistema, oidoPorMic, {alinearDesde, final},
-                        empalmesVistos);
+            juzgarPista(cambiar ? "sistema tras el cambio" : "sistema", pistas.sistema, oidoPorMic,
+                        cambiar ? *deAuriculares : deAltavoz, origen, {alinearDesde, final}, empalmesVistos);
             const pruebas::Desfase d = pruebas::juzgarDistancia(clicsSistema, clicsMic, pruebas::cortesDeLaFuente(propio, mic),
                                                                 {alinearDesde, final + kHzPistas});
             std::printf("[ cifras   ] grabación %d: desalineación %.1f ms, variación %.1f ms en %zu tramos; CPU %.2f s por minuto\n",
@@ -145,31 +159,6 @@ protected:
         std::printf("[ cifras   ] empalmes en %d grabaciones: %d; carga media de la máquina %.1f\n", aLaVez, empalmesVistos,
                     pruebas::cargaMedia());
     }
-};
-
-// Whether the sound server is PipeWire (through pipewire-pulse) rather than PulseAudio.
-bool enPipeWire() { return pruebas::pactl({QStringLiteral("info")}).contains(QLatin1String("PipeWire")); }
-
-// Through pipewire-pulse a busy build beside the recording makes the capture fall behind in
-// ways the recorder cannot yet tell from lost audio; while the native PipeWire capture is to
-// come, TERTULIO_PW_NATIVO_PENDIENTE leaves that case out.
-bool pendienteEnPipeWire() { return enPipeWire() && qEnvironmentVariableIsSet("TERTULIO_PW_NATIVO_PENDIENTE"); }
-
-// A real parallel build of this project beside the test, its compilers checked afterwards: a
-// build whose commands failed loaded nothing.
-class JuntoAUnaCompilacion {
-public:
-    JuntoAUnaCompilacion() : compilacion_(QStringLiteral(TERTULIO_BASE_COMPILACION)) {}
-    ~JuntoAUnaCompilacion() {
-        std::printf("[ cifras   ] compilación al lado: %d compiladores ahora, %d compilaciones terminadas, %d fallidas\n",
-                    compilacion_.compiladores(), compilacion_.terminadas(), compilacion_.fallidas());
-        EXPECT_EQ(compilacion_.fallidas(), 0);
-    }
-    JuntoAUnaCompilacion(const JuntoAUnaCompilacion&) = delete;
-    JuntoAUnaCompilacion& operator=(const JuntoAUnaCompilacion&) = delete;
-
-private:
-    pruebas::CompilacionParalela compilacion_;
 };
 
 // The long check of the capture: seven minutes of recording on each server, run when asked
@@ -200,7 +189,7 @@ TEST_P(GrabacionesJuntoAUnaCompilacion, SinEmpalmesYAlineadas) {
     pruebas::SinSonidoAlTerminar sinSonido;
     pruebas::MicrofonoQueOye microfono(QStringLiteral("altavoz"));
     pruebas::SenalesSincronas senales({QStringLiteral("altavoz")});
-    const JuntoAUnaCompilacion compilacion;
+    const pruebas::JuntoAUnaCompilacion compilacion(QStringLiteral(TERTULIO_BASE_COMPILACION));
     grabarYJuzgar(false);
 }
 INSTANTIATE_TEST_SUITE_P(Rondas, GrabacionesJuntoAUnaCompilacion, testing::Range(0, 3));
@@ -256,8 +245,7 @@ TEST_F(GrabacionCargada, SinEmpalmesYAlineadasConTodosLosNucleosOcupados) {
 }
 
 TEST_F(GrabacionCargada, SinEmpalmesYAlineadasJuntoAUnaCompilacion) {
-    if (pendienteEnPipeWire()) GTEST_SKIP() << "TERTULIO_PW_NATIVO_PENDIENTE: la captura nativa de PipeWire aún no está";
-    const JuntoAUnaCompilacion compilacion;
+    const pruebas::JuntoAUnaCompilacion compilacion(QStringLiteral(TERTULIO_BASE_COMPILACION));
     grabarCargada();
 }
 

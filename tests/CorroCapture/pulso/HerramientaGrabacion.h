@@ -74,13 +74,14 @@ inline void juzgarLargos(std::size_t muestrasMic, std::size_t muestrasSistema) {
 }
 
 // Starts the tool recording for `segundos` into `carpeta` in chunks of `trozo` seconds, with no
-// display of its own.
+// display of its own. TERTULIO_GRABACION names another build of it (a Release one, for figures
+// taken with the long check); this build's by default.
 inline void arrancarGrabacion(QProcess& proceso, const QString& carpeta, const QString& segundos, const QString& trozo) {
     auto entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     proceso.setProcessEnvironment(entorno);
-    proceso.start(QStringLiteral(TERTULIO_GRABACION), {QStringLiteral("--carpeta"), carpeta, QStringLiteral("--segundos"),
-                                                       segundos, QStringLiteral("--trozo"), trozo});
+    proceso.start(qEnvironmentVariable("TERTULIO_GRABACION", QStringLiteral(TERTULIO_GRABACION)),
+                  {QStringLiteral("--carpeta"), carpeta, QStringLiteral("--segundos"), segundos, QStringLiteral("--trozo"), trozo});
     EXPECT_TRUE(proceso.waitForStarted(5000));
 }
 

@@ -1,5 +1,7 @@
 #include "tests/CorroCapture/pulso/Referencia.h"
 
+#include "tests/CorroCapture/pulso/HerramientaGrabacion.h"
+
 #include "Plataforma/Audio/CapturaPulso.h"
 #include "Plataforma/Audio/RelojAudio.h"
 
@@ -108,6 +110,44 @@ std::optional<std::int64_t> Referencia::capturado(std::int64_t frame) const {
         if (!cota || c < *cota) cota = c;
     }
     return cota;
+}
+
+std::optional<std::int64_t> Referencia::frameEn(std::int64_t ns) const {
+    if (llegadas_.empty()) return std::nullopt;
+    // The bound grows with the frame: each arrival's grows, and fewer arrivals count.
+    std::int64_t desde = 0;
+    std::int64_t hasta = llegadas_.back().frames;
+    while (desde < hasta) {
+        const std::int64_t medio = desde + (hasta - desde) / 2;
+        const std::optional<std::int64_t> cota = capturado(medio);
+        if (cota && *cota >= ns) hasta = medio;
+        else desde = medio + 1;
+    }
+    return desde < llegadas_.back().frames ? std::optional<std::int64_t>(desde) : std::nullopt;
+}
+
+LejosDeLaCaptura lejosDeLaCaptura(const std::vector<std::int64_t>& clics, std::int64_t desde, std::int64_t hasta,
+                                  std::int64_t desfase, const Referencia& cuando, std::int64_t origenNs) {
+    LejosDeLaCaptura lejos;
+    for (const std::int64_t c : clics) {
+        if (c < desde || c >= hasta) continue;
+        const std::optional<std::int64_t> captado = cuando.capturado(c - desfase);
+        if (!captado) continue;
+        // The chunks are ADTS, which has no field for the encoder's priming, so the decoder hands
+        // it out first: the track's frame k is decoded sample k plus one AAC frame.
+        const std::int64_t enPista = c - kMuestrasPorTramaAac;
+        const double ms = static_cast<double>(origenNs + enPista * 1'000'000'000 / kHzPistas - *captado) / 1e6;
+        const double enSegundo = static_cast<double>(c) / kHzPistas;
+        if (ms > lejos.tardeMs) {
+            lejos.tardeMs = ms;
+            lejos.enSegundoTarde = enSegundo;
+        }
+        if (ms < lejos.tempranoMs) {
+            lejos.tempranoMs = ms;
+            lejos.enSegundoTemprano = enSegundo;
+        }
+    }
+    return lejos;
 }
 
 }  // namespace pruebas
