@@ -4,6 +4,7 @@
 #include "Plataforma/Carpetas/CarpetasXdg.h"
 #include "Plataforma/Preferencias/Preferencias.h"
 #include "tests/CorroUI/DoblesModelo.h"
+#include "tests/fixtures/Esperar.h"
 #include "tests/fixtures/HogarTemporal.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,13 @@ protected:
                                                         std::shared_ptr<corro::Reloj>(&reloj, [](corro::Reloj*) {}));
         modelo->setNotificador(notificador);
         return modelo;
+    }
+
+    // Notes as the server double holds them, read into the model as a meeting's notes are: a
+    // save only applies what the user changed, so it cannot put notes in place.
+    void enLaNube(corro::AppModel& m, const corro::ActaLista& acta) {
+        nube->actasGuardadas.insert_or_assign(acta.id, acta);
+        ASSERT_TRUE(esperar(m.leerActa(acta.id)));
     }
 };
 

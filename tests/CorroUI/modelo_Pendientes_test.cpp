@@ -4,6 +4,7 @@
 #include "CorroCore/json/Primitivas.h"
 #include "CorroUI/notas/ActaModelo.h"
 #include "tests/CorroUI/ModeloConNotas.h"
+#include "tests/fixtures/CarpetaSinEscritura.h"
 #include "tests/fixtures/ImprimirQt.h"
 
 #include <QCoroTimer>
@@ -75,12 +76,7 @@ TEST_F(Pendientes, UnaRespuestaSinServidorSeGuardaYSeEnviaAlVolver) {
 // The same answer where it cannot be kept on disk either: the quit question names it.
 TEST_F(Pendientes, UnaRespuestaQueNoCabeEnElDiscoLaNombraLaPreguntaAlSalir) {
     auto m = conNotas();
-    // A file where the folder would go.
-    QDir(cambios).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(cambios).path()));
-    QFile estorbo(cambios);
-    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
-    estorbo.close();
+    const pruebas::CarpetaSinEscritura sinSitio(cambios, pruebas::CarpetaSinEscritura::Forma::ficheroEnSuLugar);
     caido = true;
     ActaModelo v(m.get(), id);
     contestar(v, QStringLiteral("Ana"));

@@ -4,6 +4,7 @@
 #include "CorroCore/json/Primitivas.h"
 #include "CorroUI/notas/ActaModelo.h"
 #include "tests/CorroUI/ModeloConNotas.h"
+#include "tests/fixtures/CarpetaSinEscritura.h"
 #include "tests/fixtures/ImprimirQt.h"
 
 #include <gmock/gmock.h>
@@ -161,12 +162,7 @@ TEST_F(Respuestas, UnosCambiosIlegiblesSeApartanYSeDiceDonde) {
 // names it.
 TEST_F(Respuestas, SinSitioEnElDiscoLaPreguntaAlSalirLosNombra) {
     auto m = conNotas();
-    // A file where the folder would go.
-    QDir(cambios).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(cambios).path()));
-    QFile estorbo(cambios);
-    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
-    estorbo.close();
+    const pruebas::CarpetaSinEscritura sinSitio(cambios, pruebas::CarpetaSinEscritura::Forma::ficheroEnSuLugar);
     servidor.encolar(QStringLiteral("acta_guardar"), RespuestaGuion::error(409, QStringLiteral("estado")));
     ActaModelo(m.get(), id).marcar(0, true);
     ASSERT_TRUE(pruebas::esperarQue([&] { return !m->aviso().isEmpty(); }));

@@ -100,7 +100,7 @@ TEST_F(Inicio, SoloLasCuatroMasRecientesConSusActas) {
     EXPECT_EQ(lista.data(lista.index(0), RecientesModelo::detalle).toString(), locf("%lld min", {qint64(2)}));
 
     // Notes arriving in this run add their action count to the row.
-    pruebas::esperar(m->guardar(conAcciones(seis[0].id(), 1), conAcciones(seis[0].id(), 1)));
+    enLaNube(*m, conAcciones(seis[0].id(), 1));
     EXPECT_EQ(lista.data(lista.index(0), RecientesModelo::detalle).toString(),
               locf("%lld min", {qint64(2)}) + QStringLiteral(" · ") + loc("1 acción"));
 }
@@ -115,8 +115,8 @@ TEST_F(Inicio, LaCuentaDeAccionesSigueTrasVolverAAbrir) {
         auto antes = crear(dependencias());
         antes->recordarReunionesDeEsteOrdenador();
         antes->setReuniones({una, otra});
-        pruebas::esperar(antes->guardar(conAcciones(una.id(), 1), conAcciones(una.id(), 1)));
-        pruebas::esperar(antes->guardar(conAcciones(otra.id(), 3), conAcciones(otra.id(), 3)));
+        enLaNube(*antes, conAcciones(una.id(), 1));
+        enLaNube(*antes, conAcciones(otra.id(), 3));
     }
     QJsonArray guardadas = preferencias->valor(QString::fromLatin1(AppModel::claveReuniones)).toArray();
     ASSERT_EQ(guardadas.size(), 2);

@@ -22,7 +22,7 @@ protected:
         acta.titulo = QStringLiteral("Plan");
         acta.fecha = QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC);
         acta.markdown = QStringLiteral("# Plan\n\nSe decidió el plan.\n");
-        pruebas::esperar(m->guardar(acta, acta));
+        enLaNube(*m, acta);
         return m;
     }
 

@@ -87,7 +87,7 @@ protected:
             lista << r;
         }
         m.setReuniones(lista);
-        pruebas::esperar(m.guardar(actaCompleta(lista[0].id()), actaCompleta(lista[0].id())));
+        enLaNube(m, actaCompleta(lista[0].id()));
     }
 };
 
@@ -284,7 +284,7 @@ TEST_F(Estados, Acta) {
         TemaDePrueba tema(oscuro);
         auto m = crear(dependencias());
         const QUuid id = QUuid::createUuid();
-        pruebas::esperar(m->guardar(actaCompleta(id), actaCompleta(id)));
+        enLaNube(*m, actaCompleta(id));
         VentanaDePrueba v(notas, conActa(*m, id), {620, 760});
         // Outside text stays text: the title's tags are shown, not applied.
         EXPECT_EQ(v.item(QStringLiteral("tituloActa"))->property("text").toString(), actaCompleta(id).titulo);
@@ -313,7 +313,7 @@ TEST_F(Estados, Acta) {
 TEST_F(Estados, LaRespuestaConservaElTecladoSiCambianLasNotas) {
     auto m = crear(dependencias());
     const QUuid id = QUuid::createUuid();
-    pruebas::esperar(m->guardar(actaCompleta(id), actaCompleta(id)));
+    enLaNube(*m, actaCompleta(id));
     VentanaDePrueba v(notas, conActa(*m, id), {620, 760});
     QQuickItem* campo = v.item(QStringLiteral("respuesta"));
     v.clic(campo);
@@ -335,10 +335,10 @@ TEST_F(Estados, VentanaDelActaSeReutiliza) {
     auto m = crear(dependencias());
     const QUuid una = QUuid::createUuid();
     const QUuid otra = QUuid::createUuid();
-    pruebas::esperar(m->guardar(actaCompleta(una), actaCompleta(una)));
+    enLaNube(*m, actaCompleta(una));
     ActaLista segunda = actaCompleta(otra);
     segunda.titulo = QStringLiteral("Revisión con el cliente");
-    pruebas::esperar(m->guardar(segunda, segunda));
+    enLaNube(*m, segunda);
     pruebas::esperar(m->abrirActa(una));
     QQuickWindow* ventana = m->ventanaActa()->ventana();
     ASSERT_NE(ventana, nullptr);
