@@ -56,15 +56,6 @@ protected:
         servidor.manejar(QStringLiteral("yo"), [](const pruebas::PeticionRecibida&) {
             return RespuestaGuion::json(200, {{"usuario", QJsonObject{{"id", "u1"}, {"correo", "ana@empresa.es"}, {"nombre", "Ana"}}}, {"licenciaId", "L1"}});
         });
-        // Out of reach, the notes' requests find the connection closed; those the server carries
-        // out are counted apart from the attempts it never heard.
-        for (const char* accion : {"acta", "acta_guardar", "pregunta_responder"}) {
-            servidor.manejar(QString::fromLatin1(accion), [this](const pruebas::PeticionRecibida& p) {
-                if (caido) return RespuestaGuion::cerrada();
-                hechas.append(p);
-                return servidor.comoSiempre(p);
-            });
-        }
 
         ASSERT_TRUE(QDir().mkpath(carpetaNotas));
         plataforma::Preferencias p(plataforma::CarpetasXdg::preferencias());
@@ -119,14 +110,6 @@ protected:
 
     QJsonObject enElServidor() const { return servidor.actaDe(corro::json::textoUuid(reunion.id())); }
 
-    QList<pruebas::PeticionRecibida> hechasDe(const QString& accion) const {
-        QList<pruebas::PeticionRecibida> resultado;
-        for (const pruebas::PeticionRecibida& p : hechas) {
-            if (p.accion() == accion) resultado.append(p);
-        }
-        return resultado;
-    }
-
     // Whether a save carries the action ticked.
     static bool marcaLaAccion(const pruebas::PeticionRecibida& p) {
         const QJsonArray acciones = p.json().value(QStringLiteral("acta")).toObject().value(QStringLiteral("acciones")).toArray();
@@ -139,8 +122,6 @@ protected:
     pruebas::ServidorPrueba servidor;
     corro::Reunion reunion = pruebas::reunionEn(corro::FaseReunion::Lista{});
     QString carpetaNotas = hogar.ruta() + QStringLiteral("/Notas");
-    bool caido = false;
-    QList<pruebas::PeticionRecibida> hechas;  // requests the server carried out, in order
 };
 
 // A tick and an answer given while the server is out of reach, the program quit and started
@@ -154,26 +135,30 @@ TEST_F(NotasSinConexion, UnaMarcaYUnaRespuestaLleganAlVolverElServidor) {
         // The notes are open, read from the server, once their question shows.
         ASSERT_TRUE(pruebas::esperarQue([&] { return pruebas::lugarAccesible(p.pid(), kPregunta, 16).has_value(); }, 60s))
             << pruebas::textosAccesibles(p.pid(), 16).join(u'|').toStdString();
-        caido = true;
-        ASSERT_TRUE(pulsar(p, kAccion));
-        ASSERT_TRUE(pruebas::esperarQue([&] { return guardados().size() == 1; }, 30s));
+        servidor.apagar();
+        // The answer first: nothing holds its sending back, so it is tried, and refused, at once.
         ASSERT_TRUE(pulsar(p, kPregunta));
         ASSERT_TRUE(ProgramaReal::escribir(kRespuesta));
         ASSERT_TRUE(ProgramaReal::teclas(QStringLiteral("Return")));
+        ASSERT_TRUE(pruebas::esperarQue([&] { return guardados().size() == 1; }, 30s));
+        ASSERT_TRUE(pulsar(p, kAccion));
         ASSERT_TRUE(pruebas::esperarQue([&] { return guardados().size() == 2; }, 30s))
+            << QJsonDocument(guardados()).toJson().toStdString();
+        // Both stay on disk through the client's retries against the closed port.
+        EXPECT_FALSE(pruebas::esperarQue([&] { return guardados().size() != 2; }, 15s))
             << QJsonDocument(guardados()).toJson().toStdString();
         EXPECT_TRUE(p.terminar());
     }
     EXPECT_EQ(guardados().size(), 2);
-    EXPECT_TRUE(hechasDe(QStringLiteral("pregunta_responder")).isEmpty());
-    EXPECT_TRUE(hechasDe(QStringLiteral("acta_guardar")).isEmpty());
+    EXPECT_TRUE(servidor.peticionesDe(QStringLiteral("pregunta_responder")).isEmpty());
+    EXPECT_TRUE(servidor.peticionesDe(QStringLiteral("acta_guardar")).isEmpty());
 
     ProgramaReal p(QStringLiteral(TERTULIO_PROGRAMA));
     ASSERT_TRUE(arrancar(p));
     // Still away for a while after the start, then back.
     pruebas::esperar(QCoro::sleepFor(3s));
     EXPECT_EQ(guardados().size(), 2);
-    caido = false;
+    ASSERT_TRUE(servidor.encender());
     const auto llegaron = [&] {
         const QJsonObject notas = enElServidor();
         return notas.value(QStringLiteral("decisiones")).toArray().contains(kRespuesta) &&
@@ -183,8 +168,8 @@ TEST_F(NotasSinConexion, UnaMarcaYUnaRespuestaLleganAlVolverElServidor) {
     ASSERT_TRUE(pruebas::esperarQue([&] { return guardados().isEmpty(); }, 30s));
     // Give a second sending of either the time to come before counting.
     pruebas::esperar(QCoro::sleepFor(5s));
-    EXPECT_EQ(hechasDe(QStringLiteral("pregunta_responder")).size(), 1) << servidor.acciones().join(u' ').toStdString();
-    const QList<pruebas::PeticionRecibida> guardadas = hechasDe(QStringLiteral("acta_guardar"));
+    EXPECT_EQ(servidor.peticionesDe(QStringLiteral("pregunta_responder")).size(), 1) << servidor.acciones().join(u' ').toStdString();
+    const QList<pruebas::PeticionRecibida> guardadas = servidor.peticionesDe(QStringLiteral("acta_guardar"));
     EXPECT_EQ(std::count_if(guardadas.begin(), guardadas.end(), marcaLaAccion), 1) << servidor.acciones().join(u' ').toStdString();
     EXPECT_EQ(enElServidor().value(QStringLiteral("decisiones")).toArray(), QJsonArray{kRespuesta});
     EXPECT_EQ(enElServidor().value(QStringLiteral("preguntas")).toArray(), QJsonArray{});
