@@ -275,8 +275,10 @@ public:
             fallosActa.pop_front();
             std::rethrow_exception(fallo());
         }
-        // Notes saved are there, as a server keeps them.
-        if (const auto guardada = actasGuardadas.find(reunion); guardada != actasGuardadas.end()) co_return guardada->second;
+        // Notes saved are there, as a server keeps them. A copy: QCoro moves whatever lvalue a
+        // `co_return` names, and the kept notes would be left empty.
+        if (const auto guardada = actasGuardadas.find(reunion); guardada != actasGuardadas.end())
+            co_return corro::ActaLista(guardada->second);
         corro::ActaLista a;
         a.id = reunion;
         a.titulo = tituloActa;
