@@ -130,12 +130,6 @@ protected:
         return m;
     }
 
-    // The one Markdown file of the notes folder; empty while there is none, or more than one.
-    QString fichero() const {
-        const QStringList nombres = actasEnCarpeta();
-        return nombres.size() == 1 ? leerActa(nombres.constFirst()) : QString();
-    }
-
     QStringList guardados() const { return QDir(cambios).entryList({QStringLiteral("*.json")}, QDir::Files); }
     corro::ActaLista enElServidor() const { return corro::desdeJson<corro::ActaLista>(notas); }
     qsizetype envios(const char* accion) const { return servidor.peticionesDe(QString::fromLatin1(accion)).size(); }

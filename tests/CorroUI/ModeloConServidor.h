@@ -97,10 +97,7 @@ protected:
         ASSERT_EQ(m.actas().at(acta.id), acta);
         if (!conDestino) return;
         m.entregar(m.actas().at(acta.id));
-        ASSERT_TRUE(esperarQue([&] {
-            const QStringList nombres = actasEnCarpeta();
-            return nombres.size() == 1 && leerActa(nombres.constFirst()) == acta.markdown;
-        }));
+        ASSERT_TRUE(esperarQue([&] { return actasEnCarpeta().size() == 1 && fichero() == acta.markdown; }));
         servidor.olvidarPeticiones();
     }
 
@@ -109,6 +106,11 @@ protected:
     QString leerActa(const QString& nombre) const {
         QFile f(carpetaActas + u'/' + nombre);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // The one Markdown file of the notes folder; empty while there is none, or more than one.
+    QString fichero() const {
+        const QStringList nombres = actasEnCarpeta();
+        return nombres.size() == 1 ? leerActa(nombres.constFirst()) : QString();
     }
 
     // Records the meeting and fails its close on the server once, leaving it failed with its chunks.

@@ -177,12 +177,6 @@ protected:
         v.siguiente(true);
     }
 
-    // The one Markdown file of the notes folder; empty while there is none, or more than one.
-    QString fichero() const {
-        const QStringList nombres = actasEnCarpeta();
-        return nombres.size() == 1 ? leerActa(nombres.constFirst()) : QString();
-    }
-
     // An answer whose reply is lost while the reads of the notes fail for a while (below).
     void respuestaPerdida(bool recogida);
 
